@@ -1,0 +1,45 @@
+#include "Base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace kv {
+namespace {
+
+std::mutex g_sinkMutex;
+LogSink g_sink;
+
+void emit(LogLevel level, const char* format, va_list args) {
+  char buffer[2048];
+  vsnprintf(buffer, sizeof buffer, format, args);
+  std::lock_guard<std::mutex> lock(g_sinkMutex);
+  if (g_sink) {
+    g_sink(level, buffer);
+    return;
+  }
+  static const char* const kPrefix[] = {"", "", "warning: ", "error: ", "assert: "};
+  std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], buffer);
+}
+
+}  // namespace
+
+#define KV_LOG_FUNCTION(name, level)  \
+  void name(const char* format, ...) { \
+    va_list args;                      \
+    va_start(args, format);            \
+    emit(level, format, args);         \
+    va_end(args);                      \
+  }
+
+KV_LOG_FUNCTION(log, LogLevel::Debug)
+KV_LOG_FUNCTION(logWarning, LogLevel::Warning)
+KV_LOG_FUNCTION(logError, LogLevel::Error)
+KV_LOG_FUNCTION(logAssert, LogLevel::Assert)
+
+void setLogSink(LogSink sink) {
+  std::lock_guard<std::mutex> lock(g_sinkMutex);
+  g_sink = std::move(sink);
+}
+
+}  // namespace kv

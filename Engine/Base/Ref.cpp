@@ -1,0 +1,38 @@
+#include "Base/Ref.h"
+
+#include <algorithm>
+
+#include "Base/Log.h"
+
+namespace kv {
+
+void Ref::release() {
+  if (m_referenceCount == 0) {
+    logAssert("release of an object with no references");
+    return;
+  }
+  if (--m_referenceCount == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+  AutoreleasePool::getInstance().addObject(this);
+  return this;
+}
+
+AutoreleasePool& AutoreleasePool::getInstance() {
+  static AutoreleasePool pool;
+  return pool;
+}
+
+void AutoreleasePool::drain() {
+  // Swap first: a destructor may autorelease again, and that object belongs to the next drain.
+  m_draining.swap(m_objects);
+  for (Ref* object : m_draining) object->release();
+  m_draining.clear();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+  return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
+}
+
+}  // namespace kv
