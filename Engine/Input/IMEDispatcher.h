@@ -1,7 +1,8 @@
 #pragma once
 // Text input. One delegate at a time is attached to the input method (the soft keyboard on the
 // phone, text-input events on the desktop); queued text goes to it at the start of the frame.
-// Desktop mapping: Return → "\n", Backspace → deleteBackward.
+// Desktop mapping: Return → "\n", Backspace → deleteBackward. A delegate that is a Ref is
+// retained while it is called; a delegate that is destroyed while attached detaches itself.
 
 #include <string>
 #include <vector>
@@ -25,11 +26,16 @@ class IMEDelegate {
   virtual void insertText(const std::string& text) { (void)text; }
   virtual void deleteBackward() {}
   virtual std::string getContentText() { return {}; }
+
+ private:
+  friend class IMEDispatcher;
+  IMEDispatcher* m_dispatcher = nullptr;  // the dispatcher this delegate is attached to
 };
 
 class IMEDispatcher {
  public:
   IMEDispatcher() = default;
+  ~IMEDispatcher();
   IMEDispatcher(const IMEDispatcher&) = delete;
   IMEDispatcher& operator=(const IMEDispatcher&) = delete;
 
@@ -52,6 +58,8 @@ class IMEDispatcher {
     bool deleteBackward;
     std::string text;
   };
+
+  void setAttached(IMEDelegate* delegate);
 
   IMEDelegate* m_attached = nullptr;
   std::vector<Event> m_queue;
