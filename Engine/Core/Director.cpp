@@ -3,26 +3,14 @@
 #include <cmath>
 
 #include "Base/Log.h"
+#include "Core/ActionManager.h"
 #include "Core/Scene.h"
 #include "Core/Scheduler.h"
-#include "Platform/GLView.h"
-#include "Render/NullRenderer.h"
-
-// Until the action manager and input dispatchers land on this branch (removed at the merge).
-#if __has_include("Core/ActionManager.h")
-#include "Core/ActionManager.h"
 #include "Input/IMEDispatcher.h"
 #include "Input/KeypadDispatcher.h"
 #include "Input/TouchDispatcher.h"
-#define KV_HAVE_ACTIONS 1
-#else
-namespace kv {
-class ActionManager {};
-class TouchDispatcher {};
-class KeypadDispatcher {};
-class IMEDispatcher {};
-}  // namespace kv
-#endif
+#include "Platform/GLView.h"
+#include "Render/NullRenderer.h"
 
 namespace kv {
 
@@ -33,13 +21,12 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : m_scheduler(new Scheduler()), m_renderer(new NullRenderer()) {
-#if KV_HAVE_ACTIONS
-  m_actionManager.reset(new ActionManager());
-  m_touchDispatcher.reset(new TouchDispatcher());
-  m_keypadDispatcher.reset(new KeypadDispatcher());
-  m_imeDispatcher.reset(new IMEDispatcher());
-#endif
+    : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()),
+      m_keypadDispatcher(new KeypadDispatcher()),
+      m_imeDispatcher(new IMEDispatcher()),
+      m_renderer(new NullRenderer()) {
   m_scheduler->setActionManager(m_actionManager.get());
 }
 
@@ -150,11 +137,9 @@ void Director::stepFrame(float dt) {
     logAssert("stepFrame: dt %f treated as 0", static_cast<double>(dt));
     dt = 0;
   }
-#if KV_HAVE_ACTIONS
   m_touchDispatcher->dispatchQueuedEvents();
   m_keypadDispatcher->dispatchQueuedEvents();
   m_imeDispatcher->dispatchQueuedEvents();
-#endif
   if (!m_paused) m_scheduler->update(dt);
   applyPendingScene();
   drawScene();
@@ -187,10 +172,8 @@ void Director::reset() {
   }
   m_scheduler->unscheduleAll();
   m_scheduler->setTimeScale(1.0f);
-#if KV_HAVE_ACTIONS
   m_actionManager->removeAllActions();
   m_touchDispatcher->removeAllDelegates();
-#endif
   AutoreleasePool::getInstance().drain();
   m_view.reset();
   m_renderer = std::make_unique<NullRenderer>();

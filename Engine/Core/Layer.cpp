@@ -1,12 +1,8 @@
 #include "Core/Layer.h"
 
 #include "Core/Director.h"
-
-#if __has_include("Input/TouchDispatcher.h")
 #include "Input/KeypadDispatcher.h"
 #include "Input/TouchDispatcher.h"
-#define KV_HAVE_INPUT 1
-#endif
 
 namespace kv {
 
@@ -29,9 +25,7 @@ void Layer::onEnter() {
   // Before the children enter (Node::onEnter), so children at the same priority are asked first.
   if (m_touchEnabled) registerWithTouchDispatcher();
   if (m_keypadEnabled && !m_keypadRegistered) {
-#if KV_HAVE_INPUT
     Director::getInstance()->getKeypadDispatcher()->addDelegate(this);
-#endif
     m_keypadRegistered = true;
   }
   Node::onEnter();
@@ -40,9 +34,7 @@ void Layer::onEnter() {
 void Layer::onExit() {
   unregisterTouch();
   if (m_keypadRegistered) {
-#if KV_HAVE_INPUT
     Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
-#endif
     m_keypadRegistered = false;
   }
   Node::onExit();
@@ -50,24 +42,20 @@ void Layer::onExit() {
 
 void Layer::registerWithTouchDispatcher() {
   if (m_touchRegistered) unregisterTouch();
-#if KV_HAVE_INPUT
   TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
   if (m_touchMode == TouchMode::OneByOne) {
     dispatcher->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
   } else {
     dispatcher->addStandardDelegate(this, m_touchPriority);
   }
-#endif
   m_touchRegistered = true;
 }
 
 void Layer::unregisterTouch() {
   if (!m_touchRegistered) return;
-#if KV_HAVE_INPUT
   TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
   dispatcher->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
   dispatcher->removeDelegate(static_cast<StandardTouchDelegate*>(this));
-#endif
   m_touchRegistered = false;
 }
 
@@ -104,14 +92,12 @@ void Layer::setKeypadEnabled(bool enabled) {
   if (m_keypadEnabled == enabled) return;
   m_keypadEnabled = enabled;
   if (!isRunning()) return;
-#if KV_HAVE_INPUT
   KeypadDispatcher* dispatcher = Director::getInstance()->getKeypadDispatcher();
   if (enabled) {
     dispatcher->addDelegate(this);
   } else {
     dispatcher->removeDelegate(this);
   }
-#endif
   m_keypadRegistered = enabled;
 }
 

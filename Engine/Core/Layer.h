@@ -11,15 +11,8 @@
 #include <vector>
 
 #include "Core/Node.h"
-
-// Until the input dispatchers land on this branch (removed at the merge).
-#if __has_include("Input/TouchDelegate.h")
 #include "Input/KeypadDispatcher.h"
 #include "Input/TouchDelegate.h"
-#define KV_LAYER_BASES , public TargetedTouchDelegate, public StandardTouchDelegate, public KeypadDelegate
-#else
-#define KV_LAYER_BASES
-#endif
 
 namespace kv {
 
@@ -28,7 +21,10 @@ enum class TouchMode {
   OneByOne,   // targeted handler: began claims a touch; only claimants see the rest
 };
 
-class Layer : public Node KV_LAYER_BASES {
+class Layer : public Node,
+              public TargetedTouchDelegate,
+              public StandardTouchDelegate,
+              public KeypadDelegate {
  public:
   static Layer* create();
   bool init() override;
@@ -51,21 +47,21 @@ class Layer : public Node KV_LAYER_BASES {
   virtual void registerWithTouchDispatcher();
 
   // Targeted handlers (one-by-one). Returning true from began claims the touch.
-  virtual bool onTouchBegan(Touch* touch) { return false; }
-  virtual void onTouchMoved(Touch* touch) {}
-  virtual void onTouchEnded(Touch* touch) {}
-  virtual void onTouchCancelled(Touch* touch) {}
+  bool onTouchBegan(Touch* touch) override { return false; }
+  void onTouchMoved(Touch* touch) override {}
+  void onTouchEnded(Touch* touch) override {}
+  void onTouchCancelled(Touch* touch) override {}
   // Standard handlers (all at once).
-  virtual void onTouchesBegan(const std::vector<Touch*>& touches) {}
-  virtual void onTouchesMoved(const std::vector<Touch*>& touches) {}
-  virtual void onTouchesEnded(const std::vector<Touch*>& touches) {}
-  virtual void onTouchesCancelled(const std::vector<Touch*>& touches) {}
+  void onTouchesBegan(const std::vector<Touch*>& touches) override {}
+  void onTouchesMoved(const std::vector<Touch*>& touches) override {}
+  void onTouchesEnded(const std::vector<Touch*>& touches) override {}
+  void onTouchesCancelled(const std::vector<Touch*>& touches) override {}
 
   // --- Keypad ---
   void setKeypadEnabled(bool enabled);
   bool isKeypadEnabled() const { return m_keypadEnabled; }
-  virtual void keyBackClicked() {}
-  virtual void keyMenuClicked() {}
+  void keyBackClicked() override {}
+  void keyMenuClicked() override {}
 
  private:
   void unregisterTouch();

@@ -4,16 +4,11 @@
 #include <cmath>
 
 #include "Base/Log.h"
+#include "Core/ActionManager.h"
 #include "Core/Director.h"
 #include "Core/Scheduler.h"
-#include "Render/Renderer.h"
-
-// Until the action manager and touch land on this branch (removed at the merge).
-#if __has_include("Core/ActionManager.h")
-#include "Core/ActionManager.h"
 #include "Input/Touch.h"
-#define KV_HAVE_ACTIONS 1
-#endif
+#include "Render/Renderer.h"
 
 namespace kv {
 
@@ -298,12 +293,10 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
   return nodeToWorldTransform().apply(nodePoint);
 }
 
-#if KV_HAVE_ACTIONS
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
   if (!touch) return {};
   return convertToNodeSpace(touch->getLocation());
 }
-#endif
 
 Rect Node::boundingBox() const {
   return nodeToParentTransform().applyToRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
@@ -333,9 +326,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-#if KV_HAVE_ACTIONS
   stopAllActions();
-#endif
   unscheduleAllSelectors();
   const std::vector<Node*> snapshot = m_children;
   for (Node* child : snapshot) {
@@ -356,7 +347,6 @@ void Node::visit(Renderer& renderer) {
   renderer.popModelView();
 }
 
-#if KV_HAVE_ACTIONS
 // --- Actions ---
 
 Action* Node::runAction(Action* action) {
@@ -382,7 +372,6 @@ size_t Node::numberOfRunningActions() const {
   return m_actionManager->numberOfRunningActionsInTarget(const_cast<Node*>(this));
 }
 
-#endif
 
 // --- Timers ---
 
@@ -413,17 +402,13 @@ void Node::unscheduleAllSelectors() { m_scheduler->unscheduleAllForTarget(this);
 void Node::pauseSchedulerAndActions() {
   m_paused = true;
   m_scheduler->pauseTarget(this);
-#if KV_HAVE_ACTIONS
   m_actionManager->pauseTarget(this);
-#endif
 }
 
 void Node::resumeSchedulerAndActions() {
   m_paused = false;
   m_scheduler->resumeTarget(this);
-#if KV_HAVE_ACTIONS
   m_actionManager->resumeTarget(this);
-#endif
 }
 
 }  // namespace kv

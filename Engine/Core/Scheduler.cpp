@@ -5,11 +5,7 @@
 
 #include "Base/Log.h"
 #include "Base/Ref.h"
-
-#if __has_include("Core/ActionManager.h")
 #include "Core/ActionManager.h"
-#define KV_HAVE_ACTIONS 1
-#endif
 
 namespace kv {
 
@@ -226,9 +222,7 @@ void Scheduler::update(float dt) {
   }
   const float scaled = dt * m_timeScale;
   m_updating = true;
-#if KV_HAVE_ACTIONS
   if (m_actionManager) m_actionManager->update(scaled);
-#endif
   stepUpdates(scaled);
   stepTimers(static_cast<double>(scaled));
   m_updating = false;

@@ -5,12 +5,8 @@
 
 #include "Base/Log.h"
 #include "Core/Director.h"
-#include "Render/Renderer.h"
-
-#if __has_include("Input/TouchDispatcher.h")
 #include "Input/TouchDispatcher.h"
-#define KV_HAVE_INPUT 1
-#endif
+#include "Render/Renderer.h"
 
 namespace kv {
 
@@ -84,22 +80,20 @@ Vec2 GLView::pointsToPixels(const Vec2& points) const {
 }
 
 namespace {
-void queueTouch(const GLView& view, int phase, int id, float pixelX, float pixelY) {
+void queueTouch(const GLView& view, TouchPhase phase, int id, float pixelX, float pixelY) {
   if (!std::isfinite(pixelX) || !std::isfinite(pixelY)) {
     logError("GLView: touch %d with non-finite coordinates dropped", id);
     return;
   }
-#if KV_HAVE_INPUT
-  Director::getInstance()->getTouchDispatcher()->queueTouchEvent(static_cast<TouchPhase>(phase), id,
+  Director::getInstance()->getTouchDispatcher()->queueTouchEvent(phase, id,
                                                                  view.pixelsToPoints(pixelX, pixelY));
-#endif
 }
 }  // namespace
 
-void GLView::handleTouchBegan(int id, float x, float y) { queueTouch(*this, 0, id, x, y); }
-void GLView::handleTouchMoved(int id, float x, float y) { queueTouch(*this, 1, id, x, y); }
-void GLView::handleTouchEnded(int id, float x, float y) { queueTouch(*this, 2, id, x, y); }
-void GLView::handleTouchCancelled(int id, float x, float y) { queueTouch(*this, 3, id, x, y); }
+void GLView::handleTouchBegan(int id, float x, float y) { queueTouch(*this, TouchPhase::Began, id, x, y); }
+void GLView::handleTouchMoved(int id, float x, float y) { queueTouch(*this, TouchPhase::Moved, id, x, y); }
+void GLView::handleTouchEnded(int id, float x, float y) { queueTouch(*this, TouchPhase::Ended, id, x, y); }
+void GLView::handleTouchCancelled(int id, float x, float y) { queueTouch(*this, TouchPhase::Cancelled, id, x, y); }
 
 bool GLView::isScissorEnabled() const { return Director::getInstance()->getRenderer()->isScissorEnabled(); }
 
