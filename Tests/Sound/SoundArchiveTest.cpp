@@ -65,8 +65,9 @@ TEST_F(SoundArchiveTest, InitReadsStoredVolumesAsFiniteValuesInRange) {
     EXPECT_FLOAT_EQ(engineEffectsVolume(), c.sfx * 0.6f);
   }
   for (const kv::AudioCall& call : recorder()->calls()) {
-    if (call.op == AudioOp::SetMusicVolume || call.op == AudioOp::SetEffectsVolume)
+    if (call.op == AudioOp::SetMusicVolume || call.op == AudioOp::SetEffectsVolume) {
       EXPECT_TRUE(std::isfinite(call.volume));
+    }
   }
 }
 
@@ -128,6 +129,13 @@ TEST_F(SoundArchiveTest, SwitchesStoreTheirKeyAndSetTheFixedEngineVolume) {
   EXPECT_FLOAT_EQ(engineEffectsVolume(), 0.0f);
   archive()->SetSfxOn(true);
   EXPECT_FLOAT_EQ(engineEffectsVolume(), 0.6f);
+  archive()->SetSfxOn(false);
+
+  // Each change was flushed: a restarted store reads it back.
+  store()->reload();
+  EXPECT_TRUE(store()->getBoolForKey("music", false));
+  EXPECT_FALSE(store()->getBoolForKey("sfx", true));
+  archive()->SetSfxOn(true);
 
   // Setting a switch to what it already is does nothing at all.
   recorder()->clearCalls();
@@ -237,6 +245,7 @@ TEST_F(SoundArchiveTest, FlushKeepsTheVolumesForTheNextLaunch) {
   // The store only changes on flush.
   EXPECT_FLOAT_EQ(store()->getFloatForKey("music_vol", -1.0f), 1.0f);
   archive()->flush();
+  store()->reload();  // as the next launch would read it
   EXPECT_FLOAT_EQ(store()->getFloatForKey("music_vol", -1.0f), 0.3f);
   EXPECT_FLOAT_EQ(store()->getFloatForKey("sfx_vol", -1.0f), 0.7f);
   archive()->Init();
