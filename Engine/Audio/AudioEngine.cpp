@@ -97,6 +97,7 @@ void AudioEngine::end() {
 }
 
 bool AudioEngine::openDevice() {
+  if (m_usingDevice) return true;
   std::unique_ptr<AudioBackend> device = SdlAudioBackend::open();
   if (!device) {
     logWarning("audio: no audio device; sounds are recorded but not heard");

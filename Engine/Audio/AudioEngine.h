@@ -45,7 +45,7 @@ class AudioEngine {
   void end();
 
   // Backend choice. openDevice() returns true when SDL_mixer opened a device; on failure the
-  // current backend stays. useNullBackend() replaces whatever is in use with a fresh recorder.
+  // current backend stays (an open device is kept as it is). useNullBackend() replaces whatever is in use with a fresh recorder.
   // Either way the current volumes carry over.
   bool openDevice();
   void useNullBackend();
