@@ -44,9 +44,9 @@ class AudioEngine {
   // backend, so a late call after shutdown is harmless.
   void end();
 
-  // Backend choice. openDevice() returns true when SDL_mixer opened a device; on failure the
-  // current backend stays (an open device is kept as it is). useNullBackend() replaces whatever is in use with a fresh recorder.
-  // Either way the current volumes carry over.
+  // Backend choice. openDevice() returns true when SDL_mixer has a device open (an open one is
+  // kept); on failure the current backend stays. useNullBackend() replaces whatever is in use
+  // with a fresh recorder. Either way the current volumes carry over.
   bool openDevice();
   void useNullBackend();
   bool isUsingDevice() const { return m_usingDevice; }
