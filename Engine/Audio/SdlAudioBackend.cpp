@@ -6,30 +6,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
-#include "Base/Log.h"
-
-#if __has_include("Assets/FileUtils.h")
 #include "Assets/FileUtils.h"
-#define KV_AUDIO_HAS_FILEUTILS 1
-#endif
+#include "Base/Log.h"
 
 namespace kv {
 namespace {
 
 constexpr int kEffectChannels = 32;
-
-std::vector<uint8_t> readSoundFile(const std::string& name) {
-#ifdef KV_AUDIO_HAS_FILEUTILS
-  return FileUtils::getInstance()->getFileData(name);
-#else
-  // Until the file utilities are in the engine: the name as a path.
-  std::ifstream in(name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-#endif
-}
 
 // SDL's memory streams take an int size.
 SDL_RWops* openMemory(const std::vector<uint8_t>& data, const std::string& name) {
@@ -71,7 +55,7 @@ SdlAudioBackend::~SdlAudioBackend() { end(); }
 bool SdlAudioBackend::playMusic(const std::string& name, bool loop) {
   if (!m_music || name != m_musicName) {
     freeMusic();
-    m_musicData = readSoundFile(name);
+    m_musicData = FileUtils::getInstance()->getFileData(name);
     SDL_RWops* stream = openMemory(m_musicData, name);
     if (!stream) return false;
     m_music = Mix_LoadMUS_RW(stream, 1);
@@ -152,7 +136,7 @@ void SdlAudioBackend::end() {
 Mix_Chunk* SdlAudioBackend::loadChunk(const std::string& name) {
   if (!m_open) return nullptr;
   if (auto it = m_chunks.find(name); it != m_chunks.end()) return it->second;
-  const std::vector<uint8_t> data = readSoundFile(name);
+  const std::vector<uint8_t> data = FileUtils::getInstance()->getFileData(name);
   SDL_RWops* stream = openMemory(data, name);
   if (!stream) return nullptr;
   // The chunk is decoded whole here, so the file bytes can go afterwards.
