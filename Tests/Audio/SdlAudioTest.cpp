@@ -2,6 +2,8 @@
 // effect channels and volumes. Skipped, saying why, when SDL audio does not open.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <SDL_mixer.h>
 
 #include <cstdio>
@@ -69,8 +71,8 @@ TEST_F(SdlAudioTest, GeneratedMp3FilesPlayAsEffectsAndMusic) {
 }
 
 TEST_F(SdlAudioTest, MissingOrDamagedFilesPlayNothing) {
-  const std::string garbage = testing::TempDir() + "kv_garbage.mp3";
-  const std::string truncated = testing::TempDir() + "kv_truncated.mp3";
+  const std::string garbage = testing::TempDir() + std::to_string(getpid()) + "_kv_garbage.mp3";
+  const std::string truncated = testing::TempDir() + std::to_string(getpid()) + "_kv_truncated.mp3";
   {
     std::ofstream out(garbage, std::ios::binary);
     for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 7919) & 0xff));
@@ -79,7 +81,7 @@ TEST_F(SdlAudioTest, MissingOrDamagedFilesPlayNothing) {
     real.read(head.data(), static_cast<std::streamsize>(head.size()));
     std::ofstream(truncated, std::ios::binary).write(head.data(), real.gcount());
   }
-  const std::string empty = testing::TempDir() + "kv_empty.mp3";
+  const std::string empty = testing::TempDir() + std::to_string(getpid()) + "_kv_empty.mp3";
   std::ofstream(empty, std::ios::binary).close();
 
   for (const std::string& name : {kSoundDir + "no_such_sound.mp3", garbage, empty}) {

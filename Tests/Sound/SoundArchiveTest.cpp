@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -21,10 +22,10 @@ using kv::AudioOp;
 class SoundArchiveTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string dir = ::testing::TempDir() + "kv_sound_archive_test/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    kv::FileUtils::getInstance()->setWritablePath(dir);
+    // ctest runs every case as its own process, in parallel: each needs a folder of its own.
+    std::string pattern = ::testing::TempDir() + "kv_sound_archive_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    kv::FileUtils::getInstance()->setWritablePath(pattern + "/");
   }
 
   void SetUp() override {

@@ -24,11 +24,11 @@ const std::string kResources = std::string(KV_BINARY_DIR) + "/Resources";
 class SoundFilesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string dir = ::testing::TempDir() + "kv_sound_files_test/";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // Cases run as parallel processes: each gets a writable folder of its own.
+    std::string dir = ::testing::TempDir() + "kv_sound_files_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
     kv::FileUtils* files = kv::FileUtils::getInstance();
-    files->setWritablePath(dir);
+    files->setWritablePath(dir + "/");
     files->setResourceRoot(kResources);
     files->setSearchPaths({"iphone"});
     setenv("SDL_AUDIODRIVER", "dummy", 1);
