@@ -1,0 +1,164 @@
+#include "Sprites/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <limits>
+
+#include "Assets/FileUtils.h"
+#include "Base/Log.h"
+
+namespace kv {
+
+namespace {
+
+bool validSize(int w, int h) { return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide; }
+
+bool endsWithNoCase(const std::string& s, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+  }
+  return true;
+}
+
+// SDL_RWops that appends to a byte vector, so encoders write to memory and the file utilities
+// can write the result atomically.
+struct VectorSink {
+  std::vector<uint8_t>* bytes;
+};
+
+size_t SDLCALL sinkWrite(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
+  auto* sink = static_cast<VectorSink*>(ctx->hidden.unknown.data1);
+  const auto* p = static_cast<const uint8_t*>(ptr);
+  sink->bytes->insert(sink->bytes->end(), p, p + size * num);
+  return num;
+}
+Sint64 SDLCALL sinkSize(SDL_RWops* ctx) {
+  return static_cast<Sint64>(static_cast<VectorSink*>(ctx->hidden.unknown.data1)->bytes->size());
+}
+Sint64 SDLCALL sinkSeek(SDL_RWops* ctx, Sint64, int) { return sinkSize(ctx); }
+size_t SDLCALL sinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int SDLCALL sinkClose(SDL_RWops* ctx) {
+  SDL_FreeRW(ctx);
+  return 0;
+}
+
+}  // namespace
+
+bool Image::initWithImageFile(const std::string& name) {
+  m_pixels.clear();
+  m_width = m_height = 0;
+  const std::vector<uint8_t> bytes = FileUtils::getInstance()->getFileData(name);
+  if (bytes.empty()) {
+    logError("Image: cannot read %s", name.c_str());
+    return false;
+  }
+  if (!initWithImageData(bytes.data(), bytes.size())) {
+    logError("Image: cannot decode %s", name.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size) {
+  m_pixels.clear();
+  m_width = m_height = 0;
+  if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) return false;
+  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+  if (!decoded) {
+    logError("Image: %s", IMG_GetError());
+    return false;
+  }
+  bool ok = false;
+  if (!validSize(decoded->w, decoded->h)) {
+    logError("Image: size %dx%d out of range", decoded->w, decoded->h);
+  } else if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0)) {
+    // ABGR8888 is R, G, B, A in memory on little-endian machines; on big-endian use RGBA8888.
+    SDL_LockSurface(rgba);
+    m_width = rgba->w;
+    m_height = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+    m_pixels.resize(rowBytes * static_cast<size_t>(m_height));
+    for (int y = 0; y < m_height; ++y) {
+      std::memcpy(m_pixels.data() + rowBytes * static_cast<size_t>(y),
+                  static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
+                  rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    ok = true;
+  } else {
+    logError("Image: %s", SDL_GetError());
+  }
+  SDL_FreeSurface(decoded);
+  return ok;
+}
+
+bool Image::initWithRawData(const uint8_t* rgba, int width, int height) {
+  m_pixels.clear();
+  m_width = m_height = 0;
+  if (!rgba || !validSize(width, height)) {
+    logError("Image: bad raw data (%dx%d)", width, height);
+    return false;
+  }
+  m_pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  m_width = width;
+  m_height = height;
+  return true;
+}
+
+void Image::flipRows() {
+  const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+  for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(m_pixels.begin() + static_cast<ptrdiff_t>(rowBytes * top),
+                     m_pixels.begin() + static_cast<ptrdiff_t>(rowBytes * (top + 1)),
+                     m_pixels.begin() + static_cast<ptrdiff_t>(rowBytes * bottom));
+  }
+}
+
+bool Image::saveToFile(const std::string& fullPath) const {
+  if (isEmpty() || fullPath.empty()) {
+    logError("Image::saveToFile: nothing to save or no path");
+    return false;
+  }
+  const bool jpeg = endsWithNoCase(fullPath, ".jpg") || endsWithNoCase(fullPath, ".jpeg");
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(m_pixels.data()), m_width, m_height, 32, m_width * 4, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface) {
+    logError("Image::saveToFile: %s", SDL_GetError());
+    return false;
+  }
+  std::vector<uint8_t> encoded;
+  VectorSink sink{&encoded};
+  SDL_RWops* rw = SDL_AllocRW();
+  int rc = -1;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = sinkSize;
+    rw->seek = sinkSeek;
+    rw->read = sinkRead;
+    rw->write = sinkWrite;
+    rw->close = sinkClose;
+    rw->hidden.unknown.data1 = &sink;
+    rc = jpeg ? IMG_SaveJPG_RW(surface, rw, 1, 90) : IMG_SavePNG_RW(surface, rw, 1);
+  }
+  SDL_FreeSurface(surface);
+  if (rc != 0 || encoded.empty()) {
+    logError("Image::saveToFile: cannot encode %s: %s", fullPath.c_str(), IMG_GetError());
+    return false;
+  }
+  if (!FileUtils::getInstance()->writeFileAtomically(fullPath, encoded.data(), encoded.size())) {
+    logError("Image::saveToFile: cannot write %s", fullPath.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kv
