@@ -215,6 +215,8 @@ TEST(TmxFixtureTest, ExternalTilesetsResolveAgainstTheirOwnFolder) {
   EXPECT_EQ(island->tilesets[0].imageSource, "tiled-examples/rpg/beach_tileset.png");
   EXPECT_EQ(island->tilesets[0].tileCount, 936);
   EXPECT_EQ(island->tilesets[0].columns, 36);
+  ASSERT_NE(island->objectGroupNamed("Objects"), nullptr);
+  ASSERT_FALSE(island->objectGroupNamed("Objects")->objects.empty());
   const TmxObject& start = island->objectGroupNamed("Objects")->objects[0];
   EXPECT_EQ(start.type, "start");
   EXPECT_NEAR(start.y, 47 * 16 - 471.667, 1e-3);
@@ -249,6 +251,7 @@ TEST(TmxFixtureTest, GroupLayersObjectOffsetsAndADanglingImageLayer) {
 
   ASSERT_EQ(map->layers.size(), 3u);
   for (const TmxTileLayer& l : map->layers) EXPECT_EQ(l.group, "TestGroup");
+  ASSERT_NE(map->layerNamed("Middle"), nullptr);
   EXPECT_EQ(map->layerNamed("Middle")->properties.valueOr("test layer property"), "true");
 
   const TmxObjectGroup* objects = map->objectGroupNamed("Objects");

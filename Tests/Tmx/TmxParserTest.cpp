@@ -99,11 +99,14 @@ TEST(TmxParserTest, GidBelongsToTheTilesetWithTheLargestFirstGidNotAboveIt) {
     }
   }
   // Tile properties go by the tile's id inside its own tileset, flip bits ignored.
+  auto block = [&](uint32_t gid) -> std::optional<int> {
+    const TmxProperties* p = map->propertiesForGid(gid);
+    return p ? p->intValue("block") : std::nullopt;
+  };
   const TmxTileLayer& layer = map->layers[0];
-  ASSERT_NE(map->propertiesForGid(layer.gidAt(0, 0)), nullptr);
-  EXPECT_EQ(map->propertiesForGid(layer.gidAt(0, 0))->intValue("block"), -1);
-  EXPECT_EQ(map->propertiesForGid(layer.gidAt(1, 0))->intValue("block"), 3);
-  EXPECT_EQ(map->propertiesForGid(0x80000000u | 50)->intValue("block"), 3);
+  EXPECT_EQ(block(layer.gidAt(0, 0)), -1);
+  EXPECT_EQ(block(layer.gidAt(1, 0)), 3);
+  EXPECT_EQ(block(0x80000000u | 50), 3);
   EXPECT_EQ(map->propertiesForGid(51), nullptr);
   EXPECT_EQ(map->propertiesForGid(0), nullptr);
 }
@@ -197,12 +200,14 @@ TEST(TmxParserTest, ExternalTilesetsAndImagesResolveRelativeToTheFileNamingThem)
   ASSERT_TRUE(map.has_value());
   EXPECT_EQ(map->tilesets[0].source, "tiles/sea.tsx");
   EXPECT_EQ(map->tilesets[0].imageSource, "tiles/art/sea.png");
+  ASSERT_NE(map->propertiesForGid(2), nullptr);
   EXPECT_EQ(map->propertiesForGid(2)->intValue("block"), 1);
   // A tile past the tileset's count is ignored with a warning; a missing image only warns.
   EXPECT_EQ(map->tilesets[0].tileProperties.size(), 1u);
   EXPECT_TRUE(log.anyWarningContains("tile 9"));
   EXPECT_TRUE(log.anyWarningContains("map/pictures/none.png is missing"));
   EXPECT_FALSE(log.anyWarningContains("tiles/art/sea.png"));
+  ASSERT_NE(map->imageLayerNamed("pic"), nullptr);
   EXPECT_EQ(map->imageLayerNamed("pic")->imageSource, "map/pictures/none.png");
   EXPECT_TRUE(log.errors.empty());
 }
