@@ -173,6 +173,7 @@ TEST(TmxFixtureTest, TypedPropertiesPointsAndFlippedTileObjects) {
   const TmxObject& maggots = byId(1);
   EXPECT_EQ(maggots.type, "Location");
   EXPECT_FLOAT_EQ(maggots.y, mapHeight - 74 - 99);
+  ASSERT_FALSE(maggots.properties.empty());
   EXPECT_EQ(maggots.properties.all()[0].type, "int");
   TmxProperties d = maggots.dictionary();
   EXPECT_EQ(d.valueOr("name"), "maggots");
