@@ -33,10 +33,17 @@ std::optional<TmxMap> parseTmxMap(std::string_view xml, const std::string& mapNa
 std::optional<TmxProperties> parseTmxMapProperties(std::string_view xml, const std::string& mapName,
                                                    std::string* error = nullptr);
 
+// The same two entry points on a file found through FileUtils (update folder, search paths);
+// the files the map names are found the same way. `name` must pass
+// FileUtils::isSafeRelativeName: a refused or missing file gives nullopt and a log line.
+std::optional<TmxMap> loadTmxMap(const std::string& name);
+std::optional<TmxProperties> loadTmxMapProperties(const std::string& name);
+
 // The name a reference written in `fromFile` stands for: joined to that file's folder, with "."
 // and ".." folded away ("maps/a.tmx" + "../images/t.png" → "images/t.png"). Nullopt for a
-// reference that is empty, absolute, climbs above the top of the name space, or has a character
-// outside [A-Za-z0-9_./-]; such a reference is treated as a missing file.
+// reference that is empty or absolute, that climbs above the top of the name space, or whose
+// result breaks FileUtils::isSafeRelativeName; such a reference is treated as a missing file.
+// (A map loaded by an absolute path keeps its references under that path's folders.)
 std::optional<std::string> resolveTmxReference(std::string_view fromFile, std::string_view reference);
 
 }  // namespace kv

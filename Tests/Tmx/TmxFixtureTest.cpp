@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Assets/FileUtils.h"
 #include "TmxTestSupport.h"
 
 namespace kv {
@@ -284,6 +285,45 @@ TEST(TmxFixtureTest, MapPropertiesAloneWithoutDecodingAnything) {
         parseTmxMapProperties(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
     ASSERT_TRUE(p.has_value()) << file;
     EXPECT_TRUE(p->has(key)) << file;
+  }
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+// The file entry points find the map and its external tileset through the search paths.
+TEST(TmxFixtureTest, LoadsThroughFileUtils) {
+  REQUIRE_TESTDATA();
+  FileUtils* files = FileUtils::getInstance();
+  struct Restore {
+    FileUtils* files;
+    std::string root = files->getResourceRoot();
+    std::vector<std::string> paths = files->getSearchPaths();
+    ~Restore() {
+      files->setResourceRoot(root);
+      files->setSearchPaths(paths);
+    }
+  } restore{files};
+  files->setResourceRoot(testdataDir());
+  files->setSearchPaths({});
+  test::LogCapture log;
+
+  std::optional<TmxMap> map = loadTmxMap("tmxlite/maps/platform.tmx");
+  ASSERT_TRUE(map.has_value());
+  EXPECT_EQ(map->tilesets[0].tileCount, 42);  // from ../images/tilemap/platform.tsx
+  std::optional<TmxProperties> props = loadTmxMapProperties("tiled-examples/orthogonal-outside.tmx");
+  ASSERT_TRUE(props.has_value());
+  EXPECT_EQ(props->valueOr("enemyTint"), "#ffa33636");
+
+  // Refused names behave like missing files: nothing, and a log line each time.
+  for (const char* name : {"tmxlite/images/../maps/platform.tmx", "/etc/passwd", "map/none.tmx", ""}) {
+    size_t lines = log.errors.size() + log.warnings.size();
+    EXPECT_FALSE(loadTmxMap(name).has_value()) << name;
+    EXPECT_FALSE(loadTmxMapProperties(name).has_value()) << name;
+    EXPECT_GE(log.errors.size() + log.warnings.size(), lines + 2) << name;
   }
 }
 
