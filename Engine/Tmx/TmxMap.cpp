@@ -62,6 +62,13 @@ const TmxTileset* TmxMap::tilesetForGid(uint32_t gid) const {
   return best;
 }
 
+const TmxTileset* TmxMap::tilesetForLayer(const TmxTileLayer& layer) const {
+  for (uint32_t gid : layer.gids) {
+    if (gid != 0) return tilesetForGid(gid);
+  }
+  return nullptr;
+}
+
 const TmxProperties* TmxMap::propertiesForGid(uint32_t gid) const {
   gid &= kTmxGidMask;
   const TmxTileset* t = tilesetForGid(gid);

@@ -150,6 +150,9 @@ struct TmxMap {
   // The tileset with the largest first gid ≤ gid (flip bits are ignored); nullptr for 0 or when
   // every tileset starts above it.
   const TmxTileset* tilesetForGid(uint32_t gid) const;
+  // The tileset a layer draws from: the one holding its first non-empty cell (rows from the top),
+  // or nullptr for an empty layer. A layer is drawn from one tileset image.
+  const TmxTileset* tilesetForLayer(const TmxTileLayer& layer) const;
   // The tile's own properties, or nullptr when it has none.
   const TmxProperties* propertiesForGid(uint32_t gid) const;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Base/Base64.h"
@@ -108,6 +109,16 @@ TEST(TmxParserTest, GidBelongsToTheTilesetWithTheLargestFirstGidNotAboveIt) {
   EXPECT_EQ(block(layer.gidAt(1, 0)), 3);
   EXPECT_EQ(block(0x80000000u | 50), 3);
   EXPECT_EQ(map->propertiesForGid(51), nullptr);
+
+  // A layer draws from the tileset of its first non-empty cell.
+  ASSERT_NE(map->tilesetForLayer(layer), nullptr);
+  EXPECT_EQ(map->tilesetForLayer(layer)->name, "early");
+  TmxTileLayer empty = layer;
+  std::fill(empty.gids.begin(), empty.gids.end(), 0u);
+  EXPECT_EQ(map->tilesetForLayer(empty), nullptr);
+  empty.gids[1] = 60;
+  ASSERT_NE(map->tilesetForLayer(empty), nullptr);
+  EXPECT_EQ(map->tilesetForLayer(empty)->name, "late");
   EXPECT_EQ(map->propertiesForGid(0), nullptr);
 }
 
