@@ -242,16 +242,22 @@ class Parser {
       t.imageSource = resolveImage(image, fileName, "tileset " + quoted(t.name));
     }
     readProperties(node, t.properties);
+    int outside = 0;
+    int firstOutside = 0;
     for (pugi::xml_node tile : node.children("tile")) {
       int id = 0;
       if (!readInt(tile, "id", id, 0, kTmxGidMask, true)) return false;
       if (t.tileCount > 0 && id >= t.tileCount) {
-        warn("tileset " + quoted(t.name) + " describes tile " + std::to_string(id) + " past its " + std::to_string(t.tileCount) + " tiles");
+        if (outside++ == 0) firstOutside = id;
         continue;
       }
       TmxProperties props;
       readProperties(tile, props);
       if (!props.empty()) t.tileProperties[static_cast<uint32_t>(id)] = std::move(props);
+    }
+    if (outside > 0) {
+      warn("tileset " + quoted(t.name) + " describes " + std::to_string(outside) + " tile(s) past its " + std::to_string(t.tileCount) +
+           " tiles (first: tile " + std::to_string(firstOutside) + "); ignored");
     }
     return true;
   }
@@ -429,11 +435,15 @@ class Parser {
     uint32_t lowest = UINT32_MAX;
     for (const TmxTileset& t : map_->tilesets) lowest = std::min(lowest, t.firstGid);
     for (const TmxTileLayer& layer : map_->layers) {
+      uint32_t pastCount = 0;
       for (uint32_t gid : layer.gids) {
-        if (gid != 0 && gid < lowest) {
-          return fail("layer " + quoted(layer.name) + " uses gid " + std::to_string(gid) + ", which no tileset holds");
-        }
+        if (gid == 0) continue;
+        if (gid < lowest) return fail("layer " + quoted(layer.name) + " uses gid " + std::to_string(gid) + ", which no tileset holds");
+        const TmxTileset* t = map_->tilesetForGid(gid);
+        if (!pastCount && t->tileCount > 0 && gid - t->firstGid >= uint32_t(t->tileCount)) pastCount = gid;
       }
+      // Drawn as a placeholder by the node; worth telling the map's author.
+      if (pastCount) warn("layer " + quoted(layer.name) + " uses gid " + std::to_string(pastCount) + ", past the end of its tileset");
     }
     for (const TmxObjectGroup& group : map_->objectGroups) {
       for (const TmxObject& o : group.objects) {

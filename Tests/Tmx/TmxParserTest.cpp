@@ -205,6 +205,7 @@ TEST(TmxParserTest, ExternalTilesetsAndImagesResolveRelativeToTheFileNamingThem)
       R"(<map orientation="orthogonal" width="1" height="1" tilewidth="32" tileheight="16">
          <tileset firstgid="1" source="../tiles/./sea.tsx"/>
          <layer name="l" width="1" height="1"><data encoding="csv">2</data></layer>
+         <layer name="past" width="1" height="1"><data encoding="csv">5</data></layer>
          <imagelayer name="pic"><image source="pictures/none.png"/></imagelayer>
        </map>)",
       files);
@@ -216,6 +217,7 @@ TEST(TmxParserTest, ExternalTilesetsAndImagesResolveRelativeToTheFileNamingThem)
   // A tile past the tileset's count is ignored with a warning; a missing image only warns.
   EXPECT_EQ(map->tilesets[0].tileProperties.size(), 1u);
   EXPECT_TRUE(log.anyWarningContains("tile 9"));
+  EXPECT_TRUE(log.anyWarningContains("layer 'past' uses gid 5, past the end of its tileset"));
   EXPECT_TRUE(log.anyWarningContains("map/pictures/none.png is missing"));
   EXPECT_FALSE(log.anyWarningContains("tiles/art/sea.png"));
   ASSERT_NE(map->imageLayerNamed("pic"), nullptr);
