@@ -41,6 +41,14 @@ bool parseWholeDouble(const char* text, double& out) {
   return end != text && *end == '\0' && std::isfinite(out);
 }
 
+// A stored gid: 0 … 2^32 − 1, flip bits included.
+bool parseGid(const char* text, uint32_t& out) {
+  long long v = 0;
+  if (!parseWholeLong(text, v) || v < 0 || v > UINT32_MAX) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
 struct GroupContext {
   std::string path;
   float opacity = 1;
@@ -105,11 +113,9 @@ class Parser {
   bool readGid(const pugi::xml_node& node, const char* name, uint32_t& out) {
     pugi::xml_attribute a = node.attribute(name);
     if (!a) return true;
-    long long v = 0;
-    if (!parseWholeLong(a.value(), v) || v < 0 || v > UINT32_MAX) {
+    if (!parseGid(a.value(), out)) {
       return fail(std::string("<") + node.name() + "> attribute '" + name + "' = " + quoted(a.value()) + " is not a gid");
     }
-    out = static_cast<uint32_t>(v);
     return true;
   }
 
@@ -338,9 +344,9 @@ class Parser {
         return false;
       }
       uint32_t gid = 0;
-      if (!readGid(tile, "gid", gid)) {
-        error = error_;
-        error_.clear();
+      pugi::xml_attribute a = tile.attribute("gid");
+      if (a && !parseGid(a.value(), gid)) {
+        error = "xml layer data holds " + quoted(a.value()) + ", which is not a gid";
         return false;
       }
       out.push_back(gid);
