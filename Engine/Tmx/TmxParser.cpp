@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <algorithm>
 
-#include "Assets/FileUtils.h"
 #include "Base/Log.h"
 #include "Tmx/TmxTileData.h"
 
@@ -47,6 +46,23 @@ bool parseGid(const char* text, uint32_t& out) {
   if (!parseWholeLong(text, v) || v < 0 || v > UINT32_MAX) return false;
   out = static_cast<uint32_t>(v);
   return true;
+}
+
+// Reads <properties> of `owner` into `out`; returns how many had no name (skipped).
+int readPropertyElements(const pugi::xml_node& owner, TmxProperties& out) {
+  int nameless = 0;
+  for (pugi::xml_node p : owner.child("properties").children("property")) {
+    std::string name = p.attribute("name").as_string();
+    if (name.empty()) {
+      ++nameless;
+      continue;
+    }
+    // Multi-line text is written as the element's body instead of a value attribute.
+    pugi::xml_attribute value = p.attribute("value");
+    std::string type = p.attribute("type").as_string();
+    out.set(std::move(name), value ? value.as_string() : p.child_value(), type.empty() ? "string" : type);
+  }
+  return nameless;
 }
 
 struct GroupContext {
@@ -131,18 +147,7 @@ class Parser {
   }
 
   void readProperties(const pugi::xml_node& owner, TmxProperties& out) {
-    for (pugi::xml_node p : owner.child("properties").children("property")) {
-      std::string name = p.attribute("name").as_string();
-      if (name.empty()) {
-        warn("a property without a name is ignored");
-        continue;
-      }
-      // Multi-line text is written as the element's body instead of a value attribute.
-      pugi::xml_attribute value = p.attribute("value");
-      std::string text = value ? value.as_string() : p.child_value();
-      std::string type = p.attribute("type").as_string("string");
-      out.set(std::move(name), std::move(text), type.empty() ? "string" : type);
-    }
+    if (int nameless = readPropertyElements(owner, out)) warn(std::to_string(nameless) + " propert(ies) without a name ignored");
   }
 
   // Common attributes of every layer kind.
@@ -518,77 +523,8 @@ std::optional<TmxProperties> parseTmxMapProperties(std::string_view xml, const s
     return std::nullopt;
   }
   TmxProperties properties;
-  for (pugi::xml_node p : root.child("properties").children("property")) {
-    std::string name = p.attribute("name").as_string();
-    if (name.empty()) continue;
-    pugi::xml_attribute value = p.attribute("value");
-    properties.set(std::move(name), value ? value.as_string() : p.child_value(), p.attribute("type").as_string("string"));
-  }
+  readPropertyElements(root, properties);
   return properties;
-}
-
-namespace {
-
-// Reads a whole file through FileUtils after the path rule; empty when refused or missing.
-std::vector<uint8_t> readNamed(const std::string& name) {
-  if (!FileUtils::isSafeRelativeName(name)) {
-    logError("TMX map: refused file name '%s'", name.c_str());
-    return {};
-  }
-  return FileUtils::getInstance()->getFileData(name);
-}
-
-std::string_view asText(const std::vector<uint8_t>& bytes) {
-  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-}  // namespace
-
-std::optional<TmxMap> loadTmxMap(const std::string& name) {
-  std::vector<uint8_t> bytes = readNamed(name);
-  if (bytes.empty()) return std::nullopt;
-  TmxFiles files;
-  files.read = [](const std::string& n) { return FileUtils::getInstance()->getFileData(n); };
-  files.exists = [](const std::string& n) { return FileUtils::getInstance()->isFileExist(n); };
-  return parseTmxMap(asText(bytes), name, files);
-}
-
-std::optional<TmxProperties> loadTmxMapProperties(const std::string& name) {
-  std::vector<uint8_t> bytes = readNamed(name);
-  if (bytes.empty()) return std::nullopt;
-  return parseTmxMapProperties(asText(bytes), name);
-}
-
-std::optional<std::string> resolveTmxReference(std::string_view fromFile, std::string_view reference) {
-  if (reference.empty() || reference.front() == '/') return std::nullopt;
-  std::vector<std::string_view> parts;
-  auto add = [&parts](std::string_view path) {
-    size_t pos = 0;
-    while (pos <= path.size()) {
-      size_t slash = path.find('/', pos);
-      std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
-      pos = slash == std::string_view::npos ? path.size() + 1 : slash + 1;
-      if (part.empty() || part == ".") continue;
-      if (part == "..") {
-        if (parts.empty()) return false;
-        parts.pop_back();
-        continue;
-      }
-      parts.push_back(part);
-    }
-    return true;
-  };
-  size_t slash = fromFile.rfind('/');
-  std::string_view folder = slash == std::string_view::npos ? std::string_view() : fromFile.substr(0, slash);
-  if (!add(folder) || !add(reference) || parts.empty()) return std::nullopt;
-  std::string name;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) name += '/';
-    name += parts[i];
-  }
-  if (!FileUtils::isSafeRelativeName(name)) return std::nullopt;
-  if (!fromFile.empty() && fromFile.front() == '/') name.insert(0, "/");
-  return name;
 }
 
 }  // namespace kv
