@@ -9,6 +9,7 @@
 #include "Base/Random.h"
 #include "TmxTestSupport.h"
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace kv {
@@ -21,6 +22,7 @@ const char* const kMaps[] = {
 
 TEST(TmxFuzzSmokeTest, DamagedCopiesOfRealMapsNeverCrash) {
   if (test::testdataDir().empty()) GTEST_SKIP() << "third-party TMX maps not found under " KV_TESTDATA_DIR;
+  LLVMFuzzerInitialize(nullptr, nullptr);
   Random48 random(20261223);
   auto pick = [&random](size_t n) { return static_cast<size_t>(random.nextDouble() * double(n)); };
   const char kNasty[] = {'<', '>', '"', '=', ',', '0', '9', 'A', '/', '+', '\0', '\n', '-', '.', '&'};
