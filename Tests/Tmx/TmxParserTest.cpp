@@ -31,8 +31,8 @@ std::optional<TmxMap> parse(const std::string& xml, const MemoryFiles& files = {
   return parseTmxMap(xml, "map/test.tmx", files.get(), error);
 }
 
-std::string csvLayer(const std::string& name, const std::string& csv, const std::string& extra = "") {
-  return "<layer name=\"" + name + "\" width=\"3\" height=\"2\"" + extra + "><data encoding=\"csv\">" + csv + "</data></layer>";
+std::string csvLayer(const std::string& name, const std::string& csv) {
+  return "<layer name=\"" + name + "\" width=\"3\" height=\"2\"><data encoding=\"csv\">" + csv + "</data></layer>";
 }
 
 TEST(TmxParserTest, EveryDataFormGivesTheSameCellsWithFlipBitsKeptApart) {
