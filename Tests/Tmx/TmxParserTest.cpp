@@ -27,7 +27,10 @@ struct MemoryFiles {
   }
 };
 
-std::optional<TmxMap> parse(const std::string& xml, const MemoryFiles& files = {}, std::string* error = nullptr) {
+// Just the image of mapXml's tileset.
+const MemoryFiles kSeaImage{{{"map/sea.png", "png"}}};
+
+std::optional<TmxMap> parse(const std::string& xml, const MemoryFiles& files = kSeaImage, std::string* error = nullptr) {
   return parseTmxMap(xml, "map/test.tmx", files.get(), error);
 }
 
@@ -314,7 +317,7 @@ TEST(TmxParserTest, DamagedOrUnsupportedMapsAreRefusedWithALogLine) {
     SCOPED_TRACE(c.what);
     test::LogCapture log;
     std::string error;
-    EXPECT_FALSE(parse(c.xml, {}, &error).has_value());
+    EXPECT_FALSE(parse(c.xml, kSeaImage, &error).has_value());
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(log.errors[0].find("map/test.tmx"), std::string::npos) << log.errors[0];
@@ -345,7 +348,7 @@ TEST(TmxParserTest, AllLayersTogetherAreCapped) {
   for (int i = 0; i < 17; ++i) body += layer;
   test::LogCapture log;
   std::string error;
-  EXPECT_FALSE(parse(mapXml(body, R"(width="1000" height="1000")"), {}, &error).has_value());
+  EXPECT_FALSE(parse(mapXml(body, R"(width="1000" height="1000")"), kSeaImage, &error).has_value());
   EXPECT_NE(error.find("cells together"), std::string::npos) << error;
 }
 
