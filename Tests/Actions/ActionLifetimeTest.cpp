@@ -84,13 +84,14 @@ TEST_F(ActionTest, ActionsKeepTheirTargetsAlive) {
   p->destroyed = &gone;
   Probe* caller = Probe::create();  // the call's target lives only through the action too
   caller->destroyed = &callerGone;
+  int calls = 0;
+  caller->onCall = [&calls] { ++calls; };
   director()->getActionManager()->addAction(Sequence::create(DelayTime::create(0.5f), callOf(caller), nullptr), p, false);
   frames(10);
   EXPECT_FALSE(gone);
   EXPECT_FALSE(callerGone);
   frames(20);
-  EXPECT_EQ(caller->calls, 1);
-  drain();
+  EXPECT_EQ(calls, 1);
   EXPECT_TRUE(gone);        // the finished action let go of the node...
   EXPECT_TRUE(callerGone);  // ...and of the call's target
 }
