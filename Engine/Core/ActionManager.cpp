@@ -1,20 +1,173 @@
 #include "Core/ActionManager.h"
 
+#include <algorithm>
+
+#include "Actions/Action.h"
+#include "Base/Log.h"
+#include "Core/Node.h"
+
 namespace kv {
 
 ActionManager::ActionManager() = default;
-ActionManager::~ActionManager() = default;
 
-void ActionManager::addAction(Action*, Node*, bool) {}
-void ActionManager::removeAllActions() {}
-void ActionManager::removeAllActionsFromTarget(Node*) {}
-void ActionManager::removeAction(Action*) {}
-void ActionManager::removeActionByTag(int, Node*) {}
-Action* ActionManager::getActionByTag(int, Node*) const { return nullptr; }
-size_t ActionManager::numberOfRunningActionsInTarget(Node*) const { return 0; }
-void ActionManager::pauseTarget(Node*) {}
-void ActionManager::resumeTarget(Node*) {}
-bool ActionManager::isTargetPaused(Node*) const { return false; }
-void ActionManager::update(float) {}
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::TargetActions* ActionManager::find(Node* target) const {
+  auto it = m_index.find(target);
+  return it == m_index.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  if (!action || !target) {
+    logError("ActionManager: addAction needs an action and a target");
+    return;
+  }
+  if (action->getTarget()) {
+    logError("ActionManager: the action is already running; not added again");
+    return;
+  }
+  TargetActions* entry = find(target);
+  if (!entry) {
+    if (m_spare.empty()) {
+      m_storage.push_back(std::make_unique<TargetActions>());
+      entry = m_storage.back().get();
+    } else {
+      entry = m_spare.back();
+      m_spare.pop_back();
+    }
+    entry->target = target;
+    entry->paused = paused;
+    m_order.push_back(entry);
+    m_index.emplace(target, entry);
+  }
+  action->retain();
+  entry->actions.push_back(action);
+  action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(TargetActions& entry, size_t index) {
+  Action* action = entry.actions[index];
+  if (!action) return;
+  // The slot is cleared before stop(): stop() may run game code that removes actions again.
+  entry.actions[index] = nullptr;
+  m_needsCompaction = true;
+  action->stop();
+  action->release();
+}
+
+void ActionManager::releaseEntry(TargetActions* entry) {
+  if (!entry->target) return;
+  m_index.erase(entry->target);
+  entry->target = nullptr;
+  m_needsCompaction = true;
+}
+
+void ActionManager::removeAllActions() {
+  for (size_t i = 0; i < m_order.size(); ++i) {
+    TargetActions* entry = m_order[i];
+    if (entry && entry->target) removeAllActionsFromTarget(entry->target);
+  }
+  if (!m_updating) compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  TargetActions* entry = find(target);
+  if (!entry) return;
+  for (size_t i = 0; i < entry->actions.size(); ++i) removeAt(*entry, i);
+  releaseEntry(entry);
+  if (!m_updating) compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  TargetActions* entry = find(action->getOriginalTarget());
+  if (!entry) return;
+  auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
+  if (it == entry->actions.end()) return;
+  removeAt(*entry, static_cast<size_t>(it - entry->actions.begin()));
+  if (!m_updating) compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  TargetActions* entry = find(target);
+  if (!entry) return;
+  for (size_t i = 0; i < entry->actions.size(); ++i) {
+    if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
+      removeAt(*entry, i);
+      break;
+    }
+  }
+  if (!m_updating) compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+  TargetActions* entry = find(target);
+  if (!entry) return nullptr;
+  for (Action* a : entry->actions) {
+    if (a && a->getTag() == tag) return a;
+  }
+  return nullptr;
+}
+
+size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+  TargetActions* entry = find(target);
+  if (!entry) return 0;
+  return static_cast<size_t>(
+      std::count_if(entry->actions.begin(), entry->actions.end(), [](const Action* a) { return a != nullptr; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (TargetActions* entry = find(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (TargetActions* entry = find(target)) entry->paused = false;
+}
+
+bool ActionManager::isTargetPaused(Node* target) const {
+  TargetActions* entry = find(target);
+  return entry && entry->paused;
+}
+
+void ActionManager::update(float dt) {
+  if (m_updating) return;  // an action asked for a nested update; ignore it
+  m_updating = true;
+  // Counts are taken first: what is added during the update waits for the next frame.
+  const size_t targetCount = m_order.size();
+  for (size_t i = 0; i < targetCount; ++i) {
+    TargetActions* entry = m_order[i];
+    if (!entry->target || entry->paused) continue;
+    // Keeps the node alive while its actions run, even if one of them removes it.
+    RefPtr<Node> keepTarget(entry->target);
+    const size_t actionCount = entry->actions.size();
+    for (size_t j = 0; j < actionCount && !entry->paused; ++j) {
+      Action* action = entry->actions[j];
+      if (!action) continue;
+      action->retain();
+      action->step(dt);
+      if (entry->actions[j] == action && action->isDone()) removeAt(*entry, j);
+      action->release();
+      if (!entry->target) break;  // every action of the node was removed
+    }
+  }
+  m_updating = false;
+  compact();
+}
+
+void ActionManager::compact() {
+  if (!m_needsCompaction) return;
+  m_needsCompaction = false;
+  for (TargetActions* entry : m_order) {
+    std::erase(entry->actions, nullptr);
+    if (entry->target && entry->actions.empty()) releaseEntry(entry);
+  }
+  m_needsCompaction = false;  // releaseEntry above set it again
+  std::erase_if(m_order, [this](TargetActions* entry) {
+    if (entry->target) return false;
+    entry->actions.clear();
+    m_spare.push_back(entry);
+    return true;
+  });
+}
 
 }  // namespace kv

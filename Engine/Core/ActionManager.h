@@ -45,7 +45,7 @@ class ActionManager {
 
  private:
   struct TargetActions {
-    Node* target = nullptr;
+    Node* target = nullptr;  // nullptr once released; the entry is recycled at compaction
     std::vector<Action*> actions;  // retained; nullptr marks a slot removed during update()
     bool paused = false;
   };
@@ -55,7 +55,7 @@ class ActionManager {
   void releaseEntry(TargetActions* entry);
   void compact();
 
-  std::vector<TargetActions*> m_order;  // nullptr marks an entry removed during update()
+  std::vector<TargetActions*> m_order;  // in order of arrival
   std::unordered_map<Node*, TargetActions*> m_index;
   std::vector<std::unique_ptr<TargetActions>> m_storage;  // owns every entry, used or spare
   std::vector<TargetActions*> m_spare;
