@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Actions/Action.h"
+#include "Actions/CompositeActions.h"
 #include "Core/ActionManager.h"
 #include "Core/Layer.h"
 #include "Core/NotificationCenter.h"
@@ -82,9 +83,13 @@ class Subject : public kv::Layer {
             this, notification_selector(Subject::strikeObserver), "Strike", nullptr);
         break;
     }
-    // Registered after the striking callback: each must be dead once the node is removed.
+    // Registered after the striking callback: each must be dead once the node is removed. A
+    // timer and an instant action would run later in the same phase as the strike; the delayed
+    // call would run a few frames on.
     schedule(schedule_selector(Subject::late));
-    runAction(CallAction::create([this](kv::Node*) { ++*m_lateFires; }));
+    auto countLate = [this](kv::Node*) { ++*m_lateFires; };
+    if (m_where == Where::Action) runAction(CallAction::create(countLate));
+    runAction(kv::Sequence::create(kv::DelayTime::create(0.03f), CallAction::create(countLate)));
   }
   void update(float) override { strike(); }
   void strikeTimer(float) { strike(); }
