@@ -140,9 +140,9 @@ TEST_F(CoreTest, SceneChangesAreDeferredAndTheLastRequestWins) {
 TEST_F(CoreTest, PushAndPopKeepTheSceneBelow) {
   std::vector<std::string> log;
   auto* a = LoggingScene::create(&log, "a");
-  auto* b = LoggingScene::create(&log, "b");
   director()->runWithScene(a);
   step();
+  auto* b = LoggingScene::create(&log, "b");
   director()->pushScene(b);
   step();
   EXPECT_EQ(director()->getRunningScene(), b);
