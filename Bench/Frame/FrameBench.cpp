@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "Actions/Action.h"
+#include "Actions/Actions.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
 #include "Platform/GLView.h"
@@ -37,30 +37,6 @@ namespace {
 constexpr int kNodes = 10000;
 constexpr int kTimers = 1000;
 
-// A long interval action that turns its node, standing in for the game's moves and spins.
-class Spin : public kv::ActionInterval {
- public:
-  static Spin* create(float duration, float degrees) {
-    auto* a = new Spin();
-    a->initWithDuration(duration);
-    a->m_degrees = degrees;
-    a->autorelease();
-    return a;
-  }
-  void startWithTarget(kv::Node* target) override {
-    kv::ActionInterval::startWithTarget(target);
-    m_start = target->getRotation();
-  }
-  void update(float t) override {
-    if (kv::Node* n = getTarget()) n->setRotation(m_start + m_degrees * t);
-  }
-  Spin* clone() const override { return create(getDuration(), m_degrees); }
-
- private:
-  float m_degrees = 0;
-  float m_start = 0;
-};
-
 class TimerNode : public kv::Node {
  public:
   static TimerNode* create() { return kv::createAutoreleased<TimerNode>(); }
@@ -80,7 +56,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
     kv::Node* n = kv::Node::create();
     n->setPosition(static_cast<float>(i % 100) * 10, static_cast<float>(i / 100) * 7);
     scene->addChild(n, i % 7);
-    n->runAction(Spin::create(1e6f, 3.6e6f));
+    // Half spin forever (the repeat restarts its inner action), half move back and forth.
+    if (i % 2) {
+      n->runAction(kv::RepeatForever::create(kv::RotateBy::create(2.0f, 360)));
+    } else {
+      n->runAction(kv::RepeatForever::create(kv::Sequence::create(
+          kv::MoveBy::create(0.5f, {5, 0}), kv::MoveBy::create(0.5f, {-5, 0}))));
+    }
   }
   for (int i = 0; i < kTimers; ++i) {
     TimerNode* t = TimerNode::create();
