@@ -18,7 +18,8 @@ bool Layer::init() {
 
 Layer::~Layer() {
   // onExit normally unregisters; a layer destroyed while registered must not stay behind.
-  unregisterTouch();
+  if (m_touchEnabled || m_touchRegistered) unregisterTouch();
+  if (m_keypadRegistered) Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
 }
 
 void Layer::onEnter() {
@@ -32,7 +33,8 @@ void Layer::onEnter() {
 }
 
 void Layer::onExit() {
-  unregisterTouch();
+  // Games override registerWithTouchDispatcher and register themselves: remove whatever is there.
+  if (m_touchEnabled || m_touchRegistered) unregisterTouch();
   if (m_keypadRegistered) {
     Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
     m_keypadRegistered = false;
@@ -41,7 +43,7 @@ void Layer::onExit() {
 }
 
 void Layer::registerWithTouchDispatcher() {
-  if (m_touchRegistered) unregisterTouch();
+  unregisterTouch();
   TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
   if (m_touchMode == TouchMode::OneByOne) {
     dispatcher->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
@@ -52,7 +54,6 @@ void Layer::registerWithTouchDispatcher() {
 }
 
 void Layer::unregisterTouch() {
-  if (!m_touchRegistered) return;
   TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
   dispatcher->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
   dispatcher->removeDelegate(static_cast<StandardTouchDelegate*>(this));
@@ -73,19 +74,26 @@ void Layer::setTouchEnabled(bool enabled) {
 void Layer::setTouchMode(TouchMode mode) {
   if (m_touchMode == mode) return;
   m_touchMode = mode;
-  if (m_touchRegistered) registerWithTouchDispatcher();
+  reregister();
 }
 
 void Layer::setTouchPriority(int priority) {
   if (m_touchPriority == priority) return;
   m_touchPriority = priority;
-  if (m_touchRegistered) registerWithTouchDispatcher();
+  reregister();
 }
 
 void Layer::setSwallowsTouches(bool swallows) {
   if (m_swallowsTouches == swallows) return;
   m_swallowsTouches = swallows;
-  if (m_touchRegistered) registerWithTouchDispatcher();
+  reregister();
+}
+
+void Layer::reregister() {
+  if (m_touchEnabled && isRunning()) {
+    unregisterTouch();
+    registerWithTouchDispatcher();
+  }
 }
 
 void Layer::setKeypadEnabled(bool enabled) {

@@ -65,6 +65,7 @@ class Layer : public Node,
 
  private:
   void unregisterTouch();
+  void reregister();
 
   TouchMode m_touchMode = TouchMode::AllAtOnce;
   int m_touchPriority = 0;
