@@ -63,10 +63,12 @@ void ActionManager::releaseEntry(TargetActions* entry) {
 }
 
 void ActionManager::removeAllActions() {
-  for (size_t i = 0; i < m_order.size(); ++i) {
-    TargetActions* entry = m_order[i];
-    if (entry && entry->target) removeAllActionsFromTarget(entry->target);
+  // A list of targets first: each removal may compact m_order under our feet.
+  std::vector<Node*> targets;
+  for (TargetActions* entry : m_order) {
+    if (entry->target) targets.push_back(entry->target);
   }
+  for (Node* target : targets) removeAllActionsFromTarget(target);
   if (!m_updating) compact();
 }
 

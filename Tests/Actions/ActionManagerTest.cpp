@@ -120,3 +120,20 @@ TEST_F(ActionTest, ActionReferencesAreBalanced) {
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(ActionTest, RemoveAllActionsReachesEveryTarget) {
+  std::vector<Probe*> nodes;
+  for (int i = 0; i < 5; ++i) {
+    nodes.push_back(addProbe());
+    nodes.back()->runAction(kv::MoveBy::create(1, kv::Vec2(1, 0)));
+    nodes.back()->runAction(kv::RotateBy::create(1, 10));
+  }
+  director()->getActionManager()->removeAllActions();
+  for (Probe* p : nodes) EXPECT_EQ(p->numberOfRunningActions(), 0u);
+}
+
+}  // namespace
+}  // namespace kvtest
