@@ -6,6 +6,7 @@
 
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
+#include "Core/NotificationCenter.h"
 #include "Platform/GLView.h"
 #include "Render/GLProgram.h"
 #include "Render/Screenshot.h"
@@ -240,11 +241,20 @@ TEST_F(PixelTest, EverythingRebuildsAfterAContextLoss) {
   const auto before = frame();
   ASSERT_TRUE(before);
 
+  struct Observer : kv::Ref {
+    int calls = 0;
+    void onForeground(kv::Ref*) { ++calls; }
+  };
+  kv::RefPtr<Observer> observer(new Observer());
+  observer->release();
+  kv::NotificationCenter::getInstance()->addObserver(observer.get(), notification_selector(Observer::onForeground),
+                                                     kv::kEventComeToForeground, nullptr);
   gl()->onContextLost();
   std::string error;
   ASSERT_TRUE(m_context->recreateContext(&error)) << error;
-  ASSERT_TRUE(gl()->onContextRecreated());
-  kv::TextureCache::getInstance()->reloadAllTextures();
+  ASSERT_TRUE(gl()->recoverFromContextLoss());
+  kv::NotificationCenter::getInstance()->removeAllObservers(observer.get());
+  EXPECT_EQ(observer->calls, 1);
   const auto after = frame();
   ASSERT_TRUE(after);
   EXPECT_EQ(before->getData(), after->getData());
