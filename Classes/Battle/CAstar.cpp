@@ -10,15 +10,6 @@ std::unique_ptr<CAstar>& sharedSlot() {
   return finder;
 }
 
-// The expansion order and step costs; the order decides between routes of equal cost.
-struct Step {
-  int dx, dy, cost;
-};
-constexpr Step kSteps[8] = {
-    {0, -1, 10}, {+1, -1, 14}, {+1, 0, 10}, {+1, +1, 14},
-    {0, +1, 10}, {-1, +1, 14}, {-1, 0, 10}, {-1, -1, 14},
-};
-
 }  // namespace
 
 CAstar* CAstar::SharedPathFinder() {
@@ -30,39 +21,42 @@ CAstar* CAstar::SharedPathFinder() {
 void CAstar::DeleteSharedPathFinder() { sharedSlot().reset(); }
 
 bool CAstar::Init(std::span<const int> grid, int width, int height) {
-  nodes_.clear();
+  cells_.clear();
   open_.clear();
+  route_.clear();
   openCount_ = 0;
-  width_ = height_ = 0;
-  searchId_ = 0;
+  width_ = height_ = stride_ = 0;
+  searchBase_ = 0;
   expansions_ = 0;
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
-  const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
-  if (static_cast<int64_t>(cells) > kMaxCells || grid.size() != cells) return false;
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (static_cast<int64_t>(count) > kMaxCells || grid.size() != count) return false;
 
-  nodes_.resize(cells);
-  open_.assign(cells + 1, nullptr);
+  const size_t stride = static_cast<size_t>(width) + 2;
+  cells_.assign(stride * (static_cast<size_t>(height) + 2), Cell{kBlocked, 0, kNoCell, 0});
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const size_t i = static_cast<size_t>(y) * width + x;
-      AstarNode& n = nodes_[i];
-      n.walkable = grid[i] != 1 ? 1 : 0;
-      n.x = x;
-      n.y = y;
+      if (grid[static_cast<size_t>(y) * width + x] != 1) cells_[(y + 1) * stride + (x + 1)].mark = 0;
     }
   }
+  open_.assign(count + 1, OpenEntry{0, 0});
   width_ = width;
   height_ = height;
+  stride_ = static_cast<int>(stride);
   return true;
 }
 
 void CAstar::ResetAstar() {
   openCount_ = 0;
-  if (++searchId_ == 0) {
-    // The search number wrapped: every stored number may now look current, so reset for real.
-    for (AstarNode& n : nodes_) n.searchId = 0;
-    searchId_ = 1;
+  // Every mark below the new base reads as unvisited. Before the base could run into kBlocked,
+  // the marks are reset for real.
+  if (searchBase_ >= kBlocked - 8) {
+    for (Cell& c : cells_) {
+      if (c.mark != kBlocked) c.mark = 0;
+    }
+    searchBase_ = 0;
   }
+  searchBase_ += 4;
 }
 
 AstarNode* CAstar::FindPath(int sx, int sy, int ex, int ey) {
@@ -71,106 +65,142 @@ AstarNode* CAstar::FindPath(int sx, int sy, int ex, int ey) {
   const auto inside = [this](int x, int y) { return x >= 0 && x < width_ && y >= 0 && y < height_; };
   if (!inside(ex, ey) || !inside(sx, sy)) return nullptr;
   if (sx == ex && sy == ey) return nullptr;
-  if (!node(ex, ey).walkable) return nullptr;
+  const uint32_t goal = static_cast<uint32_t>((ey + 1) * stride_ + (ex + 1));
+  if (cells_[goal].mark == kBlocked) return nullptr;
 
-  goalX_ = ex;
-  goalY_ = ey;
-  AstarNode* start = &node(sx, sy);
-  start->searchId = searchId_;
-  start->g = start->h = start->f = 0;
-  start->parent = nullptr;
-  start->state = AstarNode::kClosed;
-  // The start sits at position 1 without being sifted; with f 0 it is taken first again, so it
-  // is expanded twice (the second time changes nothing).
-  open_[1] = start;
-  start->heapIndex = 1;
+  goalX_ = ex + 1;
+  goalY_ = ey + 1;
+  const uint32_t start = static_cast<uint32_t>((sy + 1) * stride_ + (sx + 1));
+  Cell& s = cells_[start];
+  // A blocked start is accepted: it keeps its blocked mark, which no neighbour update passes.
+  if (s.mark != kBlocked) s.mark = searchBase_ + kClosedMark;
+  s.g = 0;
+  s.parent = kNoCell;
+  // The start sits at position 1 without being sifted. Every pushed node has f >= 10 and so stays
+  // below its f of 0: the first node taken is the start again, which is expanded a second time
+  // (changing nothing) and is never the goal.
+  open_[1] = OpenEntry{0, start};
   openCount_ = 1;
+  Expand(start);
+  PopHeap();
+  Expand(start);
 
-  AstarNode* current = start;
+  uint32_t current = start;
   for (;;) {
-    Expand(current);
-    if (openCount_ == 0) return current;
-    current = open_[1];
-    current->state = AstarNode::kClosed;
-    if (current->x == ex && current->y == ey) return current;
+    if (openCount_ == 0) return BuildRoute(current);
+    current = open_[1].cell;
+    cells_[current].mark = searchBase_ + kClosedMark;
+    if (current == goal) return BuildRoute(current);
     PopHeap();
+    Expand(current);
   }
 }
 
-void CAstar::Expand(AstarNode* current) {
+// The common outcomes (a blocked, closed or open cell that does not improve) take one test each;
+// this is inlined into the expansion of all eight neighbours.
+inline void CAstar::UpdateNode(uint32_t cell, int32_t step, int32_t h, uint32_t parent, int32_t parentG) {
+  Cell& c = cells_[cell];
+  const int32_t g = parentG + step;
+  if (c.mark < searchBase_) {
+    // Not reached yet by this search (blocked cells and this search's cells mark higher).
+    c.mark = searchBase_ + kOpenMark;
+    c.g = g;
+    c.parent = parent;
+    PushHeap(cell, g + h);
+  } else if (c.mark == searchBase_ + kOpenMark && g < c.g) {
+    c.g = g;
+    c.parent = parent;
+    open_[c.heapPos].f = g + h;
+    SiftUp(c.heapPos);
+  }
+}
+
+void CAstar::Expand(uint32_t cell) {
   ++expansions_;
-  for (const Step& s : kSteps) UpdateNode(current->x + s.dx, current->y + s.dy, s.cost, current);
+  const int x = static_cast<int>(cell % static_cast<uint32_t>(stride_));
+  const int y = static_cast<int>(cell / static_cast<uint32_t>(stride_));
+  const int32_t g = cells_[cell].g;
+  // Estimates of the three columns and rows around the cell.
+  const int32_t hx[3] = {10 * std::abs(x - 1 - goalX_), 10 * std::abs(x - goalX_), 10 * std::abs(x + 1 - goalX_)};
+  const int32_t hy[3] = {10 * std::abs(y - 1 - goalY_), 10 * std::abs(y - goalY_), 10 * std::abs(y + 1 - goalY_)};
+  const uint32_t up = cell - stride_, down = cell + stride_;
+  // The expansion order and step costs decide between routes of equal cost.
+  UpdateNode(up, 10, hx[1] + hy[0], cell, g);
+  UpdateNode(up + 1, 14, hx[2] + hy[0], cell, g);
+  UpdateNode(cell + 1, 10, hx[2] + hy[1], cell, g);
+  UpdateNode(down + 1, 14, hx[2] + hy[2], cell, g);
+  UpdateNode(down, 10, hx[1] + hy[2], cell, g);
+  UpdateNode(down - 1, 14, hx[0] + hy[2], cell, g);
+  UpdateNode(cell - 1, 10, hx[0] + hy[1], cell, g);
+  UpdateNode(up - 1, 14, hx[0] + hy[0], cell, g);
 }
 
-void CAstar::UpdateNode(int x, int y, int step, AstarNode* parent) {
-  if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
-  AstarNode& n = node(x, y);
-  if (!n.walkable) return;
-  if (n.searchId != searchId_) {
-    n.searchId = searchId_;
-    n.state = AstarNode::kUnvisited;
-  }
-  if (n.state == AstarNode::kClosed) return;
-
-  n.h = 10 * (std::abs(x - goalX_) + std::abs(y - goalY_));
-  const int32_t g = parent->g + step;
-  if (n.state != AstarNode::kOpen) {
-    n.parent = parent;
-    n.g = g;
-    n.f = g + n.h;
-    PushHeap(&n);
-  } else if (g < n.g) {
-    n.parent = parent;
-    n.g = g;
-    n.f = g + n.h;
-    SiftUp(n.heapIndex);
-  }
-}
-
-void CAstar::PushHeap(AstarNode* n) {
-  n->state = AstarNode::kOpen;
+void CAstar::PushHeap(uint32_t cell, int32_t f) {
   ++openCount_;
-  open_[openCount_] = n;
-  n->heapIndex = openCount_;
+  open_[openCount_] = OpenEntry{f, cell};
   SiftUp(openCount_);
 }
 
 void CAstar::SiftUp(uint32_t pos) {
-  AstarNode* n = open_[pos];
+  const OpenEntry e = open_[pos];
   // Equal f never moves a node up.
-  while (pos != 1 && n->f < open_[pos / 2]->f) {
-    AstarNode* above = open_[pos / 2];
-    open_[pos] = above;
-    above->heapIndex = pos;
+  while (pos != 1 && e.f < open_[pos / 2].f) {
+    open_[pos] = open_[pos / 2];
+    cells_[open_[pos].cell].heapPos = pos;
     pos /= 2;
   }
-  open_[pos] = n;
-  n->heapIndex = pos;
+  open_[pos] = e;
+  cells_[e.cell].heapPos = pos;
 }
 
 void CAstar::PopHeap() {
-  open_[1] = open_[openCount_];
-  open_[1]->heapIndex = 1;
-  --openCount_;
-  const uint32_t count = openCount_;
+  const uint32_t count = --openCount_;
+  if (count == 0) return;
+  const OpenEntry e = open_[count + 1];
+  // The last entry moves down from position 1; a hole travels with it and is filled at the end.
+  // The choice at each level is written without branches: the heap is small and hot, and the
+  // comparisons are what the pop costs.
   uint32_t u = 1;
   for (;;) {
     const uint32_t left = 2 * u;
+    if (left > count) break;
     uint32_t v;
     if (left < count) {
-      // Ties move the node down; between equal children the right one wins.
-      v = open_[u]->f < open_[left]->f ? u : left;
-      if (open_[v]->f >= open_[left + 1]->f) v = left + 1;
-    } else if (left == count) {
-      if (open_[u]->f < open_[left]->f) break;
-      v = left;
+      // Ties move the entry down; between equal children the right one wins.
+      const int32_t fl = open_[left].f;
+      const bool stay = e.f < fl;
+      const int32_t fv = stay ? e.f : fl;
+      v = stay ? u : left;
+      v = fv >= open_[left + 1].f ? left + 1 : v;
     } else {
-      break;
+      if (e.f < open_[left].f) break;
+      v = left;
     }
     if (v == u) break;
-    std::swap(open_[u], open_[v]);
-    open_[u]->heapIndex = u;
-    open_[v]->heapIndex = v;
+    open_[u] = open_[v];
+    cells_[open_[u].cell].heapPos = u;
     u = v;
   }
+  open_[u] = e;
+  cells_[e.cell].heapPos = u;
+}
+
+AstarNode* CAstar::BuildRoute(uint32_t stop) {
+  size_t length = 0;
+  for (uint32_t c = stop; c != kNoCell; c = cells_[c].parent) ++length;
+  route_.resize(length);
+  uint32_t c = stop;
+  for (size_t i = 0; i < length; ++i, c = cells_[c].parent) {
+    AstarNode& n = route_[i];
+    n.x = static_cast<int32_t>(c % static_cast<uint32_t>(stride_)) - 1;
+    n.y = static_cast<int32_t>(c / static_cast<uint32_t>(stride_)) - 1;
+    n.walkable = cells_[c].mark != kBlocked ? 1 : 0;
+    n.g = cells_[c].g;
+    // The start keeps the reset values: its estimate is never computed.
+    n.h = i + 1 < length ? 10 * (std::abs(n.x + 1 - goalX_) + std::abs(n.y + 1 - goalY_)) : 0;
+    n.f = n.g + n.h;
+    n.state = AstarNode::kClosed;
+    n.parent = i + 1 < length ? &route_[i + 1] : nullptr;
+  }
+  return &route_[0];
 }

@@ -6,9 +6,14 @@
 // neighbour order, the double expansion of the start, the Manhattan estimate (which can
 // overestimate, so a route is not always the cheapest) and the open list's heap rules (equal f
 // never moves a node up on push; on pop ties move a node down and the right child wins between
-// equal children). Two things are faster than a plain reading and change no result: nodes are
-// reset lazily by a search number instead of a pass over the grid, and each open node knows its
-// heap position, so an improved node is sifted up without scanning the open list.
+// equal children). The heap holds exactly the entries, in exactly the positions, that the plain
+// form of the algorithm gives; only the bookkeeping around it is faster and changes no result:
+//  - nodes are reset lazily by a search number instead of a pass over the grid;
+//  - each open cell knows its heap position, so an improved node is sifted up without a scan;
+//  - heap entries carry their f, so heap moves compare within the open list;
+//  - the cells are compact (16 bytes) and framed by a blocked border, so neighbours need no
+//    bounds checks.
+// The full AstarNode records are written only for the route the search returns.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +32,6 @@ struct AstarNode {
   int32_t x = 0;         // column
   int32_t y = 0;         // row, 0 at the top
   AstarNode* parent = nullptr;  // predecessor on the best known path; none for the start
-
-  // Bookkeeping of the fast search: the open-list position while open, and the number of the
-  // search that last touched the node (a node of an older search reads as unvisited).
-  uint32_t heapIndex = 0;
-  uint32_t searchId = 0;
 };
 
 class CAstar {
@@ -70,20 +70,40 @@ class CAstar {
   int64_t GetExpansionCount() const { return expansions_; }
 
  private:
-  AstarNode& node(int x, int y) { return nodes_[static_cast<size_t>(y) * width_ + x]; }
-  void UpdateNode(int x, int y, int step, AstarNode* parent);
-  void PushHeap(AstarNode* n);
+  // One grid cell as the search sees it. mark is kBlocked, or searchBase_ + kOpenMark /
+  // kClosedMark for a cell this search opened or closed; any smaller value is a cell this search
+  // has not reached yet.
+  struct Cell {
+    uint32_t mark;
+    int32_t g;
+    uint32_t parent;   // cell index; kNoCell for the start
+    uint32_t heapPos;  // position in the open list while open
+  };
+  struct OpenEntry {
+    int32_t f;
+    uint32_t cell;
+  };
+  static constexpr uint32_t kBlocked = 0xFFFFFFFFu;
+  static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+  static constexpr uint32_t kOpenMark = 1;
+  static constexpr uint32_t kClosedMark = 2;
+
+  void Expand(uint32_t cell);
+  void UpdateNode(uint32_t cell, int32_t step, int32_t h, uint32_t parent, int32_t parentG);
+  void PushHeap(uint32_t cell, int32_t f);
   void SiftUp(uint32_t pos);
   void PopHeap();
-  void Expand(AstarNode* current);
+  AstarNode* BuildRoute(uint32_t stop);
 
-  std::vector<AstarNode> nodes_;   // rows x columns, row-major
-  std::vector<AstarNode*> open_;   // 1-based binary heap, room for every node + 1
+  std::vector<Cell> cells_;         // (height + 2) rows of (width + 2), the outer frame blocked
+  std::vector<OpenEntry> open_;     // 1-based binary heap, room for every cell + 1
+  std::vector<AstarNode> route_;    // the returned node and its parent chain
   uint32_t openCount_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int goalX_ = 0;
+  int stride_ = 0;                  // width + 2
+  int goalX_ = 0;                   // goal in framed coordinates
   int goalY_ = 0;
-  uint32_t searchId_ = 0;
+  uint32_t searchBase_ = 0;
   int64_t expansions_ = 0;
 };
