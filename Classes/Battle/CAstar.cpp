@@ -39,7 +39,8 @@ bool CAstar::Init(std::span<const int> grid, int width, int height) {
       if (grid[static_cast<size_t>(y) * width + x] != 1) cells_[(y + 1) * stride + (x + 1)].mark = 0;
     }
   }
-  open_.assign(count + 1, OpenEntry{0, 0});
+  // Positions 1 .. count, plus the grandchildren PopHeap reads ahead past the last entry.
+  open_.assign(2 * count + 4, OpenEntry{0, 0});
   width_ = width;
   height_ = height;
   stride_ = static_cast<int>(stride);
@@ -157,29 +158,33 @@ void CAstar::PopHeap() {
   const uint32_t count = --openCount_;
   if (count == 0) return;
   const OpenEntry e = open_[count + 1];
-  // The last entry moves down from position 1; a hole travels with it and is filled at the end.
-  // The choice at each level is written without branches: the heap is small and hot, and the
-  // comparisons are what the pop costs.
+  // The last entry moves down from position 1 (a hole travels with it and is filled at the end).
+  // Read as a whole, the rule "stay when f(u) < f(2u), else 2u; then 2u + 1 when f(v) >= f(2u + 1)"
+  // moves the entry to the right child when f(left) >= f(right), to the left child otherwise, and
+  // stops as soon as the entry's f is below the smaller child's. The four grandchildren are read
+  // before the choice is made, so each level waits for one comparison, not for a load; open_ has
+  // room for these reads past the last entry.
   uint32_t u = 1;
-  for (;;) {
-    const uint32_t left = 2 * u;
-    if (left > count) break;
-    uint32_t v;
-    if (left < count) {
-      // Ties move the entry down; between equal children the right one wins.
-      const int32_t fl = open_[left].f;
-      const bool stay = e.f < fl;
-      const int32_t fv = stay ? e.f : fl;
-      v = stay ? u : left;
-      v = fv >= open_[left + 1].f ? left + 1 : v;
-    } else {
-      if (e.f < open_[left].f) break;
-      v = left;
-    }
-    if (v == u) break;
+  int32_t fl = open_[2].f, fr = open_[3].f;
+  while (2 * u < count) {
+    const OpenEntry* g = &open_[4 * u];
+    const int32_t ga = g[0].f, gb = g[1].f, gc = g[2].f, gd = g[3].f;
+    // Selections by mask: as branches they would be mispredicted half the time.
+    const uint32_t right = fl >= fr ? 1u : 0u;
+    const int32_t mask = -static_cast<int32_t>(right);
+    if (e.f < ((fr & mask) | (fl & ~mask))) break;
+    const uint32_t v = 2 * u + right;
     open_[u] = open_[v];
     cells_[open_[u].cell].heapPos = u;
     u = v;
+    fl = (gc & mask) | (ga & ~mask);
+    fr = (gd & mask) | (gb & ~mask);
+  }
+  if (2 * u == count && e.f >= open_[count].f) {
+    // Only a left child: ties move the entry down too.
+    open_[u] = open_[count];
+    cells_[open_[u].cell].heapPos = u;
+    u = count;
   }
   open_[u] = e;
   cells_[e.cell].heapPos = u;
