@@ -13,7 +13,8 @@
 //  - heap entries carry their f, so heap moves compare within the open list;
 //  - the cells are compact (16 bytes) and framed by a blocked border, so neighbours need no
 //    bounds checks.
-// The full AstarNode records are written only for the route the search returns.
+// The full AstarNode records are written only for the route the search returns. Costs stay far
+// inside 32 bits: at most 14 per step over at most kMaxCells steps.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,8 +58,9 @@ class CAstar {
   // Searches from (sx, sy) to (ex, ey). Returns the node the search stopped at: the goal when it
   // was reached, otherwise the last node expanded (the start itself when nothing around it is
   // open). Returns none when either end lies outside the grid, start equals goal, or the goal is
-  // blocked; a blocked start is accepted. The returned node and its parent chain stay valid
-  // until the next search or Init; other nodes' fields are not meaningful between searches.
+  // blocked; a blocked start is accepted. The returned node and its parent chain (back to the
+  // start, which has none) describe the route found; they stay valid until the next search or
+  // Init.
   AstarNode* FindPath(int sx, int sy, int ex, int ey);
 
   // Sets every node to unvisited and empties the open list (FindPath does this itself).
