@@ -111,8 +111,11 @@ TEST(RouteReference, RandomGridsMatchTheLiteralSearch) {
   const double densities[] = {0.0, 0.15, 0.3, 0.45, 0.6};
   for (int round = 0; round < 2000; ++round) {
     kvpath::Grid g;
-    g.width = 1 + below(32);
-    g.height = 1 + below(32);
+    // Mostly small grids, where every tie rule is met often; now and then a larger one, whose open
+    // list is deep enough for long sift paths.
+    const bool large = round % 50 == 0;
+    g.width = large ? 100 + below(60) : 1 + below(32);
+    g.height = large ? 100 + below(60) : 1 + below(32);
     const double density = densities[round % 5];
     for (int i = 0; i < g.width * g.height; ++i) g.cells.push_back(random.nextDouble() < density ? 1 : 0);
     CAstar finder;
