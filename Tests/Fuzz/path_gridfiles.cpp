@@ -10,6 +10,7 @@
 
 #include "Battle/CAstar.h"
 #include "Battle/RouteFinder.h"
+#include "FuzzSupport.h"
 #include "GridFiles.h"
 
 namespace {
@@ -17,34 +18,30 @@ namespace {
 constexpr int64_t kMaxSearchedCells = 64 * 64;
 constexpr size_t kMaxSearches = 32;
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 void searchAll(const kvpath::Grid& g, const std::vector<kvpath::Query>& queries) {
   if (int64_t{g.width} * g.height > kMaxSearchedCells) return;
   CAstar finder;
-  check(finder.Init(g.cells, g.width, g.height));
+  KV_FUZZ_CHECK(finder.Init(g.cells, g.width, g.height));
   std::vector<kv::Vec2> path;
   for (size_t i = 0; i < queries.size() && i < kMaxSearches; ++i) {
     const kvpath::Query& q = queries[i];
     path.clear();
     if (!FindPath8Dir(finder, q.sx, q.sy, q.gx, q.gy, path, false)) {
-      check(path.empty());
+      KV_FUZZ_CHECK(path.empty());
       continue;
     }
     int x = q.sx, y = q.sy;
     for (const kv::Vec2& p : path) {
       const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
-      check(std::abs(px - x) <= 1 && std::abs(py - y) <= 1 && (px != x || py != y));
-      check(px >= 0 && py >= 0 && px < g.width && py < g.height);
-      check(g.cells[static_cast<size_t>(py) * g.width + px] != 1);
+      KV_FUZZ_CHECK(std::abs(px - x) <= 1 && std::abs(py - y) <= 1 && (px != x || py != y));
+      KV_FUZZ_CHECK(px >= 0 && py >= 0 && px < g.width && py < g.height);
+      KV_FUZZ_CHECK(g.cells[static_cast<size_t>(py) * g.width + px] != 1);
       x = px;
       y = py;
     }
     const size_t full = path.size();
     CompressPath(path);
-    check(path.size() <= full && !path.empty());
+    KV_FUZZ_CHECK(path.size() <= full && !path.empty());
   }
 }
 
