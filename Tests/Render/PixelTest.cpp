@@ -223,6 +223,29 @@ TEST_F(PixelTest, AThousandBatchedSpritesAreOneGLDrawCall) {
   EXPECT_EQ(gl()->takeLastGLError(), 0u);
 }
 
+// Batches beyond what 16-bit indices address go out in several GL draws, still one draw call.
+TEST_F(PixelTest, BatchesLargerThanOneIndexRangeDrawEveryQuad) {
+  writeSolidPng("dot.png", 1, 1, {255, 255, 255, 255});
+  kv::SpriteBatchNode* batch = kv::SpriteBatchNode::create("dot.png", 29);
+  ASSERT_NE(batch, nullptr);
+  m_scene->addChild(batch);
+  const int count = 16384 + 100;
+  for (int i = 0; i < count; ++i) {
+    kv::Sprite* s = kv::Sprite::create("dot.png");
+    s->setAnchorPoint({0, 0});
+    // The first 16384 fill the bottom rows; the rest sit on one row higher up.
+    s->setPosition(static_cast<float>(i < 16384 ? i % kScreenW : i - 16384), i < 16384 ? static_cast<float>(i / kScreenW) : 200.f);
+    batch->addChild(s);
+  }
+  const auto shot = frame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(director()->getRenderer()->getLastFrameDrawCalls(), 1u);
+  expectNear(pixelAt(*shot, 10, top(0)), {255, 255, 255, 255}, 0, "from the first range");
+  expectNear(pixelAt(*shot, 99, top(200)), {255, 255, 255, 255}, 0, "last quad of the second range");
+  expectNear(pixelAt(*shot, 100, top(200)), {0, 0, 0, 255}, 0, "nothing after it");
+  EXPECT_EQ(gl()->takeLastGLError(), 0u);
+}
+
 // After the GL context is replaced, every texture, program and render target is rebuilt under its
 // id and the same scene draws the same pixels.
 TEST_F(PixelTest, EverythingRebuildsAfterAContextLoss) {
