@@ -88,8 +88,20 @@ TEST_F(PixelTest, RotatedAndTrimmedFramesDrawTheSamePictureAsPlainOnes) {
   add(kv::Sprite::createWithSpriteFrameName("a.png"), 100, 100);  // 92..108, 84..116
   add(kv::Sprite::createWithSpriteFrameName("b.png"), 200, 100);
   add(kv::Sprite::createWithSpriteFrameName("c.png"), 300, 100);  // content 288..312, 88..112
+  // Flipped both ways, plain and rotated storage must still agree: the mark goes bottom-right.
+  for (float x : {100.f, 200.f}) {
+    kv::Sprite* flipped = add(kv::Sprite::createWithSpriteFrameName(x < 150 ? "a.png" : "b.png"), x, 250);
+    flipped->setFlipX(true);
+    flipped->setFlipY(true);
+  }
   const auto shot = frame();
   ASSERT_TRUE(shot);
+  for (int x : {100, 200}) {
+    SCOPED_TRACE(x);
+    expectNear(pixelAt(*shot, x + 5, top(236)), {0, 0, 0, 255}, 2, "flipped: mark bottom-right");
+    expectNear(pixelAt(*shot, x - 6, top(236)), {255, 255, 0, 255}, 2, "flipped: yellow bottom-left");
+    expectNear(pixelAt(*shot, x - 6, top(262)), {255, 0, 255, 255}, 2, "flipped: magenta on top");
+  }
   for (int x : {100, 200}) {
     SCOPED_TRACE(x);
     expectNear(pixelAt(*shot, x - 6, top(114)), {0, 0, 0, 255}, 2, "black mark top-left");
