@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Assets/FileUtils.h"
 #include "Data/DataFormat.h"
 #include "Data/FileDataWriter.h"
 #include "Data/MD5.h"
@@ -28,13 +29,4 @@ void appendTrailer(std::vector<uint8_t>& bytes, DigestKind kind) {
   writer.writeStringEncode(digest, static_cast<int>(kTrailerSize), kind == DigestKind::Scrambled ? kDigestMask : 0);
 }
 
-bool isSafeDataName(const std::string& name) {
-  if (name.empty()) return true;
-  if (name[0] == '/' || name.find("..") != std::string::npos) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-              c == '/' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
+bool isSafeDataName(const std::string& name) { return name.empty() || kv::FileUtils::isSafeRelativeName(name); }

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#if __has_include("Assets/UserDefault.h")
 #include "Assets/UserDefault.h"
-#endif
 #include "Base/Log.h"
 #include "Data/DataFile.h"
 #include "Data/TextFile.h"
@@ -17,12 +15,8 @@ std::string kFontTTFName3 = "fonts/Round.ttf";
 namespace {
 
 void storeLanguageSetting(int language) {
-#if __has_include("Assets/UserDefault.h")
   kv::UserDefault::getInstance()->setIntegerForKey("CurLanguage", language);
   kv::UserDefault::getInstance()->flush();
-#else
-  (void)language;
-#endif
 }
 
 }  // namespace
@@ -39,9 +33,9 @@ bool TextData::LoadData(int /*language*/) {
     kv::logError("text: data/text.bin is missing");
     return false;
   }
-  bool ok = LoadFromBuffer(file);
+  if (!LoadFromBuffer(file)) return false;
   storeLanguageSetting(language_);
-  return ok;
+  return true;
 }
 
 bool TextData::LoadFromBuffer(const std::vector<uint8_t>& bytes) {
@@ -58,7 +52,7 @@ bool TextData::LoadFromBuffer(const std::vector<uint8_t>& bytes) {
   kFontTTFName = "fonts/Impact.ttf";
   kFontTTFName2 = "fonts/Trans.ttf";
   kFontTTFName3 = "fonts/Round.ttf";
-  return whole;
+  return true;
 }
 
 std::string TextData::GetString(int id) {

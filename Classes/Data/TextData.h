@@ -19,7 +19,8 @@ class TextData {
   static TextData* GetInstance();
 
   // Loads "data/text.bin" (always language 0). A missing file or a marker other than 0 keeps the
-  // previous table; a file damaged part-way keeps the complete records before the damage.
+  // previous table (false); a file damaged part-way replaces it with the complete records before
+  // the damage (true, logged): texts are independent, and a few missing ones beat none.
   bool LoadData(int language);
   bool LoadFromBuffer(const std::vector<uint8_t>& file);
 
