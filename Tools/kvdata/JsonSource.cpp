@@ -1,6 +1,7 @@
 #include "JsonSource.h"
 
 #include <climits>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -67,7 +68,7 @@ float Fields::number(const char* key, float fallback) {
   if (!v) return fallback;
   if (!v->is_number()) fail(key, "expected a number, got " + v->dump());
   double d = v->get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 3.0e38) fail(key, "number out of range");
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) fail(key, "number out of range");
   return static_cast<float>(d);
 }
 
