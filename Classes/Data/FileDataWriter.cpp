@@ -45,12 +45,14 @@ void FileDataWriter::writeStringEncode(const std::string& text, int n, uint8_t m
   // Never leave half a UTF-8 character behind: back up over continuation bytes.
   if (length < text.size())
     while (length > 0 && (static_cast<uint8_t>(text[length]) & 0xC0) == 0x80) --length;
-  // A NUL inside the text ends it, as a reader would see it.
-  const void* nul = std::memchr(text.data(), 0, length);
-  if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - text.data());
   size_t start = out_.size();
   out_.resize(start + static_cast<size_t>(n), 0);
-  for (size_t i = 0; i < length; ++i) out_[start + i] = static_cast<uint8_t>(text[i]) ^ mask;
+  // A character that is stored as NUL ends the text, as a reader will see it.
+  for (size_t i = 0; i < length; ++i) {
+    uint8_t stored = static_cast<uint8_t>(text[i]) ^ mask;
+    if (stored == 0) break;
+    out_[start + i] = stored;
+  }
 }
 
 void FileDataWriter::writeString(const std::string& text, int n) { writeStringEncode(text, n, 0); }

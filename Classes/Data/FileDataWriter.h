@@ -20,7 +20,8 @@ class FileDataWriter {
   // A field of exactly n bytes: the text, a NUL, zero padding. A text of n or more bytes is cut to
   // n - 1 bytes (at a UTF-8 character boundary) so the NUL always fits.
   void writeString(const std::string& text, int n);
-  // As writeString, each character before the NUL XORed with mask.
+  // As writeString, each character XORed with mask; a character that would be stored as NUL
+  // ends the text there (a reader could not see past it).
   void writeStringEncode(const std::string& text, int n, uint8_t mask);
   // "list": the count, then the ints.
   void writeIntList(const std::vector<int>& list);
