@@ -22,15 +22,6 @@ bool FileDataReader::take(size_t n, const char* what) {
   return true;
 }
 
-uint32_t FileDataReader::readUnsignedInt() {
-  if (!take(4, "int")) return 0;
-  const uint8_t* p = data_ + pos_;
-  pos_ += 4;
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-int32_t FileDataReader::readInt() { return static_cast<int32_t>(readUnsignedInt()); }
-
 float FileDataReader::readFloat() {
   uint32_t bits = readUnsignedInt();
   float value;

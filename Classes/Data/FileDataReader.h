@@ -14,8 +14,14 @@ class FileDataReader {
   // limit: how many bytes may be read (a loader of a trailer-carrying file passes size - 64).
   FileDataReader(const uint8_t* buffer, size_t limit);
 
-  int32_t readInt();
-  uint32_t readUnsignedInt();
+  // The hot path of every loader, so inline: 4 bytes assembled little-endian (no unaligned loads).
+  uint32_t readUnsignedInt() {
+    if (failed_ || limit_ - pos_ < 4) return readPastEnd(4, "int");
+    const uint8_t* p = data_ + pos_;
+    pos_ += 4;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  }
+  int32_t readInt() { return static_cast<int32_t>(readUnsignedInt()); }
   float readFloat();
   int16_t readShort();
   uint8_t readByte();
@@ -46,6 +52,10 @@ class FileDataReader {
 
  private:
   bool take(size_t n, const char* what);
+  uint32_t readPastEnd(size_t n, const char* what) {
+    take(n, what);
+    return 0;
+  }
 
   const uint8_t* data_;
   size_t limit_;
