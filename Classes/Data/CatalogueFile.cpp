@@ -1,5 +1,6 @@
 #include "Data/CatalogueFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -229,6 +230,17 @@ int secondsToFrames(float seconds) {
   return frames >= double(INT_MAX / 60 * 60) ? INT_MAX / 60 * 60 : static_cast<int>(frames);
 }
 
+float framesToSeconds(int frames) {
+  // The smallest float that reads back as at least `frames`: exact for every frame count a float
+  // can tell apart, and the same float for every count that reads back the same, so a rewrite of
+  // a parsed file is always byte-identical.
+  frames = std::clamp(frames, 0, INT_MAX / 60 * 60);
+  float seconds = static_cast<float>(frames / 60.0);
+  while (seconds > 0.0f && secondsToFrames(std::nextafter(seconds, 0.0f)) >= frames) seconds = std::nextafter(seconds, 0.0f);
+  while (secondsToFrames(seconds) < frames) seconds = std::nextafter(seconds, INFINITY);
+  return seconds;
+}
+
 void readShipRecord(FileDataReader& r, _SHIP_DATA& s) {
   s.id = r.readInt();
   s.time = secondsToFrames(r.readFloat());
@@ -250,7 +262,7 @@ void readShipRecord(FileDataReader& r, _SHIP_DATA& s) {
 
 void writeShipRecord(FileDataWriter& w, const _SHIP_DATA& s) {
   w.writeInt(s.id);
-  w.writeFloat(static_cast<float>(s.time / 60.0));
+  w.writeFloat(framesToSeconds(s.time));
   for (int v : {s.extraValue, s.typeId, s.hp, s.speed, int(s.buildMoney), s.freeze, int(s.load)}) w.writeInt(v);
   w.writeIntList(s.weaponsA);
   w.writeIntList(s.weaponsB);

@@ -52,3 +52,5 @@ inline constexpr size_t kMinShipRecordSize = 60;
 
 // Seconds (float, from a file) to frames, safely: NaN and negatives give 0, huge values clamp.
 int secondsToFrames(float seconds);
+// The float the writer stores for a frame count (see the .cpp for why it is not just frames / 60).
+float framesToSeconds(int frames);

@@ -199,6 +199,10 @@ TEST(CatalogueFile, TimeValuesBecomeWholeFramesSafely) {
                         {std::numeric_limits<float>::infinity(), 0},
                         {1e30f, std::numeric_limits<int>::max() / 60 * 60}};
   for (const Case& c : cases) EXPECT_EQ(secondsToFrames(c.seconds), c.frames) << c.seconds;
+  // Every frame count the writer stores reads back unchanged, and the largest one stays finite.
+  for (int frames : {0, 1, 7, 59, 61, 90, 1234567, 8388607, std::numeric_limits<int>::max() / 60 * 60})
+    EXPECT_EQ(secondsToFrames(framesToSeconds(frames)), frames) << frames;
+  EXPECT_EQ(secondsToFrames(framesToSeconds(std::numeric_limits<int>::max())), std::numeric_limits<int>::max() / 60 * 60);
 }
 
 TEST(CatalogueFile, DamagedFilesFailAndLeaveTablesEmpty) {
