@@ -103,6 +103,20 @@ TEST_F(HostProgram, HelpPrintsUsageWithTheDefaultResourceFolder) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST_F(HostProgram, PlayScriptRunsHeadlessWhenThereIsNoDisplay) {
+  const std::string script = std::string(KV_SOURCE_DIR) + "/scripts/play.sh";
+  // Its own default run (600 frames with the trace), then options passed through.
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{},
+                                                std::vector<std::string>{"--frames", "3", "--seed", "1"}}) {
+    std::vector<std::string> command = {"/bin/bash", script, KV_BINARY_DIR};
+    command.insert(command.end(), extra.begin(), extra.end());
+    const RunResult r = hosttest::runProgram(command, dir.path(), false);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("no display: running headless", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("scene: ") != std::string::npos, extra.empty()) << r.out;
+  }
+}
+
 struct BadArguments {
   std::vector<std::string> args;
   const char* reason;  // a piece of the one-line reason
