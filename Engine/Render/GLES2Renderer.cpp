@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Base/Log.h"
+#include "Core/NotificationCenter.h"
 #include "Render/GLProgram.h"
 
 namespace kv {
@@ -472,6 +473,12 @@ bool GLES2Renderer::onContextRecreated() {
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_gl->defaultFramebuffer));
+  return ok;
+}
+
+bool GLES2Renderer::recoverFromContextLoss() {
+  const bool ok = onContextRecreated();
+  NotificationCenter::getInstance()->postNotification(kEventComeToForeground);
   return ok;
 }
 

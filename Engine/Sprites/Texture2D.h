@@ -48,6 +48,10 @@ struct TexParams {
 
 class Texture2D : public Ref {
  public:
+  // Autoreleased; nullptr (logged) on bad data. Pixels RGBA8, rows top-down, straight alpha.
+  static Texture2D* createWithData(const uint8_t* rgba, int width, int height);
+  static Texture2D* createWithImage(const Image& image);
+
   Texture2D() = default;
   bool init() { return true; }
   ~Texture2D() override;
