@@ -128,12 +128,15 @@ int main(int argc, char** argv) {
     kv::SdlGLView* sdlView = kv::SdlGLView::create(window, &error);
     if (!sdlView) {
       std::fprintf(stderr, "korvane: no window (%s); --headless runs without one\n", error.c_str());
+      shutDown();
       return 1;
     }
     view.reset(sdlView);
     std::unique_ptr<kv::GLES2Renderer> renderer = kv::GLES2Renderer::create(&error);
     if (!renderer) {
       std::fprintf(stderr, "korvane: no OpenGL ES 2.0 renderer (%s)\n", error.c_str());
+      view.reset();
+      shutDown();
       return 1;
     }
     director->setRenderer(std::move(renderer));

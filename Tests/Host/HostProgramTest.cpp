@@ -87,7 +87,9 @@ TEST_F(HostProgram, WindowedRunWritesANonBlankScreenshotOfTheFrameSize) {
 }
 
 TEST_F(HostProgram, ScreenshotThatCannotBeWrittenFailsTheRun) {
-  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "missing-folder/shot.png"});
+  // A folder already stands where the file would go.
+  std::filesystem::create_directory(at("taken.png"));
+  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "taken.png"});
   if (noWindow(r)) GTEST_SKIP() << "no GL ES window here: " << r.err;
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
@@ -175,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--platform="}, "--platform wants"},
         BadArguments{{"--screenshot", ""}, "--screenshot needs a non-empty value"},
         BadArguments{{"--headless", "--screenshot", "shot.png"}, "--headless draws nothing"},
+        BadArguments{{"--screenshot", "missing-folder/shot.png"}, "screenshot folder 'missing-folder'"},
         BadArguments{{"--trace=yes"}, "--trace takes no value"},
         BadArguments{{"--resources", "/nonexistent/korvane-resources"}, "resource folder"},
         BadArguments{{"--resources", "$FILE"}, "resource folder"},
