@@ -273,6 +273,11 @@ TextureId GLES2Renderer::createTexture(int width, int height, const uint8_t* rgb
   glGenTextures(1, &r.name);
   uploadTexture(r.name, width, height, r.pixels, r.params, false);
   m_gl->boundTexture = ~0u;
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+    logError("GLES2Renderer::createTexture: GL error 0x%x for %dx%d", err, width, height);
+    glDeleteTextures(1, &r.name);
+    return 0;
+  }
   const TextureId id = m_nextId++;
   m_textures[id] = std::move(r);
   return id;
