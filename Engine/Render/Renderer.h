@@ -145,6 +145,9 @@ class Renderer {
   uint32_t getLastFrameDrawCalls() const { return m_lastFrameDrawCalls; }
   void addDrawCalls(uint32_t n) { m_drawCalls += n; }
   const Viewport& getViewport() const { return m_viewport; }
+  // The viewport of the target draws go to now: the innermost pushed render target's, else the
+  // frame's (what a node culling to the visible area needs).
+  const Viewport& getTargetViewport() const { return m_targets.empty() ? m_viewport : m_targets.back().viewport; }
 
   // --- Transform ---
   // Concatenates `local` onto the current transform.
