@@ -1,0 +1,30 @@
+#pragma once
+// Shared set-up of the map node tests: the sprite suites' fixture (scratch folder, director with
+// the null renderer, empty caches) plus the third-party maps copied into the resource folder, so
+// they load through FileUtils like the game's own maps.
+
+#include <string>
+
+#include "../Sprites/SpritesTestSupport.h"
+#include "Tmx/TMXTiledMap.h"
+
+namespace kvtest {
+
+// KV_TESTDATA_DIR + "/tmx"; empty when the material is absent.
+std::string tmxTestdataDir();
+
+class TmxNodeTest : public SpritesTest {
+ protected:
+  // Copies the third-party maps into the resource folder; false when they are absent.
+  bool copyTestdataMaps() const;
+  // A map of one embedded tileset ("tiles", firstgid 1, `tile` px square tiles, image "tiles.png")
+  // around `layers`, parsed from memory. `columns` × `rows` cells of `tile` px.
+  static std::string mapXml(int columns, int rows, int tile, const std::string& layers,
+                            const std::string& extraTilesets = "");
+  // A csv tile layer.
+  static std::string csvLayer(const std::string& name, const std::string& csv, const std::string& attributes = "");
+  // Parses `xml` as "maps/test.tmx" (references resolve against "maps/") and builds the node.
+  kv::TMXTiledMap* mapFromXml(const std::string& xml) const;
+};
+
+}  // namespace kvtest
