@@ -1,0 +1,248 @@
+// Our drawing of the third-party maps against the Tiled editor's own renderer, tmxrasterizer
+// (Debian package "tiled"). The maps' tileset images are not part of the material, so each test
+// generates stand-ins of the listed sizes (see standInPixel), in which a wrong tile, a flip or a
+// turn shows.
+// The map and its .tsx are copied next to them in the test's scratch folder, tmxrasterizer draws
+// the tile layers to a PNG, and our map node draws the same map through the GLES2 renderer
+// (SDL's offscreen driver on Mesa), a screen at a time. Skips, saying why, without tmxrasterizer
+// or an OpenGL ES context.
+//
+// Tolerance: a pixel differs when a colour channel (over black) is off by more than 8 (colour
+// rounding); at most 64 pixels of the whole map may differ. That is a quarter of the smallest
+// tile here (16 × 16), so a single wrong, misplaced or wrongly turned tile fails, while a few
+// pixels of rasterisation difference would not. (The two agree exactly today.)
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "Core/Director.h"
+#include "Platform/GLView.h"
+#include "Platform/SdlGLContext.h"
+#include "Render/GLES2Renderer.h"
+#include "Render/Screenshot.h"
+#include "Sprites/Image.h"
+#include "Sprites/Texture2D.h"
+#include "Sprites/TextureCache.h"
+#include "TmxNodeTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+constexpr int kScreen = 1024;
+constexpr int kChannelTolerance = 8;
+constexpr size_t kDifferingPixelsAllowed = 64;
+
+std::string findProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const std::string candidate = dir + "/" + name;
+    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// The stand-in picture of tile `index` (x, y inside the tile, y down): its own colour, shaded
+// left to right in red and top to bottom in green so that every flip and turn moves most pixels,
+// with a black block in the top-left corner and a white bar along the top edge. Colours stay
+// clear of magenta (a tileset's transparent colour).
+kv::Color4B standInPixel(int index, int x, int y, int tile) {
+  if (x < tile / 4 && y < tile / 4) return kv::Color4B(0, 0, 0, 255);
+  if (y < tile / 8 && x >= tile / 4 && x < 3 * tile / 4) return kv::Color4B(255, 255, 255, 255);
+  return kv::Color4B(uint8_t(40 + (index * 97) % 160 + 48 * x / tile), uint8_t(40 + (index * 57 + 80) % 160 + 48 * y / tile),
+                     uint8_t(40 + (index * 31 + 20) % 160), 255);
+}
+
+struct TilesetImage {
+  std::string name;  // under the resource folder, as the map resolves it
+  int width, height, tile;
+};
+
+struct MapCase {
+  const char* file;
+  std::vector<std::string> layers;  // the tile layers both sides draw
+  std::vector<TilesetImage> images;
+  float scale = 1;
+};
+
+void PrintTo(const MapCase& c, std::ostream* out) { *out << c.file; }
+
+class TmxRasterizerTest : public TmxNodeTest, public testing::WithParamInterface<MapCase> {
+ protected:
+  void SetUp() override {
+    TmxNodeTest::SetUp();
+    m_rasterizer = findProgram("tmxrasterizer");
+    if (m_rasterizer.empty()) GTEST_SKIP() << "tmxrasterizer is not installed (Debian package 'tiled')";
+    if (!copyTestdataMaps()) GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    kv::SdlGLContext::Options options;
+    options.width = kScreen;
+    options.height = kScreen;
+    m_context = kv::SdlGLContext::create(options, &error);
+    if (!m_context) GTEST_SKIP() << "no OpenGL ES 2.0 context here: " << error;
+    auto renderer = kv::GLES2Renderer::create(&error);
+    if (!renderer) GTEST_SKIP() << "the GLES2 renderer cannot start: " << error;
+    renderer->setClearColor(kv::Color4F(0, 0, 0, 0));
+    director()->setRenderer(std::move(renderer));
+    director()->setOpenGLView(kv::HeadlessView::create(kScreen, kScreen));
+  }
+  void TearDown() override {
+    TmxNodeTest::TearDown();  // textures go while the renderer and context live
+    m_context.reset();
+  }
+
+  void writeStandIn(const TilesetImage& image) const {
+    const int columns = image.width / image.tile;
+    writePng(image.name, image.width, image.height, [&](int x, int y) {
+      return standInPixel((y / image.tile) * columns + x / image.tile, x % image.tile, y % image.tile, image.tile);
+    });
+  }
+
+  // Both sides draw only the tile layers; tmxrasterizer also sizes its picture to take in every
+  // object group and image layer (with their offsets), shown or not, so the copy loses them.
+  void keepOnlyTileLayers(const std::string& file) const {
+    const std::string path = m_resources + file;
+    std::ifstream in(path);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    static const std::regex others(R"(<(objectgroup|imagelayer)\b[^>]*/>|<(objectgroup|imagelayer)\b[\s\S]*?</\2>)");
+    xml = std::regex_replace(xml, others, "");
+    std::filesystem::remove(path);  // the copy may be read-only
+    std::ofstream(path) << xml;
+  }
+
+  // tmxrasterizer's picture of the case's layers; empty (and a failure) when it does not run.
+  kv::RefPtr<kv::Image> rasterize(const MapCase& c) const {
+    const std::string out = "rasterized.png";
+    std::string command = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + m_dir + "' '" + m_rasterizer +
+                          "' --no-smoothing --scale " + std::to_string(c.scale);
+    for (const std::string& layer : c.layers) command += " --show-layer '" + layer + "'";
+    command += " '" + m_resources + c.file + "' '" + m_resources + out + "' >'" + m_dir + "rasterizer.log' 2>&1";
+    const int status = std::system(command.c_str());
+    kv::RefPtr<kv::Image> image(new kv::Image);
+    image->release();
+    std::ifstream logFile(m_dir + "rasterizer.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(status == 0 && image->initWithImageFile(out))
+        << "tmxrasterizer gave no image (status " << status << "): " << command << "\n" << log;
+    return image;
+  }
+
+  std::unique_ptr<kv::SdlGLContext> m_context;
+  std::string m_rasterizer;
+};
+
+// Channel values over black, so "transparent" reads the same whatever colour it carries.
+int channelOverBlack(const uint8_t* p, int c) { return p[c] * p[3] / 255; }
+
+TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
+  const MapCase& c = GetParam();
+  for (const TilesetImage& image : c.images) writeStandIn(image);
+  keepOnlyTileLayers(c.file);
+  kv::RefPtr<kv::Image> reference = rasterize(c);
+  ASSERT_FALSE(reference->isEmpty());
+
+  kv::Scene* scene = runScene();
+  kv::TMXTiledMap* map = kv::TMXTiledMap::create(c.file);
+  ASSERT_NE(map, nullptr);
+  scene->addChild(map);
+  for (kv::Node* child : std::vector<kv::Node*>(map->getChildren())) {
+    auto* layer = dynamic_cast<kv::TMXLayer*>(child);
+    if (layer && std::find(c.layers.begin(), c.layers.end(), layer->getLayerName()) == c.layers.end()) {
+      map->removeChild(layer, true);
+    }
+  }
+  // Sharp sampling on both sides (--no-smoothing). A tileset only tile objects use is not loaded.
+  for (const TilesetImage& image : c.images) {
+    if (kv::Texture2D* texture = kv::TextureCache::getInstance()->textureForKey(image.name)) texture->setAliasTexParameters();
+  }
+  map->setScale(c.scale);
+  const int width = reference->getWidth(), height = reference->getHeight();
+  EXPECT_NEAR(width, map->getContentSize().width * c.scale, 1);
+  EXPECT_NEAR(height, map->getContentSize().height * c.scale, 1);
+
+  size_t differing = 0, drawnReference = 0, drawnOurs = 0;
+  int worst = 0;
+  bool savedFailure = false;
+  for (int top = 0; top < height; top += kScreen) {
+    for (int left = 0; left < width; left += kScreen) {
+      // The map's point (left, top) from its top-left corner at the screen's top-left corner.
+      map->setPosition(float(-left), float(kScreen - height + top));
+      step();
+      kv::Image* raw = kv::captureScreen(*director()->getRenderer());
+      ASSERT_NE(raw, nullptr);
+      kv::RefPtr<kv::Image> shot(raw);
+      raw->release();
+      ASSERT_EQ(shot->getWidth(), kScreen);
+      size_t chunkDiffering = 0;
+      for (int y = 0; y < std::min(kScreen, height - top); ++y) {
+        for (int x = 0; x < std::min(kScreen, width - left); ++x) {
+          const uint8_t* ours = &shot->getData()[(size_t(y) * kScreen + x) * 4];
+          const uint8_t* theirs = &reference->getData()[(size_t(top + y) * width + left + x) * 4];
+          int d = 0;
+          for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(channelOverBlack(ours, ch) - channelOverBlack(theirs, ch)));
+          worst = std::max(worst, d);
+          chunkDiffering += d > kChannelTolerance;
+          drawnReference += theirs[3] > 0;
+          drawnOurs += ours[3] > 0 && (ours[0] | ours[1] | ours[2]);
+        }
+      }
+      differing += chunkDiffering;
+      if (chunkDiffering > 0 && !savedFailure) {
+        savedFailure = true;
+        const std::string dir = std::string(KV_BINARY_DIR) + "/render-failures/";
+        std::filesystem::create_directories(dir);
+        const std::string stem = dir + std::filesystem::path(c.file).stem().string();
+        shot->saveToFile(stem + "-ours.png");
+        reference->saveToFile(stem + "-tmxrasterizer.png");
+        std::printf("first differing screen at map pixel (%d, %d): %s-ours.png vs %s-tmxrasterizer.png\n", left, top,
+                    stem.c_str(), stem.c_str());
+      }
+    }
+  }
+  std::printf("%s: %zu of %zu pixels differ by more than %d (worst %d)\n", c.file, differing, size_t(width) * height,
+              kChannelTolerance, worst);
+  EXPECT_GT(drawnReference, 0u) << "tmxrasterizer drew nothing";
+  EXPECT_GT(drawnOurs, 0u) << "our map drew nothing";
+  EXPECT_LE(differing, kDifferingPixelsAllowed) << differing << " of " << size_t(width) * height << " pixels differ by more than "
+                                          << kChannelTolerance << " (worst " << worst << ")";
+}
+
+const TilesetImage kSheet{"rs-tiled/tilesheet.png", 448, 192, 32};
+
+INSTANTIATE_TEST_SUITE_P(
+    FixtureMaps, TmxRasterizerTest,
+    testing::Values(MapCase{"rs-tiled/tiled_base64.tmx", {"Tile Layer 1"}, {kSheet}},
+                    MapCase{"rs-tiled/tiled_base64_gzip.tmx", {"Tile Layer 1"}, {kSheet}},
+                    MapCase{"rs-tiled/tiled_base64_zlib.tmx", {"Tile Layer 1"}, {kSheet}},
+                    MapCase{"rs-tiled/tiled_csv.tmx", {"Tile Layer 1"}, {kSheet}},
+                    MapCase{"rs-tiled/tiled_xml.tmx", {"Tile Layer 1"}, {kSheet}},
+                    MapCase{"tiled-examples/orthogonal-outside.tmx",
+                            {"Ground", "Fringe"},
+                            {{"tiled-examples/buch-outdoor.png", 384, 192, 16}}},
+                    MapCase{"tiled-examples/rpg/island.tmx",
+                            {"Ground", "Fringe", "Over"},
+                            {{"tiled-examples/rpg/beach_tileset.png", 576, 416, 16}}},
+                    // 12,800 × 2,560 pixels: compared at half size (zoomed out, as the game zooms).
+                    MapCase{"tmxlite/maps/platform.tmx",
+                            {"Far", "Middle", "Near"},
+                            {{"tmxlite/images/tilemap/tileset.png", 384, 448, 64},
+                             {"tmxlite/images/tilemap/tileset02.png", 192, 128, 32}},
+                            0.5f}),
+    [](const testing::TestParamInfo<MapCase>& info) {
+      std::string name = std::filesystem::path(info.param.file).stem().string();
+      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+      return name;
+    });
+
+}  // namespace
+}  // namespace kvtest
