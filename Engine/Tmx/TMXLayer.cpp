@@ -41,6 +41,12 @@ bool TMXLayer::init(std::shared_ptr<const TmxMap> map, TmxTileLayer layer) {
     logError("TMX layer '%s': its cells do not match the map's size", layer.name.c_str());
     return false;
   }
+  for (const TmxTileset& t : map->tilesets) {  // the parser checks these; a map built in code may not
+    if (t.tileWidth <= 0 || t.tileHeight <= 0 || t.spacing < 0 || t.margin < 0) {
+      logError("TMX layer '%s': tileset '%s' has a bad tile size, spacing or margin", layer.name.c_str(), t.name.c_str());
+      return false;
+    }
+  }
   m_map = std::move(map);
   m_layer = std::move(layer);
   m_art.resize(m_map->tilesets.size());

@@ -376,3 +376,49 @@ TEST_F(TmxLayerDrawTest, AContentScaleFactorTurnsPixelsIntoPoints) {
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(TmxLayerDrawTest, MapsBuiltInCodeAreCheckedBeforeUse) {
+  kv::TmxMap good;
+  good.name = "code";
+  good.width = 2, good.height = 2, good.tileWidth = 8, good.tileHeight = 8;
+  kv::TmxTileset tiles;
+  tiles.firstGid = 1, tiles.name = "tiles", tiles.tileWidth = 8, tiles.tileHeight = 8;
+  tiles.imageSource = "maps/tiles.png";
+  good.tilesets.push_back(tiles);
+  kv::TmxTileLayer layer;
+  layer.name = "l";
+  layer.width = 2, layer.height = 2;
+  layer.gids = {1, 0, 0, 2};
+  layer.flips = {0, 0, 0, 0};
+  good.layers.push_back(layer);
+  kv::TMXTiledMap* built = kv::TMXTiledMap::createWithMap(good);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->layerNamed("l")->tileGIDAt(kv::Vec2(1, 1)), 2u);
+
+  struct Case {
+    const char* what;
+    void (*damage)(kv::TmxMap&);
+  };
+  const Case cases[] = {
+      {"too few cells", [](kv::TmxMap& m) { m.layers[0].gids.pop_back(); }},
+      {"too few flip entries", [](kv::TmxMap& m) { m.layers[0].flips.clear(); }},
+      {"layer of another size", [](kv::TmxMap& m) { m.layers[0].width = 1; }},
+      {"zero tile width in a tileset", [](kv::TmxMap& m) { m.tilesets[0].tileWidth = 0; }},
+      {"negative spacing", [](kv::TmxMap& m) { m.tilesets[0].spacing = -8; }},
+      {"zero grid tile height", [](kv::TmxMap& m) { m.tileHeight = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    kv::TmxMap damaged = good;
+    c.damage(damaged);
+    EXPECT_EQ(kv::TMXTiledMap::createWithMap(damaged), nullptr);
+    EXPECT_TRUE(log.contains("TMX layer 'l'"));
+  }
+}
+
+}  // namespace
+}  // namespace kvtest

@@ -75,13 +75,11 @@ struct MapCase {
 
 void PrintTo(const MapCase& c, std::ostream* out) { *out << c.file; }
 
-class TmxRasterizerTest : public TmxNodeTest, public testing::WithParamInterface<MapCase> {
+// A real OpenGL ES context with the GLES2 renderer as the director's, on a kScreen square.
+class TmxGLTest : public TmxNodeTest {
  protected:
   void SetUp() override {
     TmxNodeTest::SetUp();
-    m_rasterizer = findProgram("tmxrasterizer");
-    if (m_rasterizer.empty()) GTEST_SKIP() << "tmxrasterizer is not installed (Debian package 'tiled')";
-    if (!copyTestdataMaps()) GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
     kv::SdlGLContext::Options options;
@@ -98,6 +96,31 @@ class TmxRasterizerTest : public TmxNodeTest, public testing::WithParamInterface
   void TearDown() override {
     TmxNodeTest::TearDown();  // textures go while the renderer and context live
     m_context.reset();
+  }
+  // Steps a frame and reads the screen back (rows top-down).
+  kv::RefPtr<kv::Image> shoot() {
+    step();
+    kv::Image* raw = kv::captureScreen(*director()->getRenderer());
+    kv::RefPtr<kv::Image> shot(raw);
+    if (raw) raw->release();
+    return shot;
+  }
+  static kv::Color4B pixelAt(const kv::Image& image, int x, int y) {
+    const uint8_t* p = &image.getData()[(size_t(y) * image.getWidth() + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  std::unique_ptr<kv::SdlGLContext> m_context;
+};
+
+class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<MapCase> {
+ protected:
+  void SetUp() override {
+    TmxGLTest::SetUp();
+    if (IsSkipped()) return;
+    m_rasterizer = findProgram("tmxrasterizer");
+    if (m_rasterizer.empty()) GTEST_SKIP() << "tmxrasterizer is not installed (Debian package 'tiled')";
+    if (!copyTestdataMaps()) GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
   }
 
   void writeStandIn(const TilesetImage& image) const {
@@ -137,7 +160,6 @@ class TmxRasterizerTest : public TmxNodeTest, public testing::WithParamInterface
     return image;
   }
 
-  std::unique_ptr<kv::SdlGLContext> m_context;
   std::string m_rasterizer;
 };
 
@@ -177,12 +199,8 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
     for (int left = 0; left < width; left += kScreen) {
       // The map's point (left, top) from its top-left corner at the screen's top-left corner.
       map->setPosition(float(-left), float(kScreen - height + top));
-      step();
-      kv::Image* raw = kv::captureScreen(*director()->getRenderer());
-      ASSERT_NE(raw, nullptr);
-      kv::RefPtr<kv::Image> shot(raw);
-      raw->release();
-      ASSERT_EQ(shot->getWidth(), kScreen);
+      kv::RefPtr<kv::Image> shot = shoot();
+      ASSERT_TRUE(shot && shot->getWidth() == kScreen);
       size_t chunkDiffering = 0;
       for (int y = 0; y < std::min(kScreen, height - top); ++y) {
         for (int x = 0; x < std::min(kScreen, width - left); ++x) {
@@ -215,6 +233,28 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
   EXPECT_GT(drawnOurs, 0u) << "our map drew nothing";
   EXPECT_LE(differing, kDifferingPixelsAllowed) << differing << " of " << size_t(width) * height << " pixels differ by more than "
                                           << kChannelTolerance << " (worst " << worst << ")";
+}
+
+TEST_F(TmxGLTest, MissingTilesetImagesShowAsMagentaPlaceholderTiles) {
+  LogCapture log;
+  const std::string xml =
+      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"3\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+      "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">"
+      "<image source=\"gone.png\" width=\"64\" height=\"64\"/></tileset>" +
+      csvLayer("l", "1,2,0") + "</map>";
+  kv::Scene* scene = runScene();
+  kv::TMXTiledMap* map = mapFromXml(xml);
+  ASSERT_NE(map, nullptr);
+  scene->addChild(map);
+  kv::RefPtr<kv::Image> shot = shoot();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(log.contains("draw as placeholders"));
+  // The screen's bottom 32 pixels: a light cell, a dark one, then nothing.
+  const int y = kScreen - 16;
+  EXPECT_EQ(pixelAt(*shot, 16, y), kv::Color4B(255, 0, 255, 255));
+  EXPECT_EQ(pixelAt(*shot, 48, y), kv::Color4B(128, 0, 128, 255));
+  const kv::Color4B empty = pixelAt(*shot, 80, y);
+  EXPECT_EQ(empty.r | empty.g | empty.b, 0);
 }
 
 const TilesetImage kSheet{"rs-tiled/tilesheet.png", 448, 192, 32};
