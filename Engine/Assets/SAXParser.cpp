@@ -60,24 +60,18 @@ void walk(SAXDelegator& delegator, pugi::xml_node top) {
 }
 
 // XML forbids an attribute name twice on one element; pugixml keeps both, so we check.
-bool hasRepeatedAttribute(pugi::xml_node top) {
+// (pugixml's traversal is iterative, like walk().)
+struct RepeatedAttributeFinder : pugi::xml_tree_walker {
+  bool found = false;
   std::vector<std::string_view> names;
-  for (pugi::xml_node node = top.first_child(); node;) {
-    if (node.type() == pugi::node_element) {
-      names.clear();
-      for (pugi::xml_attribute a : node.attributes()) names.emplace_back(a.name());
-      std::sort(names.begin(), names.end());
-      if (std::adjacent_find(names.begin(), names.end()) != names.end()) return true;
-    }
-    if (node.first_child()) {
-      node = node.first_child();
-      continue;
-    }
-    while (node && !node.next_sibling()) node = node.parent() == top ? pugi::xml_node() : node.parent();
-    if (node) node = node.next_sibling();
+  bool for_each(pugi::xml_node& node) override {
+    names.clear();
+    for (pugi::xml_attribute a : node.attributes()) names.emplace_back(a.name());
+    std::sort(names.begin(), names.end());
+    found = std::adjacent_find(names.begin(), names.end()) != names.end();
+    return !found;
   }
-  return false;
-}
+};
 
 }  // namespace
 
@@ -108,7 +102,9 @@ bool SAXParser::parse(const char* data, size_t size) {
     logError("SAX parser: %s at offset %lld", result.description(), static_cast<long long>(result.offset));
     return false;
   }
-  if (hasRepeatedAttribute(document)) {
+  RepeatedAttributeFinder repeated;
+  document.traverse(repeated);
+  if (repeated.found) {
     logError("SAX parser: an element repeats an attribute");
     return false;
   }

@@ -41,10 +41,13 @@ void UserDefault::loadIfNeeded() {
   m_path = FileUtils::getInstance()->getWritablePath() + kFileName;
   if (!isRegularFile(m_path)) return;  // first run
   std::vector<uint8_t> data;
-  if (!readWholeFile(m_path, data) || !parseSettingsFile(data.data(), data.size(), m_values)) {
-    logError("settings file %s is damaged; starting from defaults", m_path.c_str());
-    m_values.clear();
-  }
+  if (readWholeFile(m_path, data) && parseSettingsFile(data.data(), data.size(), m_values)) return;
+  m_values.clear();
+  // The next flush replaces the file; a copy keeps what may still be recovered by hand.
+  std::string copy = m_path + ".damaged";
+  bool kept = !data.empty() && FileUtils::getInstance()->writeFileAtomically(copy, data.data(), data.size());
+  logError("settings file %s is damaged; starting from defaults%s%s", m_path.c_str(),
+           kept ? ", a copy is kept as " : "", kept ? copy.c_str() : "");
 }
 
 bool UserDefault::lookup(const std::string& key, std::string& text) {

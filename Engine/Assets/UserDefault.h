@@ -3,7 +3,8 @@
 // getWritablePath() + "UserDefault.xml" by flush().
 //
 // - The file is read on first use. A missing file means defaults; a damaged one is logged and
-//   also means defaults (it stays on disk until the next flush replaces it).
+//   also means defaults. It stays on disk until the next flush replaces it, and a copy is kept
+//   as "UserDefault.xml.damaged" (the latest damaged file only).
 // - flush() writes through FileUtils::writeFileAtomically, so a crash leaves the old or the new
 //   file, never a mix. Changes not flushed are lost at exit.
 // - A getter returns its default when the key is absent or its text does not read as that type

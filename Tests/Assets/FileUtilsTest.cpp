@@ -1,6 +1,9 @@
 // Name resolution, whole-file reads, the path rule, atomic writes and tree removal.
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -164,6 +167,29 @@ TEST_F(FileUtilsWrite, FailureLeavesTheOldFileAndNoTemporary) {
   EXPECT_FALSE(files()->writeFileAtomically(m_dir / "f.bin", nullptr, 5));
   EXPECT_EQ(listFolder(m_dir.path()), (std::vector<std::string>{"root", "taken"}));
   EXPECT_FALSE(log.lines().empty());
+}
+
+// A file-size limit makes write() fail part-way, as a full disk would. Run in a child process so
+// the limit does not outlive the case.
+TEST_F(FileUtilsWrite, WriteFailingPartWayKeepsTheOldFile) {
+  std::string path = m_dir / "savedata.bin";
+  ASSERT_TRUE(files()->writeFileAtomically(path, "old content", 11));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    setLogSink([](LogLevel, const std::string&) {});
+    std::string big(100000, 'n');
+    _exit(files()->writeFileAtomically(path, big.data(), big.size()) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
+  EXPECT_EQ(readFile(path), "old content");
+  EXPECT_EQ(listFolder(m_dir.path()), (std::vector<std::string>{"root", "savedata.bin"}));
 }
 
 using FileUtilsRemove = FileUtilsTest;

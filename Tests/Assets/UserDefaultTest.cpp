@@ -154,11 +154,15 @@ TEST_F(UserDefaultTest, DamagedFileStartsFromDefaultsAndStaysUntilTheNextFlush) 
     EXPECT_EQ(store()->getStringForKey("long", "d"), "d") << what;
     EXPECT_TRUE(log.contains("damaged")) << what;
     EXPECT_EQ(readFile(filePath()), content) << what << ": the damaged file must stay until a flush";
+    if (!content.empty()) {
+      EXPECT_EQ(readFile(filePath() + ".damaged"), content) << what;
+    }
   }
   store()->setIntegerForKey("CurLanguage", 1);
   ASSERT_TRUE(store()->flush());
   restart();
   EXPECT_EQ(store()->getIntegerForKey("CurLanguage", 0), 1);
+  EXPECT_EQ(readFile(filePath() + ".damaged"), damaged[std::size(damaged) - 1].second);
 }
 
 TEST_F(UserDefaultTest, EntriesWithoutKeysAreSkipped) {
