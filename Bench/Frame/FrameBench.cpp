@@ -87,6 +87,38 @@ void BM_HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond);
 
+// Removing a whole map at once (restart, cinema): one layer holding N nodes with an action and
+// a timer each, removed with cleanup. Reported per node; it should not grow with N.
+void BM_RemoveBigTree(benchmark::State& state) {
+  const int nodes = static_cast<int>(state.range(0));
+  kv::Director* director = kv::Director::getInstance();
+  director->reset();
+  director->setOpenGLView(kv::HeadlessView::create(1024, 768));
+  kv::Scene* scene = kv::Scene::create();
+  director->runWithScene(scene);
+  director->stepFrame(1.0f / 60);
+  for (auto _ : state) {
+    state.PauseTiming();
+    kv::Node* map = kv::Node::create();
+    scene->addChild(map);
+    for (int i = 0; i < nodes; ++i) {
+      TimerNode* n = TimerNode::create();
+      map->addChild(n);
+      n->runAction(kv::RepeatForever::create(kv::RotateBy::create(2.0f, 360)));
+      n->schedule(schedule_selector(TimerNode::tick), 0.1f);
+    }
+    director->stepFrame(1.0f / 60);
+    state.ResumeTiming();
+    map->removeFromParentAndCleanup(true);
+    kv::AutoreleasePool::getInstance().drain();
+  }
+  state.counters["ns_per_node"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * nodes,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  director->reset();
+}
+BENCHMARK(BM_RemoveBigTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -77,7 +77,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   if (!entry) return;
   for (size_t i = 0; i < entry->actions.size(); ++i) removeAt(*entry, i);
   releaseEntry(entry);
-  if (!m_updating) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -87,7 +86,6 @@ void ActionManager::removeAction(Action* action) {
   auto it = std::find_if(entry->actions.begin(), entry->actions.end(), [action](const Slot& s) { return s.action == action; });
   if (it == entry->actions.end()) return;
   removeAt(*entry, static_cast<size_t>(it - entry->actions.begin()));
-  if (!m_updating) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -99,7 +97,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
       break;
     }
   }
-  if (!m_updating) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
@@ -134,6 +131,9 @@ bool ActionManager::isTargetPaused(Node* target) const {
 void ActionManager::update(float dt) {
   if (m_updating) return;  // an action asked for a nested update; ignore it
   m_updating = true;
+  // Removals between frames only mark their slots; one pass here clears them, so removing a
+  // large tree stays linear in its size.
+  compact();
   // What is added during this update is marked with its number and waits for the next one.
   ++m_updateNumber;
   const size_t targetCount = m_order.size();

@@ -9,7 +9,8 @@
 // - Removing actions (any, including the one being stepped, or the whole target) during update()
 //   is safe: removed actions stop at once and are never stepped again.
 // - A target keeps its paused state while it has actions; a new target takes `paused`.
-// - Steady state does not allocate: per-target storage is reused.
+// - Steady state does not allocate: per-target storage is reused. Removed slots are cleared in
+//   one pass per update(), never once per removal.
 
 #include <cstddef>
 #include <cstdint>
