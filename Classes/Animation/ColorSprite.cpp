@@ -43,12 +43,14 @@ kv::GLProgram* programForShaderFile(const std::string& fileName) {
 ColorSprite* ColorSprite::create(const std::string& picture) { return create(picture, std::string()); }
 
 ColorSprite* ColorSprite::create(const std::string& picture, const std::string& shaderName) {
-  return kv::createAutoreleased<ColorSprite>(picture, shaderName);
+  ColorSprite* sprite = kv::createAutoreleased<ColorSprite>();
+  return sprite && sprite->initWithPicture(picture, shaderName) ? sprite : nullptr;
 }
 
 ColorSprite* ColorSprite::createWithSpriteFrame(kv::SpriteFrame* frame) {
   if (!frame) return nullptr;
-  return kv::createAutoreleased<ColorSprite>(frame);
+  ColorSprite* sprite = kv::createAutoreleased<ColorSprite>();
+  return sprite && sprite->initWithFrame(frame) ? sprite : nullptr;
 }
 
 ColorSprite* ColorSprite::createWithSpriteFrameName(const std::string& name) {
@@ -60,7 +62,7 @@ ColorSprite* ColorSprite::createWithSpriteFrameName(const std::string& name) {
   return createWithSpriteFrame(frame);
 }
 
-bool ColorSprite::init(const std::string& picture, const std::string& shaderName) {
+bool ColorSprite::initWithPicture(const std::string& picture, const std::string& shaderName) {
   if (!initWithFile(picture)) return false;
   m_shaderName = shaderName;
   m_hslMode = !shaderName.empty();
@@ -68,7 +70,7 @@ bool ColorSprite::init(const std::string& picture, const std::string& shaderName
   return true;
 }
 
-bool ColorSprite::init(kv::SpriteFrame* frame) {
+bool ColorSprite::initWithFrame(kv::SpriteFrame* frame) {
   if (!frame || !initWithSpriteFrame(frame)) return false;
   setUpShader();
   return true;

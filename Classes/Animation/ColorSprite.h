@@ -32,10 +32,9 @@ class ColorSprite : public kv::Sprite {
   static ColorSprite* createWithSpriteFrame(kv::SpriteFrame* frame);
   static ColorSprite* createWithSpriteFrameName(const std::string& name);
 
-  using Sprite::init;
-  // shaderName empty: greyscale.
-  bool init(const std::string& picture, const std::string& shaderName);
-  bool init(kv::SpriteFrame* frame);
+  // On a sprite made by create() (the plain set-up); shaderName empty: greyscale.
+  bool initWithPicture(const std::string& picture, const std::string& shaderName);
+  bool initWithFrame(kv::SpriteFrame* frame);
 
   void SetHSL(float hue, float saturation, float lightness);
   bool isHSLMode() const { return m_hslMode; }
