@@ -1,0 +1,270 @@
+#include "Net/MoxDownload.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Base/Log.h"
+#include "Net/DownloadMulti.h"
+#include "Net/DownloadPerform.h"
+#include "Net/DownloadQueue.h"
+#include "Net/DownloadTask.h"
+
+namespace {
+
+using TaskPtr = std::shared_ptr<DownloadTask>;
+
+// Everything the open network holds. Destroying it stops and joins every transfer thread before
+// the global libcurl clean-up, which runs last.
+struct NetState {
+  bool curlReady = false;
+  std::unique_ptr<Download_Multi> multi;
+  std::unique_ptr<Download_Alone> alone;
+  std::mutex syncMutex;  // mode-2 tasks run on any thread
+  std::vector<TaskPtr> sync;
+
+  bool init() {
+    curlReady = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
+    if (!curlReady) return false;
+    multi = std::make_unique<Download_Multi>();
+    alone = std::make_unique<Download_Alone>();
+    return multi->isRunning();
+  }
+
+  void detachAndStopAll() {
+    {
+      std::lock_guard<std::mutex> lock(syncMutex);
+      for (const TaskPtr& task : sync) {
+        task->setNotice(nullptr);
+        task->stop();
+      }
+    }
+    if (alone) alone->detachAndStopAll();
+    if (multi) multi->detachAndStopAll();
+  }
+
+  ~NetState() {
+    detachAndStopAll();
+    alone.reset();
+    multi.reset();
+    if (curlReady) curl_global_cleanup();
+  }
+};
+
+// A step or a synchronous transfer holds its own reference, so closeNet from inside one (a
+// receiver calling it) destroys the state only when that step is over.
+std::mutex g_stateMutex;
+std::shared_ptr<NetState> g_state;
+DownloadSettings g_settings;
+std::atomic<int> g_nextId{0};
+
+std::shared_ptr<NetState> currentState() {
+  std::lock_guard<std::mutex> lock(g_stateMutex);
+  return g_state;
+}
+
+// Characters that may stand in a query as they are; everything else (blanks, '#', control and
+// non-ASCII bytes) is percent-encoded so the data can neither end the query nor break the request.
+bool isQueryChar(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  for (const char* p = "-._~!$&'()*+,;=:@/?%"; *p; ++p) {
+    if (c == static_cast<unsigned char>(*p)) return true;
+  }
+  return false;
+}
+
+std::string appendQuery(const std::string& url, const std::string& data) {
+  if (data.empty()) return url;
+  std::string result = url;
+  result += url.find('?') == std::string::npos ? '?' : '&';
+  for (unsigned char c : data) {
+    if (isQueryChar(c)) {
+      result += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      result += escaped;
+    }
+  }
+  return result;
+}
+
+void runSynchronously(NetState& state, const TaskPtr& task) {
+  {
+    std::lock_guard<std::mutex> lock(state.syncMutex);
+    state.sync.push_back(task);
+  }
+  std::vector<DownloadEvent> events;
+  const bool prepared = task->prepare();
+  task->collectEvents(events);
+  deliverEvents(events);
+  if (prepared) task->finishTransfer(curl_easy_perform(task->handle()));
+  events.clear();
+  task->collectEvents(events);
+  deliverEvents(events);
+  std::lock_guard<std::mutex> lock(state.syncMutex);
+  std::erase(state.sync, task);
+}
+
+int addTask(DownloadRequest request, MoxDownloadNotice* notice) {
+  std::shared_ptr<NetState> state = currentState();
+  if (!state) {
+    kv::logWarning("download: the network is not initialised");
+    return -1;
+  }
+  if (request.url.empty() || request.mode < MoxThreadMulti || request.mode > MoxThreadSync) return -1;
+  if (!request.toMemory && request.filePath.empty()) return -1;
+  {
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    request.settings = g_settings;
+  }
+  if (request.toMemory && request.memoryLimit == 0) request.memoryLimit = request.settings.memoryLimitBytes;
+  const int id = g_nextId++;
+  auto task = std::make_shared<DownloadTask>(id, std::move(request), notice);
+  switch (task->request().mode) {
+    case MoxThreadMulti: state->multi->pushTask(task); break;
+    case MoxThreadAlone: state->alone->pushTask(task); break;
+    default: runSynchronously(*state, task); break;
+  }
+  return id;
+}
+
+DownloadRequest makeRequest(const std::string& url, const MoxAccessData& access, int mode) {
+  DownloadRequest request;
+  request.url = access.kind == 1 ? appendQuery(url, access.data) : url;
+  request.accessKind = access.kind;
+  if (access.kind == 2) request.accessData = access.data;
+  request.mode = mode;
+  return request;
+}
+
+}  // namespace
+
+bool MoxDownload::initNet() {
+  std::lock_guard<std::mutex> lock(g_stateMutex);
+  if (g_state) return true;
+  auto state = std::make_shared<NetState>();
+  if (!state->init()) {
+    kv::logError("download: the network could not be initialised");
+    return false;
+  }
+  g_state = std::move(state);
+  return true;
+}
+
+void MoxDownload::closeNet() {
+  std::shared_ptr<NetState> state;
+  {
+    std::lock_guard<std::mutex> lock(g_stateMutex);
+    state.swap(g_state);
+  }
+  if (!state) return;
+  state->detachAndStopAll();
+  // The last reference joins the threads and ends the libcurl set-up: here, unless a step or a
+  // synchronous transfer still holds one.
+  state.reset();
+}
+
+bool MoxDownload::isNetInitialised() { return currentState() != nullptr; }
+
+int MoxDownload::addTask2Mem(const std::string& url, MoxDownloadNotice* notice, int mode,
+                             size_t memoryLimit) {
+  return addAccessTask2Mem(url, MoxAccessData{}, notice, mode, memoryLimit);
+}
+
+int MoxDownload::addAccessTask2Mem(const std::string& url, const MoxAccessData& access,
+                                   MoxDownloadNotice* notice, int mode, size_t memoryLimit) {
+  DownloadRequest request = makeRequest(url, access, mode);
+  request.toMemory = true;
+  request.memoryLimit = memoryLimit;
+  return addTask(std::move(request), notice);
+}
+
+int MoxDownload::addTask2File(const std::string& url, const std::string& path,
+                              MoxDownloadNotice* notice, int mode) {
+  return addAccessTask2File(url, path, MoxAccessData{}, notice, mode);
+}
+
+int MoxDownload::addAccessTask2File(const std::string& url, const std::string& path,
+                                    const MoxAccessData& access, MoxDownloadNotice* notice, int mode) {
+  DownloadRequest request = makeRequest(url, access, mode);
+  request.filePath = path;
+  return addTask(std::move(request), notice);
+}
+
+void MoxDownload::removeTask(int id) {
+  std::shared_ptr<NetState> state = currentState();
+  if (!state) return;
+  {
+    std::lock_guard<std::mutex> lock(state->syncMutex);
+    for (const TaskPtr& task : state->sync) {
+      if (task->id() == id) task->stop();
+    }
+  }
+  auto byId = [id](const DownloadTask& task) { return task.id() == id; };
+  state->alone->removeTask(byId, true, false, true);
+  state->multi->removeTask(byId, true, false, true);
+}
+
+void MoxDownload::removeTask(MoxDownloadNotice* notice) {
+  if (!notice) return;
+  std::shared_ptr<NetState> state = currentState();
+  if (!state) return;
+  {
+    std::lock_guard<std::mutex> lock(state->syncMutex);
+    for (const TaskPtr& task : state->sync) {
+      if (task->notice() != notice) continue;
+      task->setNotice(nullptr);
+      task->stop();
+    }
+  }
+  auto byNotice = [notice](const DownloadTask& task) { return task.notice() == notice; };
+  state->alone->removeTask(byNotice, false, true, false);
+  state->multi->removeTask(byNotice, false, true, false);
+}
+
+bool MoxDownload::replaceTaskNotice(int id, MoxDownloadNotice* notice) {
+  std::shared_ptr<NetState> state = currentState();
+  if (!state) return false;
+  {
+    std::lock_guard<std::mutex> lock(state->syncMutex);
+    for (const TaskPtr& task : state->sync) {
+      if (task->id() != id) continue;
+      task->setNotice(notice);
+      return true;
+    }
+  }
+  return state->alone->replaceTaskNotice(id, notice) || state->multi->replaceTaskNotice(id, notice);
+}
+
+int MoxDownload::nextTaskIDX() { return g_nextId; }
+
+void MoxDownload::check() { DownloadPerform::getInstance()->perform(0); }
+
+void MoxDownload::setSettings(const DownloadSettings& settings) {
+  std::lock_guard<std::mutex> lock(g_stateMutex);
+  g_settings = settings;
+}
+
+DownloadSettings MoxDownload::settings() {
+  std::lock_guard<std::mutex> lock(g_stateMutex);
+  return g_settings;
+}
+
+DownloadPerform* MoxDownload::dispatcher() {
+  return isNetInitialised() ? DownloadPerform::getInstance() : nullptr;
+}
+
+DownloadPerform* DownloadPerform::getInstance() {
+  static DownloadPerform instance;  // never released, so never deleted
+  return &instance;
+}
+
+void DownloadPerform::perform(float elapsed) {
+  std::shared_ptr<NetState> state = currentState();
+  if (!state) return;
+  state->multi->eventLauncher(elapsed);
+  state->alone->eventLauncher(elapsed);
+}
