@@ -318,7 +318,10 @@ bool DownloadTask::collectEvents(std::vector<DownloadEvent>& events) {
                       static_cast<double>(m_total)});
   }
   if (!m_ended) return false;
-  if (m_responseCode >= 300) {
+  // A status of 300 or more is the error, except a redirect that failed to be followed: then
+  // libcurl's result says why (a loop, a scheme that is not HTTP).
+  const bool failedRedirect = m_responseCode < 400 && m_result != CURLE_OK;
+  if (m_responseCode >= 300 && !failedRedirect) {
     events.push_back({self, DownloadEvent::Error, static_cast<int>(m_responseCode)});
   } else if (m_result == CURLE_OK) {
     if (m_request.toMemory) events.push_back({self, DownloadEvent::Data});
