@@ -342,8 +342,8 @@ TEST_F(DownloadTest, ReceiverMayUseTheManagerFromItsCallbacks) {
     MoxDownload::removeTask(queued);
     MoxDownload::removeTask(&notice);  // detaches and stops every task of ours, first included
     added = MoxDownload::addTask2Mem(nginx.url("/files/small.bin"), nullptr, MoxThreadAlone);
-    MoxDownload::check();
     EXPECT_TRUE(MoxDownload::replaceTaskNotice(added, &notice));
+    MoxDownload::check();  // a nested step: delivers the start of `added`
   };
   first = MoxDownload::addTask2Mem(nginx.url("/files/small.bin"), &notice, MoxThreadAlone);
   queued = MoxDownload::addTask2Mem(nginx.url("/files/small.bin"), &notice, MoxThreadMulti);
