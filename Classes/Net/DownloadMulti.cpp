@@ -58,9 +58,7 @@ void Download_Multi::threadMain() {
   while (!m_quit) {
     if (m_launch.exchange(false)) startLaunchedTasks(running);
     if (running.empty()) {
-      m_sleeping = true;
       m_wakeUp.acquire();
-      m_sleeping = false;
       continue;
     }
     int stillRunning = 0;

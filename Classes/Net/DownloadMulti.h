@@ -28,8 +28,6 @@ class Download_Multi : public Download_t {
   // The common step, then the start delay: when it runs out the thread is woken once.
   void eventLauncher(float elapsed) override;
 
-  bool isSleeping() const { return m_sleeping; }
-
  private:
   void threadMain();
   void startLaunchedTasks(std::vector<TaskPtr>& running);
@@ -41,7 +39,6 @@ class Download_Multi : public Download_t {
   std::thread m_thread;
   std::counting_semaphore<> m_wakeUp{0};
   std::atomic<bool> m_quit{false};
-  std::atomic<bool> m_sleeping{false};
   std::atomic<bool> m_launch{false};
   float m_startDelay = 0;  // main thread only
 };

@@ -1,7 +1,10 @@
 #include "Net/DownloadTask.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <new>
 #include <string_view>
@@ -10,6 +13,22 @@
 #include "Base/Log.h"
 #include "Net/HttpHeaders.h"
 #include "Net/MoxDownloadNotice.h"
+
+namespace {
+
+// One write per received chunk (a stdio buffer would split each chunk into several).
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
 
 void deliverEvents(const std::vector<DownloadEvent>& events) {
   for (const DownloadEvent& event : events) {
@@ -63,10 +82,10 @@ bool DownloadTask::prepare() {
 }
 
 bool DownloadTask::openTarget() {
-  m_file = std::fopen(partPath().c_str(), "ab");
-  if (!m_file) return false;
+  m_file = open(partPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (m_file < 0) return false;
   struct stat info {};
-  if (fstat(fileno(m_file), &info) != 0) return false;
+  if (fstat(m_file, &info) != 0) return false;
   m_resumeOffset = info.st_size;
   std::lock_guard<std::mutex> lock(m_mutex);
   m_received = m_resumeOffset;
@@ -95,6 +114,7 @@ bool DownloadTask::setOptions() {
   set(CURLOPT_NOPROGRESS, 0L);
   set(CURLOPT_XFERINFOFUNCTION, &DownloadTask::onProgress);
   set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
+  set(CURLOPT_BUFFERSIZE, 102400L);
   std::string range;
   if (m_resumeOffset > 0) {
     // An int64 offset: files past 2 GiB resume correctly where long is 32 bits.
@@ -127,9 +147,9 @@ bool DownloadTask::beginBodyLocked() {
       return false;
     }
     base = m_resumeOffset;
-  } else if (m_file) {
+  } else if (m_file >= 0) {
     // The server sends the whole file: start it again instead of appending it to the old part.
-    if (std::fflush(m_file) != 0 || ftruncate(fileno(m_file), 0) != 0) {
+    if (ftruncate(m_file, 0) != 0) {
       m_failure = CURLE_WRITE_ERROR;
       return false;
     }
@@ -197,7 +217,7 @@ size_t DownloadTask::onWrite(char* data, size_t size, size_t count, void* self) 
       task->m_failure = CURLE_OUT_OF_MEMORY;
       return 0;
     }
-  } else if (std::fwrite(data, 1, n, task->m_file) != n) {
+  } else if (!writeAll(task->m_file, data, n)) {
     return 0;
   }
   task->m_received += static_cast<int64_t>(n);
@@ -211,14 +231,14 @@ int DownloadTask::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, cur
 }
 
 CURLcode DownloadTask::closeTarget(CURLcode result, long status) {
-  if (!m_file) return result;
+  if (m_file < 0) return result;
   const bool complete = result == CURLE_OK && status < 300;
-  bool written = std::fflush(m_file) == 0;
-  if (complete) written = written && fsync(fileno(m_file)) == 0;
+  // On the disk before the rename, so a crash never leaves a short file under the final name.
+  bool written = !complete || fsync(m_file) == 0;
   struct stat info {};
-  const bool empty = fstat(fileno(m_file), &info) == 0 && info.st_size == 0;
-  written = std::fclose(m_file) == 0 && written;
-  m_file = nullptr;
+  const bool empty = fstat(m_file, &info) == 0 && info.st_size == 0;
+  written = close(m_file) == 0 && written;
+  m_file = -1;
   const std::string part = partPath();
   if (complete) {
     if (written && std::rename(part.c_str(), m_request.filePath.c_str()) == 0) return result;

@@ -11,7 +11,6 @@
 #include <curl/curl.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -123,7 +122,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
 
   // Transfer side only.
   CURL* m_curl = nullptr;
-  FILE* m_file = nullptr;
+  int m_file = -1;  // the open ".part" file
   int64_t m_resumeOffset = 0;
   int64_t m_rangeStart = -1;  // Content-Range start of the current response
   std::thread m_thread;
