@@ -151,6 +151,7 @@ bool MoxDownload::initNet() {
     return false;
   }
   g_state = std::move(state);
+  g_settings = readDownloadSettings();
   return true;
 }
 

@@ -39,6 +39,7 @@ struct MoxAccessData {
 class MoxDownload {
  public:
   // Global libcurl set-up and the queues; true when the network is ready (also when it already was).
+  // Opening the net also loads the settings from the settings store (readDownloadSettings).
   static bool initNet();
   // Stops every task, joins the transfer threads, then ends the global libcurl set-up. Tasks still
   // running get no further events. Safe to call when not initialised, and from a receiver.
@@ -77,7 +78,7 @@ class MoxDownload {
   static void stop() {}
   static bool isPause() { return false; }
 
-  // Limits for tasks created from now on.
+  // Limits for tasks created from now on (until the net is opened again).
   static void setSettings(const DownloadSettings& settings);
   static DownloadSettings settings();
 

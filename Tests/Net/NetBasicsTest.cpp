@@ -1,8 +1,14 @@
-// The download manager's parts that need no server: error texts, header parsing, and the
-// behaviour of a closed network.
+// The download manager's parts that need no server: error texts, header parsing, settings from
+// the settings store, and the behaviour of a closed network.
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "Assets/FileUtils.h"
+#include "Assets/UserDefault.h"
 
 #include "Net/HttpHeaders.h"
 #include "Net/MoxDownload.h"
@@ -67,7 +73,25 @@ TEST(HttpHeaders, BlockEndAndStatusLine) {
   EXPECT_FALSE(isStatusLine("HTTP"));
 }
 
-TEST(ClosedNet, TasksAreRefusedAndOperationsAreHarmless) {
+// Opening the net reads the settings store: each test gets an empty one of its own.
+class ClosedNet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kv-net-store-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder = pattern;
+    kv::FileUtils::getInstance()->setWritablePath(folder + "/");
+    kv::UserDefault::getInstance()->reload();
+  }
+  void TearDown() override {
+    MoxDownload::closeNet();
+    MoxDownload::setSettings(DownloadSettings{});
+    std::filesystem::remove_all(folder);
+  }
+  std::string folder;
+};
+
+TEST_F(ClosedNet, TasksAreRefusedAndOperationsAreHarmless) {
   MoxDownload::closeNet();
   ASSERT_FALSE(MoxDownload::isNetInitialised());
   EXPECT_EQ(MoxDownload::dispatcher(), nullptr);
@@ -83,7 +107,7 @@ TEST(ClosedNet, TasksAreRefusedAndOperationsAreHarmless) {
   MoxDownload::closeNet();
 }
 
-TEST(ClosedNet, OpensAndClosesRepeatedly) {
+TEST_F(ClosedNet, OpensAndClosesRepeatedly) {
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(MoxDownload::initNet());
     EXPECT_TRUE(MoxDownload::initNet());  // a second call keeps the open net
@@ -94,7 +118,7 @@ TEST(ClosedNet, OpensAndClosesRepeatedly) {
   }
 }
 
-TEST(ClosedNet, BadArgumentsGiveNoTask) {
+TEST_F(ClosedNet, BadArgumentsGiveNoTask) {
   ASSERT_TRUE(MoxDownload::initNet());
   MoxDownloadNotice notice;
   const int next = MoxDownload::nextTaskIDX();
@@ -104,4 +128,30 @@ TEST(ClosedNet, BadArgumentsGiveNoTask) {
   EXPECT_EQ(MoxDownload::addTask2File("http://127.0.0.1:1/x", "", &notice, MoxThreadMulti), -1);
   EXPECT_EQ(MoxDownload::nextTaskIDX(), next);
   MoxDownload::closeNet();
+}
+
+TEST_F(ClosedNet, ValidStoredSettingsOverrideTheDefaults) {
+  kv::UserDefault* store = kv::UserDefault::getInstance();
+  namespace key = DownloadSettingsKey;
+  const DownloadSettings defaults;
+
+  // Nothing stored: the defaults.
+  ASSERT_TRUE(MoxDownload::initNet());
+  EXPECT_EQ(MoxDownload::settings().connectTimeoutSeconds, defaults.connectTimeoutSeconds);
+  MoxDownload::closeNet();
+
+  store->setIntegerForKey(key::kConnectTimeout, 3);
+  store->setIntegerForKey(key::kTimeout, 0);          // no overall limit
+  store->setIntegerForKey(key::kLowSpeedLimit, 500);
+  store->setIntegerForKey(key::kLowSpeedTime, 0);     // out of range: default kept
+  store->setIntegerForKey(key::kMaxRedirects, 99);    // out of range
+  store->setStringForKey(key::kMemoryLimit, "lots");  // not a number
+  ASSERT_TRUE(MoxDownload::initNet());
+  const DownloadSettings s = MoxDownload::settings();
+  EXPECT_EQ(s.connectTimeoutSeconds, 3);
+  EXPECT_EQ(s.timeoutSeconds, 0);
+  EXPECT_EQ(s.lowSpeedLimitBytes, 500);
+  EXPECT_EQ(s.lowSpeedTimeSeconds, defaults.lowSpeedTimeSeconds);
+  EXPECT_EQ(s.maxRedirects, defaults.maxRedirects);
+  EXPECT_EQ(s.memoryLimitBytes, defaults.memoryLimitBytes);
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "Assets/FileUtils.h"
+#include "Assets/UserDefault.h"
 #include "Net/DownloadPerform.h"
 #include "Net/MoxDownload.h"
 
@@ -27,13 +29,20 @@ void NetTest::SetUp() {
   for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
     unsetenv(name);
   }
-  MoxDownload::setSettings(DownloadSettings{});
+  // A settings store of this test's own, empty, so the net opens with the defaults.
+  m_storeFolder = makeTempFolder("net-store");
+  ASSERT_FALSE(m_storeFolder.empty());
+  kv::FileUtils::getInstance()->setWritablePath(m_storeFolder + "/");
+  kv::UserDefault::getInstance()->reload();
   ASSERT_TRUE(MoxDownload::initNet());
+  EXPECT_EQ(MoxDownload::settings().lowSpeedTimeSeconds, DownloadSettings{}.lowSpeedTimeSeconds);
 }
 
 void NetTest::TearDown() {
   MoxDownload::closeNet();
   MoxDownload::setSettings(DownloadSettings{});
+  std::error_code ignored;
+  if (!m_storeFolder.empty()) std::filesystem::remove_all(m_storeFolder, ignored);
 }
 
 void NetTest::useSettings(const DownloadSettings& settings) { MoxDownload::setSettings(settings); }

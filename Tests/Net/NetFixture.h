@@ -22,6 +22,9 @@ class NetTest : public ::testing::Test {
   void TearDown() override;
   // Settings for the tasks created after the call.
   void useSettings(const DownloadSettings& settings);
+
+ private:
+  std::string m_storeFolder;
 };
 
 class NginxTest : public NetTest {
