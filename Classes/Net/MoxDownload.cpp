@@ -53,16 +53,25 @@ struct NetState {
   }
 };
 
-// A step or a synchronous transfer holds its own reference, so closeNet from inside one (a
-// receiver calling it) destroys the state only when that step is over.
-std::mutex g_stateMutex;
-std::shared_ptr<NetState> g_state;
-DownloadSettings g_settings;
-std::atomic<int> g_nextId{0};
+// A step or a synchronous transfer holds its own reference to the state, so closeNet from inside
+// one (a receiver calling it) destroys the state only when that step is over.
+struct Globals {
+  std::mutex mutex;  // guards state and settings
+  std::shared_ptr<NetState> state;
+  DownloadSettings settings;
+  std::atomic<int> nextId{0};
+};
+
+// Never destroyed: receivers with static storage detach themselves during exit, after other
+// statics may already be gone.
+Globals& globals() {
+  static Globals* instance = new Globals;
+  return *instance;
+}
 
 std::shared_ptr<NetState> currentState() {
-  std::lock_guard<std::mutex> lock(g_stateMutex);
-  return g_state;
+  std::lock_guard<std::mutex> lock(globals().mutex);
+  return globals().state;
 }
 
 // Characters that may stand in a query as they are; everything else (blanks, '#', control and
@@ -117,11 +126,11 @@ int addTask(DownloadRequest request, MoxDownloadNotice* notice) {
   if (request.url.empty() || request.mode < MoxThreadMulti || request.mode > MoxThreadSync) return -1;
   if (!request.toMemory && request.filePath.empty()) return -1;
   {
-    std::lock_guard<std::mutex> lock(g_stateMutex);
-    request.settings = g_settings;
+    std::lock_guard<std::mutex> lock(globals().mutex);
+    request.settings = globals().settings;
   }
   if (request.toMemory && request.memoryLimit == 0) request.memoryLimit = request.settings.memoryLimitBytes;
-  const int id = g_nextId++;
+  const int id = globals().nextId++;
   auto task = std::make_shared<DownloadTask>(id, std::move(request), notice);
   switch (task->request().mode) {
     case MoxThreadMulti: state->multi->pushTask(task); break;
@@ -143,23 +152,24 @@ DownloadRequest makeRequest(const std::string& url, const MoxAccessData& access,
 }  // namespace
 
 bool MoxDownload::initNet() {
-  std::lock_guard<std::mutex> lock(g_stateMutex);
-  if (g_state) return true;
+  Globals& g = globals();
+  std::lock_guard<std::mutex> lock(g.mutex);
+  if (g.state) return true;
   auto state = std::make_shared<NetState>();
   if (!state->init()) {
     kv::logError("download: the network could not be initialised");
     return false;
   }
-  g_state = std::move(state);
-  g_settings = readDownloadSettings();
+  g.state = std::move(state);
+  g.settings = readDownloadSettings();
   return true;
 }
 
 void MoxDownload::closeNet() {
   std::shared_ptr<NetState> state;
   {
-    std::lock_guard<std::mutex> lock(g_stateMutex);
-    state.swap(g_state);
+    std::lock_guard<std::mutex> lock(globals().mutex);
+    state.swap(globals().state);
   }
   if (!state) return;
   state->detachAndStopAll();
@@ -240,18 +250,18 @@ bool MoxDownload::replaceTaskNotice(int id, MoxDownloadNotice* notice) {
   return state->alone->replaceTaskNotice(id, notice) || state->multi->replaceTaskNotice(id, notice);
 }
 
-int MoxDownload::nextTaskIDX() { return g_nextId; }
+int MoxDownload::nextTaskIDX() { return globals().nextId; }
 
 void MoxDownload::check() { DownloadPerform::getInstance()->perform(0); }
 
 void MoxDownload::setSettings(const DownloadSettings& settings) {
-  std::lock_guard<std::mutex> lock(g_stateMutex);
-  g_settings = settings;
+  std::lock_guard<std::mutex> lock(globals().mutex);
+  globals().settings = settings;
 }
 
 DownloadSettings MoxDownload::settings() {
-  std::lock_guard<std::mutex> lock(g_stateMutex);
-  return g_settings;
+  std::lock_guard<std::mutex> lock(globals().mutex);
+  return globals().settings;
 }
 
 DownloadPerform* MoxDownload::dispatcher() {
@@ -259,8 +269,9 @@ DownloadPerform* MoxDownload::dispatcher() {
 }
 
 DownloadPerform* DownloadPerform::getInstance() {
-  static DownloadPerform instance;  // never released, so never deleted
-  return &instance;
+  // Never released or destroyed: the scheduler may still hold it while the process exits.
+  static DownloadPerform* instance = new DownloadPerform;
+  return instance;
 }
 
 void DownloadPerform::perform(float elapsed) {
