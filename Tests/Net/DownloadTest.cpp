@@ -391,3 +391,38 @@ TEST_F(DownloadTest, CloseNetStopsAndJoinsRunningTransfersOfEveryMode) {
   EXPECT_TRUE(fs::exists(folder + "/m.bin.part"));  // kept for a later resume
   EXPECT_FALSE(fs::exists(folder + "/m.bin"));
 }
+
+TEST_F(DownloadTest, ManyTasksOfBothThreadedModesEachEndOnce) {
+  // A mixed load for the sanitizers: successes, errors and removals at different stages, running
+  // side by side on the shared thread and on threads of their own.
+  RecordingNotice notice;
+  const char* paths[] = {"/files/small.bin", "/files/large.bin", "/files/missing.bin", "/slow/medium.bin", "/redirect"};
+  std::vector<int> ids;
+  std::vector<int> removed;
+  for (int i = 0; i < 30; ++i) {
+    const int mode = i % 2 == 0 ? MoxThreadMulti : MoxThreadAlone;
+    const std::string url = nginx.url(paths[i % 5]);
+    const int id = i % 3 == 0 ? MoxDownload::addTask2File(url, folder + "/many" + std::to_string(i), &notice, mode)
+                              : MoxDownload::addTask2Mem(url, &notice, mode);
+    ASSERT_GE(id, 0);
+    ids.push_back(id);
+    if (i % 5 == 3) removed.push_back(id);  // every slow one: removed after a while
+    if (i % 7 == 0) MoxDownload::removeTask(id);  // at once, some still queued
+    DownloadPerform::getInstance()->perform(0.05f);
+  }
+  pumpFor(0.5);
+  for (int id : removed) MoxDownload::removeTask(id);
+  ASSERT_TRUE(pumpUntil([&] {
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const bool queuedRemoval = i % 7 == 0 && i % 2 == 0;  // may see its start only
+      if (!queuedRemoval && !notice.ended(ids[i])) return false;
+    }
+    return true;
+  }, 30));
+  for (int id : removed) {
+    if (notice.ended(id)) {
+      EXPECT_NE(notice.final(id).kind, NoticeEvent::Finish) << id;
+    }
+  }
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+}
