@@ -13,6 +13,7 @@
 #include "Net/HttpHeaders.h"
 #include "Net/MoxDownload.h"
 #include "Net/MoxDownloadNotice.h"
+#include "Net/UpdateServer.h"
 
 TEST(ErrorString, LibcurlCodesUseLibcurlText) {
   EXPECT_EQ(MoxDownloadNotice::errorString(6), curl_easy_strerror(CURLE_COULDNT_RESOLVE_HOST));
@@ -154,4 +155,34 @@ TEST_F(ClosedNet, ValidStoredSettingsOverrideTheDefaults) {
   EXPECT_EQ(s.lowSpeedTimeSeconds, defaults.lowSpeedTimeSeconds);
   EXPECT_EQ(s.maxRedirects, defaults.maxRedirects);
   EXPECT_EQ(s.memoryLimitBytes, defaults.memoryLimitBytes);
+}
+
+TEST_F(ClosedNet, NoticeUrlComesFromTheStoredServerOnly) {
+  kv::UserDefault* store = kv::UserDefault::getInstance();
+  EXPECT_EQ(updateNoticeUrl(), "");  // nothing stored: no server
+  store->setStringForKey(UpdateServerKey::kHost, "127.0.0.1:8080");  // the scheme defaults to http
+  EXPECT_EQ(updateNoticeUrl(), "http://127.0.0.1:8080/upload/korvane2_notice_gpen.doc");
+  const struct {
+    const char* scheme;
+    const char* host;
+    const char* url;
+  } cases[] = {
+      {"https", "news.example", "https://news.example/upload/korvane2_notice_gpen.doc"},
+      {"http", "", ""},
+      {"ftp", "news.example", ""},
+      {"file", "news.example", ""},
+      {"http", "news.example/evil?", ""},
+      {"http", "user@news.example", ""},
+      {"http", "news.example:0", ""},
+      {"http", "news.example:65536", ""},
+      {"http", "news.example:", ""},
+      {"http", "-news.example", ""},
+      {"http", "news example", ""},
+      {"http", "news.example#x", ""},
+  };
+  for (const auto& c : cases) {
+    store->setStringForKey(UpdateServerKey::kScheme, c.scheme);
+    store->setStringForKey(UpdateServerKey::kHost, c.host);
+    EXPECT_EQ(updateNoticeUrl(), c.url) << c.scheme << " " << c.host;
+  }
 }
