@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri
   libpugixml-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libssl-dev
   clang libclang-rt-14-dev
   xvfb xauth nginx default-jdk-headless
   sox libsox-fmt-mp3 lame

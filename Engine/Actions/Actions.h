@@ -1,0 +1,13 @@
+#pragma once
+// Every action kind in one include.
+
+#include "Actions/Action.h"
+#include "Actions/Animate.h"
+#include "Actions/ColorActions.h"
+#include "Actions/CompositeActions.h"
+#include "Actions/EaseActions.h"
+#include "Actions/Follow.h"
+#include "Actions/InstantActions.h"
+#include "Actions/MoveActions.h"
+#include "Actions/ProgressActions.h"
+#include "Actions/TransformActions.h"

@@ -1,0 +1,176 @@
+#include "Core/ActionManager.h"
+
+#include <algorithm>
+
+#include "Actions/Action.h"
+#include "Base/Log.h"
+#include "Core/Node.h"
+
+namespace kv {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::TargetActions* ActionManager::find(Node* target) const {
+  auto it = m_index.find(target);
+  return it == m_index.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  if (!action || !target) {
+    logError("ActionManager: addAction needs an action and a target");
+    return;
+  }
+  if (action->getTarget()) {
+    logError("ActionManager: the action is already running; not added again");
+    return;
+  }
+  TargetActions* entry = find(target);
+  if (!entry) {
+    if (m_spare.empty()) {
+      m_storage.push_back(std::make_unique<TargetActions>());
+      entry = m_storage.back().get();
+    } else {
+      entry = m_spare.back();
+      m_spare.pop_back();
+    }
+    entry->target = target;
+    entry->paused = paused;
+    m_order.push_back(entry);
+    m_index.emplace(target, entry);
+  }
+  action->retain();
+  entry->actions.push_back({action, m_updateNumber});
+  action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(TargetActions& entry, size_t index) {
+  Action* action = entry.actions[index].action;
+  if (!action) return;
+  // The slot is cleared before stop(): stop() may run game code that removes actions again.
+  entry.actions[index].action = nullptr;
+  m_needsCompaction = true;
+  action->stop();
+  action->release();
+}
+
+void ActionManager::releaseEntry(TargetActions* entry) {
+  if (!entry->target) return;
+  m_index.erase(entry->target);
+  entry->target = nullptr;
+  m_needsCompaction = true;
+}
+
+void ActionManager::removeAllActions() {
+  // A list of targets first: each removal may compact m_order under our feet.
+  std::vector<Node*> targets;
+  for (TargetActions* entry : m_order) {
+    if (entry->target) targets.push_back(entry->target);
+  }
+  for (Node* target : targets) removeAllActionsFromTarget(target);
+  if (!m_updating) compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  TargetActions* entry = find(target);
+  if (!entry) return;
+  for (size_t i = 0; i < entry->actions.size(); ++i) removeAt(*entry, i);
+  releaseEntry(entry);
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  TargetActions* entry = find(action->getOriginalTarget());
+  if (!entry) return;
+  auto it = std::find_if(entry->actions.begin(), entry->actions.end(), [action](const Slot& s) { return s.action == action; });
+  if (it == entry->actions.end()) return;
+  removeAt(*entry, static_cast<size_t>(it - entry->actions.begin()));
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  TargetActions* entry = find(target);
+  if (!entry) return;
+  for (size_t i = 0; i < entry->actions.size(); ++i) {
+    if (entry->actions[i].action && entry->actions[i].action->getTag() == tag) {
+      removeAt(*entry, i);
+      break;
+    }
+  }
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+  TargetActions* entry = find(target);
+  if (!entry) return nullptr;
+  for (const Slot& s : entry->actions) {
+    if (s.action && s.action->getTag() == tag) return s.action;
+  }
+  return nullptr;
+}
+
+size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+  TargetActions* entry = find(target);
+  if (!entry) return 0;
+  return static_cast<size_t>(
+      std::count_if(entry->actions.begin(), entry->actions.end(), [](const Slot& s) { return s.action != nullptr; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (TargetActions* entry = find(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (TargetActions* entry = find(target)) entry->paused = false;
+}
+
+bool ActionManager::isTargetPaused(Node* target) const {
+  TargetActions* entry = find(target);
+  return entry && entry->paused;
+}
+
+void ActionManager::update(float dt) {
+  if (m_updating) return;  // an action asked for a nested update; ignore it
+  m_updating = true;
+  // Removals between frames only mark their slots; one pass here clears them, so removing a
+  // large tree stays linear in its size.
+  compact();
+  // What is added during this update is marked with its number and waits for the next one.
+  ++m_updateNumber;
+  const size_t targetCount = m_order.size();
+  for (size_t i = 0; i < targetCount; ++i) {
+    TargetActions* entry = m_order[i];
+    if (!entry->target || entry->paused) continue;
+    // Keeps the node alive while its actions run, even if one of them removes it.
+    RefPtr<Node> keepTarget(entry->target);
+    const size_t actionCount = entry->actions.size();
+    for (size_t j = 0; j < actionCount && !entry->paused; ++j) {
+      Action* action = entry->actions[j].action;
+      if (!action || entry->actions[j].addedIn == m_updateNumber) continue;
+      action->retain();
+      action->step(dt);
+      if (entry->actions[j].action == action && action->isDone()) removeAt(*entry, j);
+      action->release();
+      if (!entry->target) break;  // every action of the node was removed
+    }
+  }
+  m_updating = false;
+  compact();
+}
+
+void ActionManager::compact() {
+  if (!m_needsCompaction) return;
+  m_needsCompaction = false;
+  for (TargetActions* entry : m_order) {
+    std::erase_if(entry->actions, [](const Slot& s) { return s.action == nullptr; });
+    if (entry->target && entry->actions.empty()) releaseEntry(entry);
+  }
+  m_needsCompaction = false;  // releaseEntry above set it again
+  std::erase_if(m_order, [this](TargetActions* entry) {
+    if (entry->target) return false;
+    entry->actions.clear();
+    m_spare.push_back(entry);
+    return true;
+  });
+}
+
+}  // namespace kv

@@ -1,0 +1,73 @@
+#pragma once
+// Runs every node's actions once per frame, before per-frame updates (the scheduler calls
+// update() with the scaled dt).
+//
+// Contract:
+// - addAction retains the action until it finishes or is removed, and starts it at once.
+// - Targets step in the order their first action arrived; a target's actions in the order added.
+// - Actions added during update() take their first step on the next frame.
+// - Removing actions (any, including the one being stepped, or the whole target) during update()
+//   is safe: removed actions stop at once and are never stepped again.
+// - A target keeps its paused state while it has actions; a new target takes `paused`.
+// - Steady state does not allocate: per-target storage is reused. Removed slots are cleared in
+//   one pass per update(), never once per removal.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace kv {
+
+class Action;
+class Node;
+
+class ActionManager {
+ public:
+  ActionManager();
+  ~ActionManager();
+  ActionManager(const ActionManager&) = delete;
+  ActionManager& operator=(const ActionManager&) = delete;
+
+  void addAction(Action* action, Node* target, bool paused);
+  void removeAllActions();
+  void removeAllActionsFromTarget(Node* target);
+  void removeAction(Action* action);
+  // Removes the first action with this tag.
+  void removeActionByTag(int tag, Node* target);
+  // The first running action with this tag, or nullptr.
+  Action* getActionByTag(int tag, Node* target) const;
+  size_t numberOfRunningActionsInTarget(Node* target) const;
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+  bool isTargetPaused(Node* target) const;
+
+  void update(float dt);
+
+ private:
+  struct Slot {
+    Action* action;    // retained; nullptr once removed (the slot goes at compaction)
+    uint64_t addedIn;  // the update() during which it was added, or the one before it
+  };
+  struct TargetActions {
+    Node* target = nullptr;  // nullptr once released; the entry is recycled at compaction
+    std::vector<Slot> actions;
+    bool paused = false;
+  };
+
+  TargetActions* find(Node* target) const;
+  void removeAt(TargetActions& entry, size_t index);
+  void releaseEntry(TargetActions* entry);
+  void compact();
+
+  std::vector<TargetActions*> m_order;  // in order of arrival
+  std::unordered_map<Node*, TargetActions*> m_index;
+  std::vector<std::unique_ptr<TargetActions>> m_storage;  // owns every entry, used or spare
+  std::vector<TargetActions*> m_spare;
+  uint64_t m_updateNumber = 0;
+  bool m_updating = false;
+  bool m_needsCompaction = false;
+};
+
+}  // namespace kv

@@ -1,0 +1,189 @@
+#include "Core/Director.h"
+
+#include <cmath>
+
+#include "Base/Log.h"
+#include "Core/ActionManager.h"
+#include "Core/Scene.h"
+#include "Core/Scheduler.h"
+#include "Input/IMEDispatcher.h"
+#include "Input/KeypadDispatcher.h"
+#include "Input/TouchDispatcher.h"
+#include "Platform/GLView.h"
+#include "Render/NullRenderer.h"
+
+namespace kv {
+
+Director* Director::getInstance() {
+  // Never destroyed: nodes freed during static destruction still reach their scheduler.
+  static Director* instance = new Director();
+  return instance;
+}
+
+Director::Director()
+    : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()),
+      m_keypadDispatcher(new KeypadDispatcher()),
+      m_imeDispatcher(new IMEDispatcher()),
+      m_renderer(new NullRenderer()) {
+  m_scheduler->setActionManager(m_actionManager.get());
+}
+
+Director::~Director() = default;
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+  m_renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+// --- View and sizes ---
+
+void Director::setOpenGLView(GLView* view) { m_view.reset(view); }
+
+Size Director::getWinSize() const { return m_view ? m_view->getDesignResolutionSize() : Size(); }
+
+Size Director::getWinSizeInPixels() const { return getWinSize() * m_contentScaleFactor; }
+
+Size Director::getVisibleSize() const { return m_view ? m_view->getVisibleSize() : Size(); }
+
+Vec2 Director::getVisibleOrigin() const { return m_view ? m_view->getVisibleOrigin() : Vec2(); }
+
+void Director::setContentScaleFactor(float scale) {
+  if (!std::isfinite(scale) || scale <= 0) {
+    logAssert("setContentScaleFactor: %f ignored", static_cast<double>(scale));
+    return;
+  }
+  m_contentScaleFactor = scale;
+}
+
+void Director::setAnimationInterval(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) {
+    logAssert("setAnimationInterval: %f ignored", seconds);
+    return;
+  }
+  m_animationInterval = seconds;
+}
+
+// --- Scenes ---
+
+void Director::request(PendingKind kind, Scene* scene) {
+  if (kind != PendingKind::Pop && !scene) {
+    logAssert("Director: null scene ignored");
+    return;
+  }
+  m_pending.kind = kind;
+  m_pending.scene.reset(scene);
+}
+
+void Director::runWithScene(Scene* scene) {
+  if (!m_scenes.empty()) {
+    logWarning("runWithScene: a scene is already running; replacing it");
+  }
+  request(PendingKind::Replace, scene);
+}
+
+void Director::replaceScene(Scene* scene) { request(PendingKind::Replace, scene); }
+
+void Director::pushScene(Scene* scene) { request(PendingKind::Push, scene); }
+
+void Director::popScene() { request(PendingKind::Pop, nullptr); }
+
+Scene* Director::getRunningScene() const { return m_scenes.empty() ? nullptr : m_scenes.back().get(); }
+
+void Director::applyPendingScene() {
+  // Take the request first: whatever the scenes ask for while entering waits for the next frame.
+  Pending pending = std::move(m_pending);
+  m_pending = Pending();
+  switch (pending.kind) {
+    case PendingKind::None:
+      return;
+    case PendingKind::Replace: {
+      if (!m_scenes.empty()) {
+        RefPtr<Scene> old = m_scenes.back();
+        m_scenes.pop_back();
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+      }
+      m_scenes.push_back(pending.scene);
+      pending.scene->onEnter();
+      return;
+    }
+    case PendingKind::Push: {
+      if (!m_scenes.empty() && m_scenes.back()->isRunning()) m_scenes.back()->onExit();
+      m_scenes.push_back(pending.scene);
+      pending.scene->onEnter();
+      return;
+    }
+    case PendingKind::Pop: {
+      if (m_scenes.empty()) return;
+      RefPtr<Scene> old = m_scenes.back();
+      m_scenes.pop_back();
+      if (old->isRunning()) old->onExit();
+      old->cleanup();
+      if (m_scenes.empty()) {
+        end();
+      } else {
+        m_scenes.back()->onEnter();
+      }
+      return;
+    }
+  }
+}
+
+// --- Frame ---
+
+void Director::stepFrame(float dt) {
+  if (!std::isfinite(dt) || dt < 0) {
+    logAssert("stepFrame: dt %f treated as 0", static_cast<double>(dt));
+    dt = 0;
+  }
+  m_touchDispatcher->dispatchQueuedEvents();
+  m_keypadDispatcher->dispatchQueuedEvents();
+  m_imeDispatcher->dispatchQueuedEvents();
+  if (!m_paused) m_scheduler->update(dt);
+  applyPendingScene();
+  drawScene();
+  AutoreleasePool::getInstance().drain();
+  ++m_totalFrames;
+}
+
+void Director::drawScene() {
+  Viewport viewport;
+  if (m_view) {
+    const Rect vp = m_view->getViewportRect();
+    viewport.designSize = m_view->getDesignResolutionSize();
+    viewport.targetPixels = m_view->getFrameSize();
+    viewport.originPixels = vp.origin;
+    viewport.scaleX = m_view->getScaleX();
+    viewport.scaleY = m_view->getScaleY();
+  }
+  m_renderer->beginFrame(viewport);
+  if (Scene* scene = getRunningScene()) scene->visit(*m_renderer);
+  m_renderer->endFrame();
+}
+
+void Director::reset() {
+  m_pending = Pending();
+  while (!m_scenes.empty()) {
+    RefPtr<Scene> old = m_scenes.back();
+    m_scenes.pop_back();
+    if (old->isRunning()) old->onExit();
+    old->cleanup();
+  }
+  m_scheduler->unscheduleAll();
+  m_scheduler->setTimeScale(1.0f);
+  m_actionManager->removeAllActions();
+  m_touchDispatcher->removeAllDelegates();
+  AutoreleasePool::getInstance().drain();
+  m_view.reset();
+  m_renderer = std::make_unique<NullRenderer>();
+  m_contentScaleFactor = 1.0f;
+  m_animationInterval = 1.0 / 60.0;
+  m_totalFrames = 0;
+  m_animating = true;
+  m_paused = false;
+  m_displayStats = false;
+  m_ended = false;
+}
+
+}  // namespace kv

@@ -1,0 +1,131 @@
+#pragma once
+// Runs the frame and owns the engine's per-process services.
+//
+// stepFrame(dt), in this order:
+//   1. queued input is dispatched (touch, keypad, text input);
+//   2. the scheduler runs on dt × time scale: actions, per-frame updates, interval timers
+//      (skipped while the director is paused);
+//   3. a pending scene change takes effect: runWithScene, replaceScene, pushScene and popScene
+//      are all deferred to here. The last request of a frame wins; a request made during this
+//      step (say from the new scene's onEnter) waits for the next frame. Until then
+//      getRunningScene() is the old scene, which keeps running;
+//   4. the running scene is visited and drawn into the renderer;
+//   5. the autorelease pool is drained.
+//
+// Sizes: getWinSize() is the design resolution size (the frame size while none is set);
+// getVisibleSize()/getVisibleOrigin() the part of the design area the screen shows (no-border).
+//
+// The director constructs and owns the scheduler, action manager, touch, keypad and text-input
+// dispatchers, and a null renderer until another one is set.
+
+#include <memory>
+#include <vector>
+
+#include "Base/Geometry.h"
+#include "Base/Ref.h"
+
+namespace kv {
+
+class ActionManager;
+class GLView;
+class IMEDispatcher;
+class KeypadDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+class Director {
+ public:
+  static Director* getInstance();
+  Director(const Director&) = delete;
+  Director& operator=(const Director&) = delete;
+
+  // --- Services ---
+  Scheduler* getScheduler() const { return m_scheduler.get(); }
+  ActionManager* getActionManager() const { return m_actionManager.get(); }
+  TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
+  KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
+  IMEDispatcher* getIMEDispatcher() const { return m_imeDispatcher.get(); }
+  Renderer* getRenderer() const { return m_renderer.get(); }
+  // nullptr restores the null renderer.
+  void setRenderer(std::unique_ptr<Renderer> renderer);
+
+  // --- View and sizes ---
+  void setOpenGLView(GLView* view);
+  GLView* getOpenGLView() const { return m_view.get(); }
+  Size getWinSize() const;
+  Size getWinSizeInPixels() const;
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  // Above 0 and finite; anything else is logged and ignored.
+  void setContentScaleFactor(float scale);
+  float getContentScaleFactor() const { return m_contentScaleFactor; }
+
+  // --- Scenes ---
+  // Null scenes are logged and ignored. All four are deferred to the scene-change phase.
+  void runWithScene(Scene* scene);
+  void replaceScene(Scene* scene);
+  void pushScene(Scene* scene);
+  // Popping the last scene ends the director.
+  void popScene();
+  Scene* getRunningScene() const;
+  bool hasPendingSceneChange() const { return m_pending.kind != PendingKind::None; }
+
+  // --- Frame ---
+  void stepFrame(float dt);
+  uint64_t getTotalFrames() const { return m_totalFrames; }
+  // Seconds per frame the host aims for (1/60 by default). Above 0 and finite.
+  void setAnimationInterval(double seconds);
+  double getAnimationInterval() const { return m_animationInterval; }
+  // Whether the host loop steps frames (stopped while the app is in the background).
+  void startAnimation() { m_animating = true; }
+  void stopAnimation() { m_animating = false; }
+  bool isAnimating() const { return m_animating; }
+  // Paused: frames still dispatch input and draw, but the scheduler does not run.
+  void pause() { m_paused = true; }
+  void resume() { m_paused = false; }
+  bool isPaused() const { return m_paused; }
+  void setDisplayStats(bool show) { m_displayStats = show; }
+  bool isDisplayStats() const { return m_displayStats; }
+  // Asks the host loop to finish; the application exits after the current frame.
+  void end() { m_ended = true; }
+  bool hasEnded() const { return m_ended; }
+
+  // Exits and cleans up every scene, drops pending changes, clears every timer and action and
+  // restores the defaults (view, sizes, scale factor, interval, renderer). For tests and shutdown.
+  void reset();
+
+ private:
+  Director();
+  ~Director();
+
+  enum class PendingKind { None, Replace, Push, Pop };
+  struct Pending {
+    PendingKind kind = PendingKind::None;
+    RefPtr<Scene> scene;
+  };
+
+  void request(PendingKind kind, Scene* scene);
+  void applyPendingScene();
+  void drawScene();
+
+  std::unique_ptr<Scheduler> m_scheduler;
+  std::unique_ptr<ActionManager> m_actionManager;
+  std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+  std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
+  std::unique_ptr<IMEDispatcher> m_imeDispatcher;
+  std::unique_ptr<Renderer> m_renderer;
+  RefPtr<GLView> m_view;
+  std::vector<RefPtr<Scene>> m_scenes;  // stack; back() is running
+  Pending m_pending;
+  float m_contentScaleFactor = 1.0f;
+  double m_animationInterval = 1.0 / 60.0;
+  uint64_t m_totalFrames = 0;
+  bool m_animating = true;
+  bool m_paused = false;
+  bool m_displayStats = false;
+  bool m_ended = false;
+};
+
+}  // namespace kv
