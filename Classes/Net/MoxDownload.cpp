@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Base/Log.h"
+#include "Core/Director.h"
+#include "Core/Scheduler.h"
 #include "Net/DownloadMulti.h"
 #include "Net/DownloadPerform.h"
 #include "Net/DownloadQueue.h"
@@ -152,16 +154,22 @@ DownloadRequest makeRequest(const std::string& url, const MoxAccessData& access,
 }  // namespace
 
 bool MoxDownload::initNet() {
-  Globals& g = globals();
-  std::lock_guard<std::mutex> lock(g.mutex);
-  if (g.state) return true;
-  auto state = std::make_shared<NetState>();
-  if (!state->init()) {
-    kv::logError("download: the network could not be initialised");
-    return false;
+  {
+    Globals& g = globals();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    if (!g.state) {
+      auto state = std::make_shared<NetState>();
+      if (!state->init()) {
+        kv::logError("download: the network could not be initialised");
+        return false;
+      }
+      g.state = std::move(state);
+      g.settings = readDownloadSettings();
+    }
   }
-  g.state = std::move(state);
-  g.settings = readDownloadSettings();
+  // Also when already open: a director reset may have cleared the schedule (scheduling again
+  // replaces the entry, never duplicates it).
+  kv::Director::getInstance()->getScheduler()->scheduleUpdateForTarget(DownloadPerform::getInstance(), 0, false);
   return true;
 }
 
@@ -172,6 +180,7 @@ void MoxDownload::closeNet() {
     state.swap(globals().state);
   }
   if (!state) return;
+  kv::Director::getInstance()->getScheduler()->unscheduleUpdateForTarget(DownloadPerform::getInstance());
   state->detachAndStopAll();
   // The last reference joins the threads and ends the libcurl set-up: here, unless a step or a
   // synchronous transfer still holds one.

@@ -39,10 +39,12 @@ struct MoxAccessData {
 class MoxDownload {
  public:
   // Global libcurl set-up and the queues; true when the network is ready (also when it already was).
-  // Opening the net also loads the settings from the settings store (readDownloadSettings).
+  // Opening the net also loads the settings from the settings store (readDownloadSettings) and
+  // schedules the dispatcher on the director's scheduler, so events arrive in stepFrame.
   static bool initNet();
-  // Stops every task, joins the transfer threads, then ends the global libcurl set-up. Tasks still
-  // running get no further events. Safe to call when not initialised, and from a receiver.
+  // Unschedules the dispatcher, stops every task, joins the transfer threads, then ends the global
+  // libcurl set-up. Tasks still running get no further events. Safe to call when not
+  // initialised, and from a receiver.
   static void closeNet();
   static bool isNetInitialised();
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include "Core/Director.h"
+#include "Core/Scheduler.h"
 #include "Net/DownloadPerform.h"
 #include "Net/MoxDownload.h"
 #include "NetFixture.h"
@@ -425,4 +427,30 @@ TEST_F(DownloadTest, ManyTasksOfBothThreadedModesEachEndOnce) {
     }
   }
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+}
+
+TEST_F(DownloadTest, EventsArriveThroughTheDirectorsFrames) {
+  kv::Director* director = kv::Director::getInstance();
+  kv::Scheduler* scheduler = director->getScheduler();
+  EXPECT_TRUE(scheduler->hasUpdate(DownloadPerform::getInstance()));
+  RecordingNotice notice;
+  const int multi = MoxDownload::addTask2Mem(nginx.url("/files/small.bin"), &notice, MoxThreadMulti);
+  const int alone = MoxDownload::addTask2Mem(nginx.url("/files/missing.bin"), &notice, MoxThreadAlone);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(notice.ended(multi) && notice.ended(alone)) && std::chrono::steady_clock::now() < deadline) {
+    director->stepFrame(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(notice.final(multi).kind, NoticeEvent::Finish);
+  EXPECT_EQ(dataOf(notice, multi), small);
+  EXPECT_EQ(notice.final(alone).code, 404);
+
+  MoxDownload::closeNet();
+  EXPECT_FALSE(scheduler->hasUpdate(DownloadPerform::getInstance()));
+  director->reset();  // clears every schedule: opening again (even when open) restores it
+  ASSERT_TRUE(MoxDownload::initNet());
+  director->reset();
+  ASSERT_TRUE(MoxDownload::initNet());
+  EXPECT_TRUE(scheduler->hasUpdate(DownloadPerform::getInstance()));
+  director->stepFrame(1.0f / 60);
 }
