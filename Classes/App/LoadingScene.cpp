@@ -13,7 +13,10 @@
 #include "Data/StoryData.h"
 #include "Data/TextData.h"
 #include "Net/GameUpdateScene.h"
+#if __has_include("Net/UIUpdateNoticeLayer.h")
 #include "Net/UIUpdateNoticeLayer.h"
+#define KV_HAS_NOTICE_LAYER 1
+#endif
 #include "Platform/MessageBox.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrameCache.h"
@@ -122,9 +125,13 @@ void LoadingScene::Step(float /*dt*/) {
       // Busy at once: the layer starts the one notice download of this launch.
       m_step = 7;
       m_busy = true;
-      UIUpdateNoticeLayer* notice =
-          UIUpdateNoticeLayer::create(this, callfuncN_selector(LoadingScene::NoticeFinished));
-      addChild(notice, kNoticeZOrder);
+#ifdef KV_HAS_NOTICE_LAYER
+      addChild(UIUpdateNoticeLayer::create(this, callfuncN_selector(LoadingScene::NoticeFinished)), kNoticeZOrder);
+#else
+      // This build has no notice layer yet: the step ends as a failed download would.
+      kv::logWarning("loading: no notice layer in this build; going on without a notice");
+      scheduleOnce(schedule_selector(LoadingScene::NoticeSkipped), 0.1f);
+#endif
       break;
     }
     case 8: {
@@ -139,6 +146,8 @@ void LoadingScene::Step(float /*dt*/) {
   }
   RefreshLabel();
 }
+
+void LoadingScene::NoticeSkipped(float /*dt*/) { NoticeFinished(nullptr); }
 
 void LoadingScene::NoticeFinished(kv::Node* /*sender*/) {
   m_step = 8;

@@ -44,6 +44,7 @@ class LoadingScene : public kv::Scene {
   void Step(float dt);
   // The notice layer's finish callback.
   void NoticeFinished(kv::Node* sender);
+  void NoticeSkipped(float dt);
   bool LoadTables();
   void Fail();
   void RefreshLabel();

@@ -1,6 +1,7 @@
 #include "App/LogoScene.h"
 
 #include "Actions/Actions.h"
+#include "App/ImageSprite.h"
 #include "App/LoadingScene.h"
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
@@ -22,10 +23,10 @@ void LogoScene::onEnter() {
   const kv::Size visible = kv::Director::getInstance()->getVisibleSize();
   addChild(kv::LayerColor::create(kv::Color4B(0, 0, 0, 255)));
 
-  m_cube = kv::Sprite::create(kCubeImage);
+  m_cube = CreateImageSprite(kCubeImage);
   const kv::Size cube = m_cube->getContentSize();
   m_cube->setPosition(visible.width / 2, visible.height / 2 + cube.height / 2);
-  kv::Sprite* text = kv::Sprite::create(kTextImage);
+  kv::Sprite* text = CreateImageSprite(kTextImage);
   text->setPosition(cube.width / 2, -text->getContentSize().height);
   m_cube->addChild(text);
   m_cube->setCascadeOpacityEnabled(true);
