@@ -111,6 +111,13 @@ void UIBaseDialog::Build() {
   }
 }
 
+void UIBaseDialog::cleanup() {
+  for (kv::ControlButton* button : m_buttons)
+    button->removeTargetWithActionForControlEvents(this, cccontrol_selector(UIBaseDialog::OnButton),
+                                                   kv::ControlEvent::TouchUpInside);
+  kv::Layer::cleanup();
+}
+
 void UIBaseDialog::OnButton(kv::Ref* sender, uint32_t controlEvent) {
   // The receiver may remove this dialog; keep it alive until the call returns.
   kv::RefPtr<UIBaseDialog> keepAlive(this);

@@ -38,6 +38,9 @@ class UIBaseDialog : public kv::Layer {
   bool init() override;
   virtual bool init(const kv::Size& size);
   void onEnter() override;
+  // Also drops the buttons' hold on this dialog (a control retains its targets), so a removed
+  // dialog is freed.
+  void cleanup() override;
 
   void SetCallBack(kv::Ref* target, kv::SEL_CCControlHandler handler);
   void SetButtonEnable(bool enabled);
