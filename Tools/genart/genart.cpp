@@ -138,7 +138,8 @@ Canvas drawPicture(const Picture& p, TTF_Font* font) {
   Canvas canvas(p.width, p.height);
   // An animation keeps one colour across its frames.
   canvas.drawShape(p.shape, colourForName(p.frameCount ? p.text : p.name), p.frameIndex, p.frameCount);
-  canvas.drawText(font, p.text);
+  // A 9-slice stretches its middle: text there would smear, so boards and buttons stay plain.
+  if (p.shape != Shape::NineSlice) canvas.drawText(font, p.text);
   return canvas;
 }
 
