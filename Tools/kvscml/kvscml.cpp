@@ -103,10 +103,7 @@ int play(scml::ScmlAnimation* file, const std::string& entityName, const std::st
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int run(const std::vector<std::string>& args) {
   const bool listMode = args.size() == 2 && args[1] == "--list";
   const bool playMode = args.size() == 5 && args[3] == "--times";
   if (!listMode && !playMode) {
@@ -136,4 +133,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   return play(file.get(), args[1], args[2], times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = run(std::vector<std::string>(argv + 1, argv + argc));
+  // What was created on the way is autoreleased; a tool has no frame loop to drain the pool.
+  kv::AutoreleasePool::getInstance().drain();
+  return status;
 }
