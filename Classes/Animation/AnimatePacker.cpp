@@ -8,16 +8,38 @@
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"
 
+namespace {
+
+kv::SAXParser parserFor(AnimateSaxDelegator& reader) {
+  kv::SAXParser parser;
+  parser.init("UTF-8");
+  parser.setDelegator(&reader);
+  return parser;
+}
+
+}  // namespace
+
 bool AnimatePacker::loadAnimations(const std::string& path) {
   AnimateSaxDelegator reader;
-  kv::SAXParser parser;
-  if (!parser.init("UTF-8")) return false;
-  parser.setDelegator(&reader);
-  if (!parser.parse(path)) {
+  if (!parserFor(reader).parse(path)) {
     kv::logError("animation pack %s did not load (missing or not XML)", path.c_str());
     return false;
   }
+  registerPack(path, reader);
+  return true;
+}
 
+bool AnimatePacker::loadAnimationsFromData(const char* data, size_t size, const std::string& path) {
+  AnimateSaxDelegator reader;
+  if (!parserFor(reader).parse(data, size)) {
+    kv::logError("animation pack %s is not XML; nothing loaded", path.c_str());
+    return false;
+  }
+  registerPack(path, reader);
+  return true;
+}
+
+void AnimatePacker::registerPack(const std::string& path, AnimateSaxDelegator& reader) {
   kv::SpriteFrameCache* frames = kv::SpriteFrameCache::getInstance();
   kv::AnimationCache* animations = kv::AnimationCache::getInstance();
   std::set<std::string>& frameNames = m_frameNames[path];
@@ -44,7 +66,6 @@ bool AnimatePacker::loadAnimations(const std::string& path) {
     m_animates[record.name] = std::move(record);
   }
   m_plists[path] = std::move(reader.plists);
-  return true;
 }
 
 kv::Animation* AnimatePacker::getAnimation(const std::string& name) const {

@@ -30,6 +30,8 @@ class AnimatePacker {
   static AnimatePacker* getInstance() { return kv::Singleton<AnimatePacker>::getInstance(); }
 
   bool loadAnimations(const std::string& path);
+  // The same from bytes in memory; `path` names the pack.
+  bool loadAnimationsFromData(const char* data, size_t size, const std::string& path);
 
   // nullptr for names no loaded pack registered.
   kv::Animation* getAnimation(const std::string& name) const;
@@ -61,6 +63,8 @@ class AnimatePacker {
   void clear();
 
  private:
+  void registerPack(const std::string& path, AnimateSaxDelegator& reader);
+
   std::map<std::string, Animate> m_animates;
   std::map<std::string, std::vector<std::string>> m_plists;
   std::map<std::string, std::set<std::string>> m_frameNames;

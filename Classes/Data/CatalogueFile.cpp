@@ -100,9 +100,7 @@ void readShipType(FileDataReader& r, _SHIP_TYPE_DATA& t) {
   t.aceThresholds = r.readIntList();
   t.killScore = r.readInt();
   t.extra = r.readIntList();
-  const size_t suffix = sizeof kScmlSuffix - 1;
-  t.isScml = t.image.size() >= suffix && t.image.compare(t.image.size() - suffix, suffix, kScmlSuffix) == 0;
-  if (t.isScml) t.image.resize(t.image.size() - suffix);
+  t.isScml = stripScmlSuffix(t.image);
 }
 
 void writeShipType(FileDataWriter& w, const _SHIP_TYPE_DATA& t) {
@@ -223,6 +221,13 @@ void writeShops(FileDataWriter& w, const std::vector<_SHOP_DATA>& shops) {
 }
 
 }  // namespace
+
+bool stripScmlSuffix(std::string& image) {
+  const size_t suffix = sizeof kScmlSuffix - 1;
+  if (image.size() < suffix || image.compare(image.size() - suffix, suffix, kScmlSuffix) != 0) return false;
+  image.resize(image.size() - suffix);
+  return true;
+}
 
 int secondsToFrames(float seconds) {
   if (!std::isfinite(seconds) || seconds <= 0.0f) return 0;

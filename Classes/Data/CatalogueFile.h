@@ -50,6 +50,9 @@ void readShipRecord(FileDataReader& reader, _SHIP_DATA& ship);
 void writeShipRecord(FileDataWriter& writer, const _SHIP_DATA& ship);
 inline constexpr size_t kMinShipRecordSize = 60;
 
+// Strips a trailing ".scml" from a ship type's image name; true when there was one.
+bool stripScmlSuffix(std::string& image);
+
 // Seconds (float, from a file) to frames, safely: NaN and negatives give 0, huge values clamp.
 int secondsToFrames(float seconds);
 // The float the writer stores for a frame count (see the .cpp for why it is not just frames / 60).

@@ -5,10 +5,6 @@
 #include "Base/Log.h"
 #include "Data/DataFile.h"
 #include "Data/GameData.h"
-#if __has_include("Core/NotificationCenter.h")
-#include "Core/NotificationCenter.h"
-#define KV_HAVE_NOTIFICATIONS 1
-#endif
 
 namespace {
 
@@ -43,14 +39,6 @@ std::vector<uint8_t> readDataFile(const std::string& name) {
   std::vector<uint8_t> bytes = kv::FileUtils::getInstance()->getFileData(name);
   if (bytes.size() > kMaxDataFileSize) return {};
   return bytes;
-}
-
-void postGameDataNotification(const char* name) {
-#ifdef KV_HAVE_NOTIFICATIONS
-  kv::NotificationCenter::getInstance()->postNotification(name);
-#else
-  (void)name;
-#endif
 }
 
 int GameData::Load() {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Base/Log.h"
+#include "Core/NotificationCenter.h"
 #include "Data/GameConfigData.h"
 #include "Data/StageData.h"
 #include "Data/StoryData.h"
@@ -25,9 +26,9 @@ StageSaveData* findStage(std::vector<StageSaveData>& stages, int id) {
   return nullptr;
 }
 
-}  // namespace
+void postGameDataNotification(const char* name) { kv::NotificationCenter::getInstance()->postNotification(name); }
 
-void postGameDataNotification(const char* name);
+}  // namespace
 
 GameData* GameData::GetInstance() {
   static GameData* instance = new GameData();

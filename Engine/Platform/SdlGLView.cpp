@@ -115,7 +115,6 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;
       if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) break;
       const MouseButton button = event.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
       float x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
@@ -131,7 +130,6 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_MOUSEMOTION: {
-      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       float x = static_cast<float>(event.motion.x), y = static_cast<float>(event.motion.y);
       toPixels(x, y);
       m_touches.motion(x, y, m_pending);

@@ -139,6 +139,16 @@ bool resolvePaths(HostOptions& options, const std::string& programDir, std::stri
     *error = "the resource folder '" + options.resources + "' does not exist or is not a folder";
     return false;
   }
+  if (!options.screenshot.empty()) {
+    // Found out now rather than after a long run.
+    fs::path folder = fs::path(options.screenshot).parent_path();
+    if (folder.empty()) folder = ".";
+    ec.clear();
+    if (!fs::is_directory(folder, ec)) {
+      *error = "the screenshot folder '" + folder.string() + "' does not exist";
+      return false;
+    }
+  }
   if (!options.writable.empty()) {
     ec.clear();
     if (!fs::exists(options.writable, ec)) fs::create_directories(options.writable, ec);

@@ -46,8 +46,9 @@ constexpr int kMaxWindowSide = 16384;
 // tree's packaged Resources folder (build/Host/Desktop/korvane → build/Resources).
 std::string defaultResourceRoot(const std::string& programDir);
 
-// Fills in the default resource root, checks that it is a folder, and creates the writable folder
-// when it is missing. False with a reason when either is unusable.
+// Fills in the default resource root and checks that it is a folder, checks that the screenshot's
+// folder exists, and creates the writable folder when it is missing. False with a reason when any
+// of them is unusable.
 bool resolvePaths(HostOptions& options, const std::string& programDir, std::string* error);
 
 std::string usageText(const std::string& defaultResources);

@@ -78,15 +78,69 @@ void setUpServices(const HostOptions& options) {
   if (options.headless || options.noAudio || !audio->openDevice()) audio->useNullBackend();
 }
 
-// Lets go of every GL resource while the context still exists, then of the services.
-void shutDown() {
+// Lets go of every GL resource while the context still exists (the view owns it), then of the
+// view and the services.
+void shutDown(kv::RefPtr<kv::GLView>& view) {
   kv::AnimationCache::getInstance()->removeAllAnimations();
   kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
   kv::TextureCache::getInstance()->removeAllTextures();
   kv::ShaderCache::getInstance()->purge();
   kv::Director::getInstance()->reset();
+  view.reset();
+  kv::AutoreleasePool::getInstance().drain();
   kv::AudioEngine::getInstance()->end();
   kv::setMessageBoxHook(nullptr);
+  SDL_Quit();
+}
+
+// What the end of each frame does: the trace and, on the last frame, the screenshot.
+struct FrameEnd {
+  const HostOptions& options;
+  kvhost::SceneTracer tracer{stdout};
+  bool screenshotWritten = false;
+  bool screenshotFailed = false;
+
+  void run(bool lastFrame) {
+    kv::Director* director = kv::Director::getInstance();
+    if (options.trace) tracer.check(director->getRunningScene());
+    if (options.screenshot.empty() || screenshotWritten) return;
+    if (!lastFrame && !director->hasEnded()) return;
+    screenshotWritten = kv::saveScreenshot(*director->getRenderer(), options.screenshot);
+    screenshotFailed = !screenshotWritten;
+  }
+};
+
+kv::GLView* makeHeadlessView(const HostOptions& options, FrameEnd& frameEnd) {
+  auto* view = kv::createAutoreleased<HostHeadlessView>(static_cast<float>(options.width),
+                                                        static_cast<float>(options.height));
+  if (!view) return nullptr;
+  view->setFrameLimit(options.frames);
+  view->onFrameEnd = [&frameEnd, view] { frameEnd.run(view->getPolledFrames() == frameEnd.options.frames); };
+  return view;
+}
+
+// The window and its GL renderer (set on the director); nullptr with a message when either fails.
+kv::GLView* makeWindowView(const HostOptions& options, FrameEnd& frameEnd) {
+  kv::SdlGLContext::Options window;
+  window.width = options.width;
+  window.height = options.height;
+  window.visible = true;
+  window.resizable = true;
+  std::string error;
+  kv::SdlGLView* view = kv::SdlGLView::create(window, &error);
+  if (!view) {
+    std::fprintf(stderr, "korvane: no window (%s); --headless runs without one\n", error.c_str());
+    return nullptr;
+  }
+  std::unique_ptr<kv::GLES2Renderer> renderer = kv::GLES2Renderer::create(&error);
+  if (!renderer) {
+    std::fprintf(stderr, "korvane: no OpenGL ES 2.0 renderer (%s)\n", error.c_str());
+    return nullptr;  // the autoreleased view goes with the pool
+  }
+  kv::Director::getInstance()->setRenderer(std::move(renderer));
+  view->setFrameLimit(options.frames);
+  view->setFrameEndHandler([&frameEnd, view] { frameEnd.run(view->isLastFrame()); });
+  return view;
 }
 
 }  // namespace
@@ -105,48 +159,14 @@ int main(int argc, char** argv) {
   if (!kvhost::resolvePaths(options, folder, &error)) return badArguments(error, folder);
 
   setUpServices(options);
-  kv::Director* director = kv::Director::getInstance();
-  kvhost::SceneTracer tracer(stdout);
-  bool screenshotWritten = false;
-  bool screenshotFailed = false;
-
-  kv::RefPtr<kv::GLView> view;
-  if (options.headless) {
-    auto* headless = kv::createAutoreleased<HostHeadlessView>(static_cast<float>(options.width),
-                                                              static_cast<float>(options.height));
-    headless->setFrameLimit(options.frames);
-    headless->onFrameEnd = [&] {
-      if (options.trace) tracer.check(director->getRunningScene());
-    };
-    view.reset(headless);
-  } else {
-    kv::SdlGLContext::Options window;
-    window.width = options.width;
-    window.height = options.height;
-    window.visible = true;
-    window.resizable = true;
-    kv::SdlGLView* sdlView = kv::SdlGLView::create(window, &error);
-    if (!sdlView) {
-      std::fprintf(stderr, "korvane: no window (%s); --headless runs without one\n", error.c_str());
-      return 1;
-    }
-    view.reset(sdlView);
-    std::unique_ptr<kv::GLES2Renderer> renderer = kv::GLES2Renderer::create(&error);
-    if (!renderer) {
-      std::fprintf(stderr, "korvane: no OpenGL ES 2.0 renderer (%s)\n", error.c_str());
-      return 1;
-    }
-    director->setRenderer(std::move(renderer));
-    sdlView->setFrameLimit(options.frames);
-    sdlView->setFrameEndHandler([&, sdlView] {
-      if (options.trace) tracer.check(director->getRunningScene());
-      if (options.screenshot.empty() || screenshotWritten) return;
-      if (!sdlView->isLastFrame() && !director->hasEnded()) return;
-      screenshotWritten = kv::saveScreenshot(*director->getRenderer(), options.screenshot);
-      screenshotFailed = !screenshotWritten;
-    });
+  FrameEnd frameEnd{options};
+  kv::RefPtr<kv::GLView> view(options.headless ? makeHeadlessView(options, frameEnd)
+                                               : makeWindowView(options, frameEnd));
+  if (!view) {
+    shutDown(view);
+    return 1;
   }
-  director->setOpenGLView(view.get());
+  kv::Director::getInstance()->setOpenGLView(view.get());
 
   int status = 1;
   std::unique_ptr<kv::Application> app(kv::createGameApplication());
@@ -155,16 +175,14 @@ int main(int argc, char** argv) {
   } else {
     status = app->run();
   }
-  if (!options.screenshot.empty() && !screenshotWritten) {
-    std::fprintf(stderr, screenshotFailed ? "korvane: cannot write the screenshot %s\n"
-                                          : "korvane: no frame was drawn for the screenshot %s\n",
+  if (!options.screenshot.empty() && !frameEnd.screenshotWritten) {
+    std::fprintf(stderr, frameEnd.screenshotFailed ? "korvane: cannot write the screenshot %s\n"
+                                                   : "korvane: no frame was drawn for the screenshot %s\n",
                  options.screenshot.c_str());
     if (status == 0) status = 1;
   }
   app.reset();
-  tracer.check(nullptr);
-  shutDown();
-  view.reset();
-  SDL_Quit();
+  frameEnd.tracer.check(nullptr);
+  shutDown(view);
   return status;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Actions/CompositeActions.h"
@@ -281,6 +282,50 @@ TEST_F(ScmlAnimateTest, BatchedSpritesDrawInOneCall) {
   // Opacity cascades from the node to the sprites.
   node->setOpacity(128);
   EXPECT_LT(node->getSprites()[1]->getDisplayedOpacity(), 129);
+}
+
+// Damaged but loadable files play over a whole cycle without reading outside the model or
+// producing values that are not numbers.
+TEST_F(ScmlAnimateTest, MalformedFilesPlaySafely) {
+  struct Case {
+    const char* what;
+    const char* animation;
+    size_t sprites;  // what the node holds at the end
+  } cases[] = {
+      {"nothing but defaults", "<animation><mainline><key><object_ref/></key></mainline></animation>", 0},
+      {"indexes out of range",
+       R"(<animation length="100"><mainline><key><object_ref timeline="3"/><object_ref key="-1"/><object_ref/></key></mainline>
+          <timeline><key><object folder="9"/></key></timeline></animation>)", 0},
+      {"zero length, keys at equal times",
+       R"(<animation length="0"><mainline><key><object_ref/></key><key><object_ref/></key></mainline>
+          <timeline><key><object x="4"/></key><key><object x="8"/></key></timeline></animation>)", 1},
+      {"keys past the length and out of order",
+       R"(<animation length="50"><mainline><key time="80"><object_ref key="1"/></key><key time="20"><object_ref/></key></mainline>
+          <timeline><key time="500"><object x="4" a="7"/></key><key time="-5"><object x="8" a="-3"/></key></timeline></animation>)", 1},
+      {"extreme values",
+       R"(<animation length="1000000000"><mainline><key><object_ref/></key><key time="1"><object_ref key="1"/></key></mainline>
+          <timeline><key spin="-1"><object x="-1e9" angle="1e9" scale_x="-1e9"/></key><key time="1"><object x="1e9" angle="-1e9" scale_x="1e9"/></key></timeline></animation>)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string xml = std::string("<spriter_data><folder><file name=\"a.png\"/></folder><entity>") +
+                            c.animation + "</entity></spriter_data>";
+    kv::RefPtr<scml::ScmlAnimation> file(kv::createAutoreleased<scml::ScmlAnimation>());
+    ASSERT_TRUE(file->initWithData(xml.data(), xml.size(), "bad.scml")) << file->getLoadError();
+    kv::RefPtr<scml::ScmlSprite> node(scml::ScmlSprite::create());
+    kv::RefPtr<scml::ScmlAnimate> action(scml::ScmlAnimate::create(1.0f, file.get(), "", ""));
+    action->startWithTarget(node.get());
+    for (int i = 0; i <= 40; ++i) {
+      action->update(i / 40.0f);
+      for (const auto& sprite : node->getSprites()) {
+        ASSERT_TRUE(std::isfinite(sprite->getPosition().x));
+        ASSERT_TRUE(std::isfinite(sprite->getRotation()));
+        ASSERT_TRUE(std::isfinite(sprite->getScaleX()));
+      }
+    }
+    EXPECT_EQ(node->getSprites().size(), c.sprites);
+    action->stop();
+  }
 }
 
 TEST_F(ScmlAnimateTest, CloneStartsAfresh) {

@@ -2,7 +2,6 @@
 // "UpdateBuyUnit" and "UpdateExp" before "UpdateWExp".
 #include <gtest/gtest.h>
 
-#if __has_include("Core/NotificationCenter.h")
 #include "Base/Ref.h"
 #include "Core/NotificationCenter.h"
 #include "Data/GameData.h"
@@ -63,8 +62,3 @@ TEST(GameDataNotifications, SequenceOfEveryCounterChange) {
 }
 
 }  // namespace
-#else
-TEST(GameDataNotifications, SequenceOfEveryCounterChange) {
-  GTEST_SKIP() << "this build has no notification centre yet";
-}
-#endif

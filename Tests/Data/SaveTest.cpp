@@ -288,7 +288,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   EXPECT_TRUE(kv::recordedMessageBoxes().empty());
 
   // A record too large for the save buffer is refused and the old file kept.
-  for (int i = 0; i < 140000; ++i) game->BuyWeapon(1000 + i);
+  game->GetUnitSaveData(102)->weaponsA.assign(140000, 1);
   EXPECT_FALSE(game->Save());
   EXPECT_EQ(readBytes((dir / "savedata.bin").string()), first);
 

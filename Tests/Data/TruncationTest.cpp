@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Base/Log.h"
 #include "Data/CatalogueFile.h"
 #include "Data/ConfigFile.h"
 #include "Data/SaveFile.h"
@@ -88,9 +89,12 @@ std::vector<Sample> samples() {
 class SampleFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Thousands of refusals are expected here; their log lines would only bury a failure.
+    kv::setLogSink([](kv::LogLevel, const std::string&) {});
     all = samples();
     if (all.size() < 7) GTEST_SKIP() << "the content build has not run";
   }
+  void TearDown() override { kv::setLogSink(nullptr); }
   std::vector<Sample> all;
 };
 

@@ -87,7 +87,9 @@ TEST_F(HostProgram, WindowedRunWritesANonBlankScreenshotOfTheFrameSize) {
 }
 
 TEST_F(HostProgram, ScreenshotThatCannotBeWrittenFailsTheRun) {
-  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "missing-folder/shot.png"});
+  // A folder already stands where the file would go.
+  std::filesystem::create_directory(at("taken.png"));
+  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "taken.png"});
   if (noWindow(r)) GTEST_SKIP() << "no GL ES window here: " << r.err;
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
@@ -101,6 +103,20 @@ TEST_F(HostProgram, HelpPrintsUsageWithTheDefaultResourceFolder) {
       std::filesystem::weakly_canonical(std::filesystem::path(KV_BINARY_DIR) / "Resources").string();
   EXPECT_NE(r.out.find(resources), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
+}
+
+TEST_F(HostProgram, PlayScriptRunsHeadlessWhenThereIsNoDisplay) {
+  const std::string script = std::string(KV_SOURCE_DIR) + "/scripts/play.sh";
+  // Its own default run (600 frames with the trace), then options passed through.
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{},
+                                                std::vector<std::string>{"--frames", "3", "--seed", "1"}}) {
+    std::vector<std::string> command = {"/bin/bash", script, KV_BINARY_DIR};
+    command.insert(command.end(), extra.begin(), extra.end());
+    const RunResult r = hosttest::runProgram(command, dir.path(), false);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("no display: running headless", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("scene: ") != std::string::npos, extra.empty()) << r.out;
+  }
 }
 
 struct BadArguments {
@@ -161,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--platform="}, "--platform wants"},
         BadArguments{{"--screenshot", ""}, "--screenshot needs a non-empty value"},
         BadArguments{{"--headless", "--screenshot", "shot.png"}, "--headless draws nothing"},
+        BadArguments{{"--screenshot", "missing-folder/shot.png"}, "screenshot folder 'missing-folder'"},
         BadArguments{{"--trace=yes"}, "--trace takes no value"},
         BadArguments{{"--resources", "/nonexistent/korvane-resources"}, "resource folder"},
         BadArguments{{"--resources", "$FILE"}, "resource folder"},

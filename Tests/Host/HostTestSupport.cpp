@@ -33,21 +33,26 @@ std::string readWhole(const std::string& path) {
 }
 }  // namespace
 
-RunResult runKorvane(const std::vector<std::string>& args, const std::string& workDir) {
+RunResult runProgram(const std::vector<std::string>& command, const std::string& workDir, bool withDisplay) {
   RunResult result;
   const std::string outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
 
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0) continue;
+    const bool display = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
+    if (display && !withDisplay) continue;
+    if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0 ||
+        entry.rfind("XDG_DATA_HOME=", 0) == 0) {
+      continue;
+    }
     env.push_back(entry);
   }
-  if (!std::getenv("DISPLAY")) env.push_back("SDL_VIDEODRIVER=offscreen");
+  if (withDisplay && !std::getenv("DISPLAY")) env.push_back("SDL_VIDEODRIVER=offscreen");
   env.push_back("SDL_AUDIODRIVER=dummy");
+  env.push_back("XDG_DATA_HOME=" + workDir);
 
-  std::vector<std::string> argv = {KORVANE_PROGRAM};
-  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> argv = command;
   std::vector<char*> argvp, envp;
   for (std::string& a : argv) argvp.push_back(a.data());
   argvp.push_back(nullptr);
@@ -70,6 +75,12 @@ RunResult runKorvane(const std::vector<std::string>& args, const std::string& wo
   result.out = readWhole(outPath);
   result.err = readWhole(errPath);
   return result;
+}
+
+RunResult runKorvane(const std::vector<std::string>& args, const std::string& workDir) {
+  std::vector<std::string> argv = {KORVANE_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv, workDir, true);
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

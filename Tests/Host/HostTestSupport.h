@@ -25,8 +25,13 @@ class ScratchDir {
   std::string m_path;
 };
 
-// Runs the program with `args` in `workDir`, with SDL_VIDEODRIVER=offscreen (unless a display is
-// set) and SDL_AUDIODRIVER=dummy. Standard output and error are captured whole.
+// Runs `argv` (argv[0] a full path) in `workDir` with SDL_AUDIODRIVER=dummy and XDG_DATA_HOME =
+// workDir, so nothing reaches the user's data folder. `withDisplay` false removes DISPLAY,
+// WAYLAND_DISPLAY and SDL_VIDEODRIVER; true keeps a display or else picks SDL's offscreen
+// driver. Standard output and error are captured whole.
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& workDir, bool withDisplay);
+
+// The built `korvane` with `args`, with a display (a real or an offscreen one).
 RunResult runKorvane(const std::vector<std::string>& args, const std::string& workDir);
 
 std::vector<std::string> splitLines(const std::string& text);

@@ -56,7 +56,12 @@ TEST_F(ImageTextureTest, BadImageInputFailsCleanly) {
     truncated.resize(truncated.size() / 2);
   }
   writeResource("truncated.png", truncated);
-  for (const char* name : {"missing.png", "empty.png", "junk.png", "truncated.png"}) {
+  // A valid-looking header that claims 100000 × 100000 pixels: refused before decoding.
+  std::string huge = truncated.substr(0, 33);
+  huge[16] = 0, huge[17] = 1, huge[18] = 0x86, huge[19] = static_cast<char>(0xA0);
+  huge[20] = 0, huge[21] = 1, huge[22] = 0x86, huge[23] = static_cast<char>(0xA0);
+  writeResource("huge.png", huge);
+  for (const char* name : {"missing.png", "empty.png", "junk.png", "truncated.png", "huge.png"}) {
     SCOPED_TRACE(name);
     LogCapture logs;
     kv::Image image;
@@ -67,6 +72,12 @@ TEST_F(ImageTextureTest, BadImageInputFailsCleanly) {
     EXPECT_EQ(kv::Sprite::create(name), nullptr);
   }
   EXPECT_EQ(kv::TextureCache::getInstance()->size(), 0u);
+  {
+    LogCapture logs;
+    kv::Image image;
+    EXPECT_FALSE(image.initWithImageFile("huge.png"));
+    EXPECT_TRUE(logs.contains("claims 100000x100000"));
+  }
 
   kv::Image raw;
   const uint8_t px[4] = {0, 0, 0, 0};

@@ -94,11 +94,8 @@ std::string checkConfig(const std::vector<uint8_t>& file) {
 _SHIP_DATA shipFromJson(Fields f) {
   _SHIP_DATA s;
   s.id = f.integer("id", 0);
-  float seconds = f.number("time", 0);
-  double quarters = static_cast<double>(seconds) * 4.0;
-  if (seconds < 0 || quarters != std::floor(quarters) || seconds > float(INT_MAX / 60))
-    f.fail("time", "seconds must be 0 or more and a whole multiple of 0.25");
-  s.time = static_cast<int>(quarters) * 15;
+  s.time = sourceSecondsToFrames(f.number("time", 0));
+  if (s.time < 0) f.fail("time", kQuarterSecondsRule);
   s.extraValue = f.integer("route", 0);
   s.typeId = f.integer("type", 0);
   s.hp = f.integer("hp", 0);
@@ -226,8 +223,7 @@ std::vector<uint8_t> buildCatalogue(const std::string& source) {
     _SHIP_TYPE_DATA t;
     t.id = f.integer("id", 0);
     t.image = f.fileName("image", kTextFieldWidth);
-    t.isScml = t.image.size() >= 5 && t.image.compare(t.image.size() - 5, 5, ".scml") == 0;
-    if (t.isScml) t.image.resize(t.image.size() - 5);
+    t.isScml = stripScmlSuffix(t.image);
     t.icon = f.fileName("icon", kTextFieldWidth);
     t.nameTextId = f.integer("name_text", 0);
     t.descTextId = f.integer("desc_text", 0);
@@ -658,6 +654,14 @@ std::string checkStory(const std::vector<uint8_t>& file) {
 }
 
 }  // namespace
+
+const char kQuarterSecondsRule[] = "seconds must be 0 or more and a whole multiple of 0.25";
+
+int sourceSecondsToFrames(float seconds) {
+  double quarters = static_cast<double>(seconds) * 4.0;
+  if (seconds < 0 || quarters != std::floor(quarters) || seconds > float(INT_MAX / 60)) return -1;
+  return static_cast<int>(quarters) * 15;
+}
 
 const std::vector<Kind>& allKinds() {
   static const std::vector<Kind> kinds = {

@@ -23,6 +23,11 @@ struct Kind {
 const Kind* findKind(const std::string& name);
 const std::vector<Kind>& allKinds();
 
+// Ship times in a source are seconds, whole quarters so that they survive the float the file
+// stores; frames, or -1 for any other value.
+int sourceSecondsToFrames(float seconds);
+extern const char kQuarterSecondsRule[];
+
 // The script kind's text form (ScriptText.cpp).
 std::vector<uint8_t> buildScript(const std::string& source);
 std::string dumpScript(const std::vector<uint8_t>& file);

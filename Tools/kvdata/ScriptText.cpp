@@ -65,11 +65,8 @@ const char* const kShipIntKeys[] = {"id", "route", "type", "hp", "speed", "build
 
 void setShipField(_SHIP_DATA& s, const std::string& field, const std::string& value, const std::string& key) {
   if (field == "time") {
-    float seconds = parseFloat(value, key);
-    double quarters = static_cast<double>(seconds) * 4.0;
-    if (seconds < 0 || quarters != std::floor(quarters) || seconds > float(INT_MAX / 60))
-      throw LineError{key + ": seconds must be 0 or more and a whole multiple of 0.25"};
-    s.time = static_cast<int>(quarters) * 15;
+    s.time = sourceSecondsToFrames(parseFloat(value, key));
+    if (s.time < 0) throw LineError{key + ": " + kQuarterSecondsRule};
   } else if (field == "weapons_a") s.weaponsA = parseList(value, key);
   else if (field == "weapons_b") s.weaponsB = parseList(value, key);
   else if (field == "extra") s.extra = parseList(value, key);
