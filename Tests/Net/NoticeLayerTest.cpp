@@ -103,7 +103,7 @@ TEST_F(NoticeLayerTest, NoticeOn200ReachesTheTextTable) {
   EXPECT_EQ(owner->calls, 1);
   EXPECT_TRUE(owner->getChildren().empty());  // the layer removed itself
   EXPECT_FALSE(MoxDownload::isNetInitialised());  // and closed the net when it went
-  EXPECT_NE(nginx.accessLog().find("GET /upload/korvane2_notice_gpen.doc 200"), std::string::npos);
+  EXPECT_TRUE(nginx.logContains("GET /upload/korvane2_notice_gpen.doc 200")) << nginx.accessLog();
 }
 
 TEST_F(NoticeLayerTest, EmptyOrFailedAnswersLeaveTheNoticeTableAsItWas) {
