@@ -14,6 +14,7 @@
 #include "Net/DownloadPerform.h"
 #include "Net/MoxDownload.h"
 #include "NetFixture.h"
+#include "ScriptedServer.h"
 
 namespace fs = std::filesystem;
 
@@ -115,8 +116,7 @@ TEST_F(DownloadTest, PartialFileIsResumedWithARangeAndEndsIdentical) {
       EXPECT_EQ(progress.total, static_cast<double>(large.size()));
     }
   }
-  const std::string log = nginx.accessLog();
-  EXPECT_NE(log.find("GET /files/large.bin 206 \"bytes=1000-\""), std::string::npos) << log;
+  EXPECT_TRUE(nginx.logContains("GET /files/large.bin 206 \"bytes=1000-\"")) << nginx.accessLog();
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
@@ -240,7 +240,7 @@ TEST_F(DownloadTest, CancelledFileKeepsItsPartAndTheNextAttemptResumes) {
   ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }));
   EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
   EXPECT_TRUE(readWholeFile(path) == medium);
-  EXPECT_NE(nginx.accessLog().find("\"bytes=" + std::to_string(partSize) + "-\""), std::string::npos);
+  EXPECT_TRUE(nginx.logContains("\"bytes=" + std::to_string(partSize) + "-\"")) << nginx.accessLog();
 }
 
 TEST_F(DownloadTest, SynchronousTaskOnAnotherThreadCanBeRemovedFromTheMainThread) {
@@ -255,22 +255,24 @@ TEST_F(DownloadTest, SynchronousTaskOnAnotherThreadCanBeRemovedFromTheMainThread
 }
 
 TEST_F(DownloadTest, TasksQueuedWithinTheStartDelayStartTogether) {
-  nginx.writeFile("a.bin", "first");
-  nginx.writeFile("b.bin", "second");
+  // A scripted peer records each request the moment it arrives.
+  ScriptedServer server;
+  ASSERT_TRUE(server.start({{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}}));
   RecordingNotice notice;
   DownloadPerform* dispatcher = DownloadPerform::getInstance();
-  const int a = MoxDownload::addTask2Mem(nginx.url("/files/a.bin"), &notice, MoxThreadMulti);
+  const int a = MoxDownload::addTask2Mem(server.url("/a"), &notice, MoxThreadMulti);
   dispatcher->perform(0.1f);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const int b = MoxDownload::addTask2Mem(nginx.url("/files/b.bin"), &notice, MoxThreadMulti);
+  const int b = MoxDownload::addTask2Mem(server.url("/b"), &notice, MoxThreadMulti);
   dispatcher->perform(0.15f);  // 0.25 s after a, but only 0.15 s after b
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(nginx.accessLog(), "") << "a transfer started before the delay ran out";
+  EXPECT_TRUE(server.requests().empty()) << "a transfer started before the delay ran out";
   EXPECT_EQ(notice.events().size(), 0u);
   dispatcher->perform(0.1f);  // the delay runs out: both start
   ASSERT_TRUE(pumpUntil([&] { return notice.ended(a) && notice.ended(b); }));
-  EXPECT_EQ(dataOf(notice, a), "first");
-  EXPECT_EQ(dataOf(notice, b), "second");
+  EXPECT_EQ(dataOf(notice, a), "ok");
+  EXPECT_EQ(dataOf(notice, b), "ok");
+  EXPECT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
@@ -290,7 +292,7 @@ TEST_F(DownloadTest, AccessDataGoesIntoTheQueryOrThePostBody) {
     SCOPED_TRACE(c.logged);
     const int id = runToEnd([&] { return MoxDownload::addAccessTask2Mem(nginx.url(c.path), c.access, &notice, MoxThreadAlone); }, notice);
     EXPECT_EQ(dataOf(notice, id), "ok");
-    EXPECT_NE(nginx.accessLog().find(c.logged), std::string::npos) << nginx.accessLog();
+    EXPECT_TRUE(nginx.logContains(c.logged)) << nginx.accessLog();
   }
 }
 

@@ -89,6 +89,15 @@ void NginxServer::writeFile(const std::string& name, const std::string& bytes) c
 
 std::string NginxServer::accessLog() const { return readWholeFile(m_folder + "/access.log"); }
 
+bool NginxServer::logContains(const std::string& text) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (accessLog().find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 bool NginxServer::start() {
   if (access(kNginx, X_OK) != 0) {
     m_why = "nginx is not installed at /usr/sbin/nginx";

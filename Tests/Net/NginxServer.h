@@ -34,6 +34,9 @@ class NginxServer {
   // Writes www/files/<name> (served under /files/ and /slow/).
   void writeFile(const std::string& name, const std::string& bytes) const;
   std::string accessLog() const;
+  // nginx logs a request only after it has answered, so a client may finish first: waits up to
+  // a few seconds for text to appear in the access log.
+  bool logContains(const std::string& text) const;
   const std::string& folder() const { return m_folder; }
 
  private:
