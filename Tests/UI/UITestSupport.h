@@ -94,11 +94,11 @@ class UITest : public ::testing::Test {
   kv::Scene* scene = nullptr;
 };
 
-// A handler behind the widgets (targeted, not swallowing) that logs what it sees.
+// A targeted handler next to the widgets that claims every touch and counts what it sees.
 class Witness : public kv::Ref, public kv::TargetedTouchDelegate {
  public:
-  explicit Witness(int priority) {
-    kv::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, priority, false);
+  explicit Witness(int priority, bool swallows = false) {
+    kv::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, priority, swallows);
   }
   ~Witness() override { kv::Director::getInstance()->getTouchDispatcher()->removeDelegate(this); }
   bool onTouchBegan(kv::Touch*) override {
