@@ -197,6 +197,25 @@ TEST_F(ControlButtonTest, HandlerMayRemoveTheButtonAndTheTargetStaysAlive) {
   raw->release();
 }
 
+TEST_F(ControlButtonTest, ALayerHandlingItsOwnButtonIsFreedWhenRemoved) {
+  struct Screen : kv::Layer {
+    ~Screen() override { *freed = true; }
+    void onButton(kv::Ref*, uint32_t) {}
+    bool* freed = nullptr;
+  };
+  bool freed = false;
+  auto* screen = kv::createAutoreleased<Screen>();
+  screen->freed = &freed;
+  kv::ControlButton* b = kv::ControlButton::create(nullptr, board());
+  b->addTargetWithActionForControlEvents(screen, cccontrol_selector(Screen::onButton), TouchUpInside);
+  screen->addChild(b);
+  scene->addChild(screen);
+  step();
+  screen->removeFromParentAndCleanup(true);
+  step();
+  EXPECT_TRUE(freed) << "the button's hold on its target kept the screen alive";
+}
+
 class ControlSliderTest : public UITest {
  protected:
   // Track 200 × 20 centred at (500, 400): x 400…600; thumb 20 × 30.

@@ -21,6 +21,7 @@ struct Target : kv::Ref {
   void removeMenu(kv::Ref* sender) {
     activated.push_back(static_cast<kv::Node*>(sender)->getTag());
     static_cast<kv::Node*>(sender)->getParent()->removeFromParentAndCleanup(true);
+    activated.push_back(-1);  // still alive after its item let go of it
   }
   std::vector<int> activated;
 };
@@ -157,13 +158,34 @@ TEST_F(MenuTest, CallbackMayRemoveItsOwnMenuAndTheTargetStaysAlive) {
   kv::RefPtr<kv::Node> watch(menu);
   a->setTarget(target.get(), menu_selector(Target::removeMenu));
   Target* raw = target.get();
+  raw->retain();  // for reading the log afterwards
   target.reset();  // only the item holds the target now
   tap({100, 100});
   EXPECT_EQ(menu->getParent(), nullptr);
   EXPECT_FALSE(menu->isRunning());
-  EXPECT_EQ(raw->activated, std::vector<int>{1});
+  EXPECT_EQ(raw->activated, (std::vector<int>{1, -1}));
+  EXPECT_EQ(raw->getReferenceCount(), 1u) << "the removed item let go of its target";
   tap({100, 100});  // the removed menu no longer takes touches
-  EXPECT_EQ(raw->activated, std::vector<int>{1});
+  EXPECT_EQ(raw->activated.size(), 2u);
+  raw->release();
+}
+
+TEST_F(MenuTest, ALayerTargetingItsOwnItemsIsFreedWhenRemoved) {
+  struct Screen : kv::Layer {
+    ~Screen() override { *freed = true; }
+    void onItem(kv::Ref*) {}
+    bool* freed = nullptr;
+  };
+  bool freed = false;
+  auto* screen = kv::createAutoreleased<Screen>();
+  screen->freed = &freed;
+  kv::MenuItem* item = kv::MenuItem::create(screen, menu_selector(Screen::onItem));
+  screen->addChild(kv::Menu::create({item}));
+  scene->addChild(screen);
+  step();
+  screen->removeFromParentAndCleanup(true);
+  step();
+  EXPECT_TRUE(freed) << "the item's hold on its target kept the screen alive";
 }
 
 TEST(MenuItemSpriteTest, ShowsTheImageOfItsState) {
