@@ -41,8 +41,11 @@ bool readPair(const std::string& s, size_t* pos, float* a, float* b) {
   return sane(*a) && sane(*b);
 }
 
-float number(const PlistValue* v, bool* ok) {
-  if (!v) return 0;  // absent numbers default to 0
+float number(const PlistValue* v, bool* ok, bool required = false) {
+  if (!v) {
+    if (required) *ok = false;
+    return 0;  // absent optional numbers are 0
+  }
   if (v->kind == PlistValue::Kind::Real && sane(static_cast<float>(v->real))) return static_cast<float>(v->real);
   if (v->kind == PlistValue::Kind::Integer && std::fabs(static_cast<double>(v->integer)) <= kMaxCoordinate) {
     return static_cast<float>(v->integer);
@@ -74,8 +77,8 @@ bool readFrame(int format, const std::string& name, const PlistValue& d, SheetFr
   };
   switch (format) {
     case 0:
-      f->rect = {number(d.find("x"), &ok), number(d.find("y"), &ok), number(d.find("width"), &ok),
-                 number(d.find("height"), &ok)};
+      f->rect = {number(d.find("x"), &ok, true), number(d.find("y"), &ok, true), number(d.find("width"), &ok, true),
+                 number(d.find("height"), &ok, true)};
       f->offset = {number(d.find("offsetX"), &ok), number(d.find("offsetY"), &ok)};
       f->originalSize = {std::fabs(number(d.find("originalWidth"), &ok)),
                          std::fabs(number(d.find("originalHeight"), &ok))};
