@@ -184,6 +184,7 @@ TEST_F(ControlButtonTest, ButtonOfADialogIsAskedBeforeTheDialogAtTheSamePriority
 }
 
 TEST_F(ControlButtonTest, HandlerMayRemoveTheButtonAndTheTargetStaysAlive) {
+  kv::RefPtr<kv::ControlButton> keep(button);  // for reading it afterwards
   button->removeTargetWithActionForControlEvents(recorder.get(), cccontrol_selector(Recorder::onEvent), kAllTouchEvents);
   button->addTargetWithActionForControlEvents(recorder.get(), cccontrol_selector(Recorder::removeSender), TouchUpInside);
   Recorder* raw = recorder.get();
