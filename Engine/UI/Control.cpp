@@ -88,4 +88,9 @@ bool Control::isTouchInside(Touch* touch) const {
   return Rect(Vec2(), getContentSize()).containsPoint(convertTouchToNodeSpace(touch));
 }
 
+void Control::cleanup() {
+  m_invocations.clear();
+  Layer::cleanup();
+}
+
 }  // namespace kv

@@ -8,7 +8,8 @@
 // Events are sent to every (target, action) registered for them, in registration order. Targets
 // are retained while registered; the control and the targets stay alive through the calls, and
 // a handler may remove the control or change the registrations (changes apply from the next
-// event).
+// event). Cleanup (removal with cleanup) drops every registration, so a layer that handles its
+// own buttons is not kept alive by them.
 
 #include <cstdint>
 #include <vector>
@@ -64,6 +65,7 @@ class Control : public Layer, public Enablable {
   void registerWithTouchDispatcher() override;
   // The touch lies inside the control's content rectangle.
   bool isTouchInside(Touch* touch) const;
+  void cleanup() override;
 
  protected:
   // State changed: subclasses refresh their look.

@@ -76,6 +76,8 @@ void Menu::onTouchEnded(Touch* touch) {
   if (!m_tracking || touch->getID() != m_trackedTouch) return;
   m_tracking = false;
   RefPtr<Menu> self(this);
+  // The lift point counts even when no move reported it.
+  select(itemForTouch(touch));
   RefPtr<MenuItem> item = m_selected;
   m_selected.reset();
   if (!item) return;

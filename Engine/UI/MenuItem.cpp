@@ -37,6 +37,12 @@ void MenuItem::activate() {
 
 Rect MenuItem::rect() const { return Rect(Vec2(), getContentSize()); }
 
+void MenuItem::cleanup() {
+  m_target.reset();
+  m_selector = nullptr;
+  Node::cleanup();
+}
+
 // --- MenuItemSprite ---
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Ref* target, SEL_MenuHandler selector) {

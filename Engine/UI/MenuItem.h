@@ -3,7 +3,9 @@
 //
 // MenuItem retains its target while it can still fire, so a callback never reaches a destroyed
 // object; it stays alive itself during its own callback (a callback may remove the item or the
-// whole menu). Disabled items do not activate. Default anchor (0.5, 0.5).
+// whole menu). Cleanup (removal with cleanup) drops the target: the item can no longer fire, and
+// a layer that targets its own items is not kept alive by them. Disabled items do not activate.
+// Default anchor (0.5, 0.5).
 //
 // MenuItemSprite shows one of three images (any nodes, usually sprites) as children: normal,
 // selected (while the finger is on it; the normal image when none was given) and disabled (while
@@ -37,6 +39,7 @@ class MenuItem : public Node, public Enablable {
   bool isEnabled() const override { return m_enabled; }
   // The touch area in the item's own space: its content rectangle.
   Rect rect() const;
+  void cleanup() override;
 
  private:
   RefPtr<Ref> m_target;

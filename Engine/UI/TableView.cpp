@@ -31,12 +31,14 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
 void TableView::setVerticalFillOrder(TableViewVerticalFillOrder order) {
   if (order == m_fillOrder) return;
   m_fillOrder = order;
+  m_offsetToStart = true;
   if (m_laidOut) reloadData();
 }
 
 void TableView::setDirection(ScrollViewDirection direction) {
   if (direction == getDirection()) return;
   ScrollView::setDirection(direction);
+  m_offsetToStart = true;
   if (m_laidOut) reloadData();
 }
 
@@ -94,14 +96,14 @@ void TableView::reloadData() {
   const Size view = getViewSize();
   m_inLayout = true;
   ScrollView::setContentSize(isHorizontal() ? Size(total, view.height) : Size(view.width, total));
-  if (!m_laidOut || m_laidOutDirection != getDirection()) {
+  if (m_offsetToStart) {
+    m_offsetToStart = false;
     // Start at the first cell: the left end, or the top for a top-down list.
     const bool topDown = !isHorizontal() && m_fillOrder == TableViewVerticalFillOrder::TopDown;
     setContentOffset(topDown ? minContainerOffset() : Vec2());
   }
   m_inLayout = false;
   m_laidOut = true;
-  m_laidOutDirection = getDirection();
   onScrolled();
 }
 

@@ -122,7 +122,7 @@ class TableView : public ScrollView {
   RefPtr<TableViewCell> m_touchedCell;
   bool m_laidOut = false;
   bool m_inLayout = false;
-  ScrollViewDirection m_laidOutDirection = ScrollViewDirection::None;
+  bool m_offsetToStart = true;  // the next layout starts at the first cell
 };
 
 }  // namespace kv
