@@ -149,6 +149,14 @@ TEST_F(BMFontTest, LabelLaysGlyphsOutWithOffsetsAdvancesKerningAndLines) {
   label->setString("A\xF0\x9F");
   EXPECT_EQ(label->getQuads().size(), 1u);
 
+  // Font metrics are pixels: at content scale 2 the label is half as large in points.
+  kv::Director::getInstance()->setContentScaleFactor(2);
+  label->setString("AB ");
+  EXPECT_EQ(label->getContentSize(), kv::Size((10 + 9 + 5) / 2.0f, 10));
+  EXPECT_EQ(label->getQuads()[0].bl.x, 0.5f);
+  kv::Director::getInstance()->setContentScaleFactor(1);
+  label->setString("A");
+
   // Colour and opacity go into the vertices, premultiplied.
   label->setColor(kv::Color3B::red());
   label->setOpacity(128);
