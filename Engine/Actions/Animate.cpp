@@ -1,5 +1,6 @@
 #include "Actions/Animate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Base/Log.h"
@@ -99,16 +100,18 @@ void Animate::update(float t) {
   const unsigned loops = m_animation->getLoops();
   if (frames.empty() || loops == 0) return;
   const double loopDuration = m_animation->getDuration();
-  // Time into the current loop; at t = 1 the last loop is shown to its end.
+  // Loop and time into it, in seconds with the completion tolerance, so a loop boundary that
+  // falls on a frame boundary is not missed by rounding. At t = 1 the last loop plays out.
+  unsigned loopNumber = loops - 1;
   double inLoop = loopDuration;
-  if (t < 1) {
-    const double loopPosition = static_cast<double>(t) * loops;
-    const auto loopNumber = static_cast<unsigned>(loopPosition);
-    if (loopNumber > m_executedLoops) {
-      m_nextFrame = 0;
-      m_executedLoops = loopNumber;
-    }
-    inLoop = (loopPosition - loopNumber) * loopDuration;
+  if (t < 1 && loopDuration > 0) {
+    const double time = static_cast<double>(t) * getDuration();
+    loopNumber = std::min(loops - 1, static_cast<unsigned>(std::max(0.0, (time + kTimeEpsilon) / loopDuration)));
+    inLoop = time - loopNumber * loopDuration;
+  }
+  if (loopNumber > m_executedLoops) {
+    m_nextFrame = 0;
+    m_executedLoops = loopNumber;
   }
   while (m_nextFrame < frames.size() && inLoop >= m_frameStarts[m_nextFrame] - kTimeEpsilon) {
     m_frameTarget->setDisplayFrame(frames[m_nextFrame].frame);

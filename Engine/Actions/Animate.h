@@ -39,6 +39,8 @@ class Animation : public Ref {
   void addSpriteFrame(FrameType* frame, float delayUnits = 1) {
     addFrame(frame, frame, delayUnits);
   }
+  // The same with the frame's two faces given apart: the frame to show and the Ref that owns it.
+  void addFrame(SpriteFrame* frame, Ref* owner, float delayUnits);
 
   const std::vector<Frame>& getFrames() const { return m_frames; }
   float getDelayPerUnit() const { return m_delayPerUnit; }
@@ -53,9 +55,6 @@ class Animation : public Ref {
   Animation* clone() const;  // shares the frames
 
  private:
-  friend class Animate;  // builds the reversed animation from the same frames
-  void addFrame(SpriteFrame* frame, Ref* owner, float delayUnits);
-
   std::vector<Frame> m_frames;
   float m_delayPerUnit = 0;
   float m_totalUnits = 0;

@@ -41,15 +41,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     m_index.emplace(target, entry);
   }
   action->retain();
-  entry->actions.push_back(action);
+  entry->actions.push_back({action, m_updateNumber});
   action->startWithTarget(target);
 }
 
 void ActionManager::removeAt(TargetActions& entry, size_t index) {
-  Action* action = entry.actions[index];
+  Action* action = entry.actions[index].action;
   if (!action) return;
   // The slot is cleared before stop(): stop() may run game code that removes actions again.
-  entry.actions[index] = nullptr;
+  entry.actions[index].action = nullptr;
   m_needsCompaction = true;
   action->stop();
   action->release();
@@ -63,10 +63,12 @@ void ActionManager::releaseEntry(TargetActions* entry) {
 }
 
 void ActionManager::removeAllActions() {
-  for (size_t i = 0; i < m_order.size(); ++i) {
-    TargetActions* entry = m_order[i];
-    if (entry && entry->target) removeAllActionsFromTarget(entry->target);
+  // A list of targets first: each removal may compact m_order under our feet.
+  std::vector<Node*> targets;
+  for (TargetActions* entry : m_order) {
+    if (entry->target) targets.push_back(entry->target);
   }
+  for (Node* target : targets) removeAllActionsFromTarget(target);
   if (!m_updating) compact();
 }
 
@@ -75,36 +77,33 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   if (!entry) return;
   for (size_t i = 0; i < entry->actions.size(); ++i) removeAt(*entry, i);
   releaseEntry(entry);
-  if (!m_updating) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
   if (!action) return;
   TargetActions* entry = find(action->getOriginalTarget());
   if (!entry) return;
-  auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
+  auto it = std::find_if(entry->actions.begin(), entry->actions.end(), [action](const Slot& s) { return s.action == action; });
   if (it == entry->actions.end()) return;
   removeAt(*entry, static_cast<size_t>(it - entry->actions.begin()));
-  if (!m_updating) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
   TargetActions* entry = find(target);
   if (!entry) return;
   for (size_t i = 0; i < entry->actions.size(); ++i) {
-    if (entry->actions[i] && entry->actions[i]->getTag() == tag) {
+    if (entry->actions[i].action && entry->actions[i].action->getTag() == tag) {
       removeAt(*entry, i);
       break;
     }
   }
-  if (!m_updating) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
   TargetActions* entry = find(target);
   if (!entry) return nullptr;
-  for (Action* a : entry->actions) {
-    if (a && a->getTag() == tag) return a;
+  for (const Slot& s : entry->actions) {
+    if (s.action && s.action->getTag() == tag) return s.action;
   }
   return nullptr;
 }
@@ -113,7 +112,7 @@ size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
   TargetActions* entry = find(target);
   if (!entry) return 0;
   return static_cast<size_t>(
-      std::count_if(entry->actions.begin(), entry->actions.end(), [](const Action* a) { return a != nullptr; }));
+      std::count_if(entry->actions.begin(), entry->actions.end(), [](const Slot& s) { return s.action != nullptr; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -132,7 +131,11 @@ bool ActionManager::isTargetPaused(Node* target) const {
 void ActionManager::update(float dt) {
   if (m_updating) return;  // an action asked for a nested update; ignore it
   m_updating = true;
-  // Counts are taken first: what is added during the update waits for the next frame.
+  // Removals between frames only mark their slots; one pass here clears them, so removing a
+  // large tree stays linear in its size.
+  compact();
+  // What is added during this update is marked with its number and waits for the next one.
+  ++m_updateNumber;
   const size_t targetCount = m_order.size();
   for (size_t i = 0; i < targetCount; ++i) {
     TargetActions* entry = m_order[i];
@@ -141,11 +144,11 @@ void ActionManager::update(float dt) {
     RefPtr<Node> keepTarget(entry->target);
     const size_t actionCount = entry->actions.size();
     for (size_t j = 0; j < actionCount && !entry->paused; ++j) {
-      Action* action = entry->actions[j];
-      if (!action) continue;
+      Action* action = entry->actions[j].action;
+      if (!action || entry->actions[j].addedIn == m_updateNumber) continue;
       action->retain();
       action->step(dt);
-      if (entry->actions[j] == action && action->isDone()) removeAt(*entry, j);
+      if (entry->actions[j].action == action && action->isDone()) removeAt(*entry, j);
       action->release();
       if (!entry->target) break;  // every action of the node was removed
     }
@@ -158,7 +161,7 @@ void ActionManager::compact() {
   if (!m_needsCompaction) return;
   m_needsCompaction = false;
   for (TargetActions* entry : m_order) {
-    std::erase(entry->actions, nullptr);
+    std::erase_if(entry->actions, [](const Slot& s) { return s.action == nullptr; });
     if (entry->target && entry->actions.empty()) releaseEntry(entry);
   }
   m_needsCompaction = false;  // releaseEntry above set it again

@@ -9,9 +9,11 @@
 // - Removing actions (any, including the one being stepped, or the whole target) during update()
 //   is safe: removed actions stop at once and are never stepped again.
 // - A target keeps its paused state while it has actions; a new target takes `paused`.
-// - Steady state does not allocate: per-target storage is reused.
+// - Steady state does not allocate: per-target storage is reused. Removed slots are cleared in
+//   one pass per update(), never once per removal.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -44,9 +46,13 @@ class ActionManager {
   void update(float dt);
 
  private:
+  struct Slot {
+    Action* action;    // retained; nullptr once removed (the slot goes at compaction)
+    uint64_t addedIn;  // the update() during which it was added, or the one before it
+  };
   struct TargetActions {
     Node* target = nullptr;  // nullptr once released; the entry is recycled at compaction
-    std::vector<Action*> actions;  // retained; nullptr marks a slot removed during update()
+    std::vector<Slot> actions;
     bool paused = false;
   };
 
@@ -59,6 +65,7 @@ class ActionManager {
   std::unordered_map<Node*, TargetActions*> m_index;
   std::vector<std::unique_ptr<TargetActions>> m_storage;  // owns every entry, used or spare
   std::vector<TargetActions*> m_spare;
+  uint64_t m_updateNumber = 0;
   bool m_updating = false;
   bool m_needsCompaction = false;
 };

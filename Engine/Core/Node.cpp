@@ -183,7 +183,12 @@ void Node::setScaleY(float scaleY) {
 }
 
 void Node::setRotation(float degreesClockwise) {
+  if (m_rotation == degreesClockwise) return;
   m_rotation = degreesClockwise;
+  // Moves change the transform far more often than turns; keep the trigonometry from here.
+  const float r = degreesToRadians(degreesClockwise);
+  m_rotationCos = std::cos(r);
+  m_rotationSin = std::sin(r);
   m_transformDirty = true;
 }
 
@@ -256,12 +261,7 @@ const AffineTransform& Node::nodeToParentTransform() const {
     x += anchor.x;
     y += anchor.y;
   }
-  float cs = 1, sn = 0;
-  if (m_rotation != 0) {
-    const float r = degreesToRadians(m_rotation);
-    cs = std::cos(r);
-    sn = std::sin(r);
-  }
+  const float cs = m_rotationCos, sn = m_rotationSin;
   // Scale, then rotate clockwise, about the anchor; the anchor lands on (x, y).
   AffineTransform t;
   t.a = cs * m_scaleX;

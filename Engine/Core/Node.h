@@ -188,6 +188,7 @@ class Node : public Ref {
   Size m_contentSize;
   float m_scaleX = 1, m_scaleY = 1;
   float m_rotation = 0;
+  float m_rotationCos = 1, m_rotationSin = 0;
   int m_zOrder = 0;
   uint64_t m_orderOfArrival = 0;
   int m_tag = kInvalidTag;

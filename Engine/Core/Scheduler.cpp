@@ -30,24 +30,37 @@ void Scheduler::setTimeScale(float timeScale) {
 
 Scheduler::TargetState* Scheduler::stateFor(Ref* target, bool paused) {
   auto [it, inserted] = m_targets.try_emplace(target);
-  if (inserted) {
-    it->second.target = target;
-    it->second.paused = paused;
+  TargetState& state = it->second;
+  // A state with nothing live left is a new start (its old entries only await compaction, and
+  // the address may even belong to a new object by now).
+  if (inserted || !state.hasLive()) {
+    state.target = target;
+    state.paused = paused;
   }
-  return &it->second;
+  return &state;
 }
 
-const Scheduler::TargetState* Scheduler::findState(const Ref* target) const {
+Scheduler::TargetState* Scheduler::findState(const Ref* target) const {
   auto it = m_targets.find(target);
-  return it == m_targets.end() ? nullptr : &it->second;
+  return it == m_targets.end() || !it->second.hasLive() ? nullptr : &it->second;
 }
 
 // A dying entry hands its reference on to the pool: the target outlives the callback that
-// unscheduled it. The entry itself is dropped by compact().
-void Scheduler::kill(TargetState* state, bool& alive) {
-  if (!alive) return;
-  alive = false;
-  state->target->autorelease();
+// unscheduled it. The entry object itself is freed by compact().
+void Scheduler::killTimer(Timer* timer) {
+  if (!timer->alive) return;
+  timer->alive = false;
+  auto& list = timer->state->timers;
+  list.erase(std::find(list.begin(), list.end(), timer));
+  timer->state->target->autorelease();
+  m_needsCompact = true;
+}
+
+void Scheduler::killUpdate(UpdateEntry* entry) {
+  if (!entry->alive) return;
+  entry->alive = false;
+  entry->state->update = nullptr;
+  entry->state->target->autorelease();
   m_needsCompact = true;
 }
 
@@ -62,51 +75,52 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
               static_cast<double>(interval), static_cast<double>(delay));
     return;
   }
-  auto restart = [&](Timer& t) {
-    t.interval = interval;
-    t.delay = delay;
-    t.elapsed = 0;
-    t.repeat = repeat;
-    t.timesExecuted = 0;
-    t.useDelay = delay > 0;
-  };
-  // Already scheduled: replace and restart in place, keeping its registration position.
-  for (auto* list : {&m_timers, &m_pendingTimers}) {
-    for (Timer& t : *list) {
-      if (t.alive && t.selector == selector && t.state->target == target) {
-        restart(t);
-        return;
-      }
-    }
-  }
   TargetState* state = stateFor(target, paused);
-  target->retain();
-  ++state->entries;
-  Timer t{state, selector, 0, 0, 0, 0, 0, false, true};
-  restart(t);
-  (m_updating ? m_pendingTimers : m_timers).push_back(t);
+  Timer* timer = nullptr;
+  for (Timer* t : state->timers) {
+    if (t->selector == selector) timer = t;
+  }
+  if (!timer) {
+    timer = new Timer{state, selector};
+    target->retain();
+    ++state->entries;
+    state->timers.push_back(timer);
+    (m_updating ? m_pendingTimers : m_timers).push_back(timer);
+  }
+  // New, or already scheduled: (re)start it in place, keeping its registration position.
+  timer->interval = interval;
+  timer->delay = delay;
+  timer->elapsed = 0;
+  timer->repeat = repeat;
+  timer->timesExecuted = 0;
+  timer->useDelay = delay > 0;
 }
 
 void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
-  if (!target || !selector) return;
-  for (auto* list : {&m_timers, &m_pendingTimers}) {
-    for (Timer& t : *list) {
-      if (t.alive && t.selector == selector && t.state->target == target) {
-        kill(t.state, t.alive);
-        break;
-      }
+  TargetState* state = findState(target);
+  if (!state || !selector) return;
+  for (Timer* t : state->timers) {
+    if (t->selector == selector) {
+      killTimer(t);
+      return;
     }
   }
-  if (!m_updating) compact();
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
-  for (const auto* list : {&m_timers, &m_pendingTimers}) {
-    for (const Timer& t : *list) {
-      if (t.alive && t.selector == selector && t.state->target == target) return true;
-    }
+  const TargetState* state = findState(target);
+  if (!state) return false;
+  for (const Timer* t : state->timers) {
+    if (t->selector == selector) return true;
   }
   return false;
+}
+
+void Scheduler::insertUpdate(UpdateEntry* entry) {
+  // Orders only grow, so the new entry goes after everything of its priority.
+  auto at = std::upper_bound(m_updates.begin(), m_updates.end(), entry->priority,
+                             [](int priority, const UpdateEntry* e) { return priority < e->priority; });
+  m_updates.insert(at, entry);
 }
 
 void Scheduler::scheduleUpdateSelector(SEL_SCHEDULE selector, Ref* target, int priority,
@@ -115,83 +129,54 @@ void Scheduler::scheduleUpdateSelector(SEL_SCHEDULE selector, Ref* target, int p
     logAssert("scheduleUpdate: null target or selector ignored");
     return;
   }
-  for (auto* list : {&m_updates, &m_pendingUpdates}) {
-    for (UpdateEntry& u : *list) {
-      if (!u.alive || u.state->target != target) continue;
-      if (u.priority == priority && u.selector == selector) return;
-      kill(u.state, u.alive);  // a new priority takes a new place in the order
-    }
-  }
   TargetState* state = stateFor(target, paused);
+  if (UpdateEntry* old = state->update) {
+    if (old->priority == priority && old->selector == selector) return;
+    killUpdate(old);  // a new priority takes a new place in the order
+  }
+  auto* entry = new UpdateEntry{state, selector, priority, m_nextOrder++};
   target->retain();
   ++state->entries;
-  UpdateEntry entry{state, selector, priority, m_nextOrder++, true};
+  state->update = entry;
   if (m_updating) {
     m_pendingUpdates.push_back(entry);
   } else {
-    auto at = std::upper_bound(m_updates.begin(), m_updates.end(), entry,
-                               [](const UpdateEntry& a, const UpdateEntry& b) {
-                                 return a.priority < b.priority;
-                               });
-    m_updates.insert(at, entry);
+    insertUpdate(entry);
   }
-  if (!m_updating) compact();
 }
 
 void Scheduler::unscheduleUpdateForTarget(const Ref* target) {
-  if (!findState(target)) return;
-  for (auto* list : {&m_updates, &m_pendingUpdates}) {
-    for (UpdateEntry& u : *list) {
-      if (u.alive && u.state->target == target) kill(u.state, u.alive);
-    }
+  if (TargetState* state = findState(target)) {
+    if (state->update) killUpdate(state->update);
   }
-  if (!m_updating) compact();
 }
 
 bool Scheduler::hasUpdate(const Ref* target) const {
-  if (!findState(target)) return false;
-  for (const auto* list : {&m_updates, &m_pendingUpdates}) {
-    for (const UpdateEntry& u : *list) {
-      if (u.alive && u.state->target == target) return true;
-    }
-  }
-  return false;
+  const TargetState* state = findState(target);
+  return state && state->update;
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
-  // Most nodes never schedule anything; they cost one lookup here.
-  if (!findState(target)) return;
-  for (auto* list : {&m_timers, &m_pendingTimers}) {
-    for (Timer& t : *list) {
-      if (t.state->target == target) kill(t.state, t.alive);
-    }
-  }
-  for (auto* list : {&m_updates, &m_pendingUpdates}) {
-    for (UpdateEntry& u : *list) {
-      if (u.state->target == target) kill(u.state, u.alive);
-    }
-  }
-  if (!m_updating) compact();
+  TargetState* state = findState(target);
+  if (!state) return;
+  while (!state->timers.empty()) killTimer(state->timers.back());
+  if (state->update) killUpdate(state->update);
 }
 
 void Scheduler::unscheduleAll() {
-  for (auto* list : {&m_timers, &m_pendingTimers}) {
-    for (Timer& t : *list) kill(t.state, t.alive);
+  for (auto& [target, state] : m_targets) {
+    while (!state.timers.empty()) killTimer(state.timers.back());
+    if (state.update) killUpdate(state.update);
   }
-  for (auto* list : {&m_updates, &m_pendingUpdates}) {
-    for (UpdateEntry& u : *list) kill(u.state, u.alive);
-  }
-  if (!m_updating) compact();
+  compact();
 }
 
 void Scheduler::pauseTarget(const Ref* target) {
-  auto it = m_targets.find(target);
-  if (it != m_targets.end()) it->second.paused = true;
+  if (TargetState* state = findState(target)) state->paused = true;
 }
 
 void Scheduler::resumeTarget(const Ref* target) {
-  auto it = m_targets.find(target);
-  if (it != m_targets.end()) it->second.paused = false;
+  if (TargetState* state = findState(target)) state->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
@@ -201,17 +186,13 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
 
 size_t Scheduler::timerCount() const {
   size_t n = 0;
-  for (const auto* list : {&m_timers, &m_pendingTimers}) {
-    for (const Timer& t : *list) n += t.alive;
-  }
+  for (const auto& [target, state] : m_targets) n += state.timers.size();
   return n;
 }
 
 size_t Scheduler::updateCount() const {
   size_t n = 0;
-  for (const auto* list : {&m_updates, &m_pendingUpdates}) {
-    for (const UpdateEntry& u : *list) n += u.alive;
-  }
+  for (const auto& [target, state] : m_targets) n += state.update != nullptr;
   return n;
 }
 
@@ -234,65 +215,58 @@ void Scheduler::stepUpdates(float dt) {
   // Entries added meanwhile go to the pending list, so this vector only loses entries (marked
   // dead, never erased) during the walk.
   for (size_t i = 0; i < m_updates.size(); ++i) {
-    const UpdateEntry& u = m_updates[i];
-    if (!u.alive || u.state->paused) continue;
-    Ref* target = u.state->target;
-    (target->*u.selector)(dt);
+    const UpdateEntry* u = m_updates[i];
+    if (!u->alive || u->state->paused) continue;
+    (u->state->target->*u->selector)(dt);
   }
 }
 
 void Scheduler::stepTimers(double dt) {
   for (size_t i = 0; i < m_timers.size(); ++i) {
-    Timer& t = m_timers[i];
-    if (!t.alive || t.state->paused) continue;
-    t.elapsed += dt;
-    const double due = t.useDelay ? t.delay : t.interval;
-    if (t.elapsed < due - kTolerance) continue;
+    Timer* t = m_timers[i];
+    if (!t->alive || t->state->paused) continue;
+    t->elapsed += dt;
+    const double due = t->useDelay ? t->delay : t->interval;
+    if (t->elapsed < due - kTolerance) continue;
     // Settle the bookkeeping before the call: the callback may reschedule (restart) or
     // unschedule this very timer.
-    const float fireDt = static_cast<float>(t.elapsed);
-    t.elapsed = 0;
-    t.useDelay = false;
-    ++t.timesExecuted;
-    const bool last = t.repeat != kRepeatForever && t.timesExecuted > t.repeat;
-    Ref* target = t.state->target;
-    const SEL_SCHEDULE selector = t.selector;
-    if (last) kill(t.state, t.alive);  // the pool keeps the target alive through the call
+    const float fireDt = static_cast<float>(t->elapsed);
+    t->elapsed = 0;
+    t->useDelay = false;
+    ++t->timesExecuted;
+    const bool last = t->repeat != kRepeatForever && t->timesExecuted > t->repeat;
+    Ref* target = t->state->target;
+    const SEL_SCHEDULE selector = t->selector;
+    if (last) killTimer(t);  // the pool keeps the target alive through the call
     (target->*selector)(fireDt);
   }
 }
 
 void Scheduler::mergePending() {
-  for (const Timer& t : m_pendingTimers) m_timers.push_back(t);
+  for (Timer* t : m_pendingTimers) m_timers.push_back(t);
   m_pendingTimers.clear();
-  for (const UpdateEntry& entry : m_pendingUpdates) {
-    auto at = std::upper_bound(m_updates.begin(), m_updates.end(), entry,
-                               [](const UpdateEntry& a, const UpdateEntry& b) {
-                                 return a.priority < b.priority;
-                               });
-    m_updates.insert(at, entry);
-  }
+  for (UpdateEntry* u : m_pendingUpdates) insertUpdate(u);
   m_pendingUpdates.clear();
 }
 
 void Scheduler::compact() {
   if (!m_needsCompact || m_updating) return;
   m_needsCompact = false;
-  auto dropState = [this](TargetState* state) {
+  auto release = [this](TargetState* state) {
     if (--state->entries == 0) m_targets.erase(state->target);
   };
-  auto t = std::remove_if(m_timers.begin(), m_timers.end(), [&](const Timer& x) {
-    if (x.alive) return false;
-    dropState(x.state);
+  std::erase_if(m_timers, [&](Timer* t) {
+    if (t->alive) return false;
+    release(t->state);
+    delete t;
     return true;
   });
-  m_timers.erase(t, m_timers.end());
-  auto u = std::remove_if(m_updates.begin(), m_updates.end(), [&](const UpdateEntry& x) {
-    if (x.alive) return false;
-    dropState(x.state);
+  std::erase_if(m_updates, [&](UpdateEntry* u) {
+    if (u->alive) return false;
+    release(u->state);
+    delete u;
     return true;
   });
-  m_updates.erase(u, m_updates.end());
 }
 
 }  // namespace kv

@@ -86,43 +86,53 @@ class Scheduler {
   size_t updateCount() const;
 
  private:
+  struct Timer;
+  struct UpdateEntry;
+  // Per-target bookkeeping; lives while any entry (live or awaiting compaction) points here.
   struct TargetState {
     Ref* target = nullptr;
     bool paused = false;
-    uint32_t entries = 0;  // live and dead-but-not-yet-compacted entries pointing here
+    uint32_t entries = 0;          // every Timer/UpdateEntry object that points here
+    std::vector<Timer*> timers;    // live timers of this target
+    UpdateEntry* update = nullptr; // live per-frame update, if any
+    bool hasLive() const { return update || !timers.empty(); }
   };
   struct Timer {
     TargetState* state;
     SEL_SCHEDULE selector;
-    double interval;
-    double delay;
-    double elapsed;
-    unsigned int repeat;
-    unsigned int timesExecuted;
-    bool useDelay;
-    bool alive;
+    double interval = 0;
+    double delay = 0;
+    double elapsed = 0;
+    unsigned int repeat = 0;
+    unsigned int timesExecuted = 0;
+    bool useDelay = false;
+    bool alive = true;
   };
   struct UpdateEntry {
     TargetState* state;
     SEL_SCHEDULE selector;
     int priority;
     uint64_t order;
-    bool alive;
+    bool alive = true;
   };
 
   TargetState* stateFor(Ref* target, bool paused);
-  const TargetState* findState(const Ref* target) const;
-  void kill(TargetState* state, bool& alive);
+  TargetState* findState(const Ref* target) const;
+  void killTimer(Timer* timer);
+  void killUpdate(UpdateEntry* entry);
   void compact();
+  void insertUpdate(UpdateEntry* entry);
   void stepTimers(double dt);
   void stepUpdates(float dt);
   void mergePending();
 
-  std::unordered_map<const Ref*, TargetState> m_targets;
-  std::vector<UpdateEntry> m_updates;   // sorted by (priority, order)
-  std::vector<Timer> m_timers;          // registration order
-  std::vector<UpdateEntry> m_pendingUpdates;
-  std::vector<Timer> m_pendingTimers;
+  // Lookups go through the target; the lists keep the order. Dead entries stay in the lists
+  // (skipped) until the end of the next update(), so removing many targets costs O(1) each.
+  mutable std::unordered_map<const Ref*, TargetState> m_targets;
+  std::vector<UpdateEntry*> m_updates;  // sorted by (priority, order); owned
+  std::vector<Timer*> m_timers;         // registration order; owned
+  std::vector<UpdateEntry*> m_pendingUpdates;
+  std::vector<Timer*> m_pendingTimers;
   ActionManager* m_actionManager = nullptr;
   float m_timeScale = 1.0f;
   uint64_t m_nextOrder = 0;

@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/Ref.h"
+#include "Core/Director.h"
 
 namespace kv {
 
@@ -49,7 +50,10 @@ IMEDelegate::~IMEDelegate() {
   if (m_dispatcher) m_dispatcher->removeDelegate(this);
 }
 
-bool IMEDelegate::attachWithIME() { return false; }  // wired to the director's dispatcher once it lands
+bool IMEDelegate::attachWithIME() {
+  IMEDispatcher* ime = Director::getInstance()->getIMEDispatcher();
+  return ime && ime->attachDelegateWithIME(this);
+}
 
 bool IMEDelegate::detachWithIME() { return m_dispatcher && m_dispatcher->detachDelegateWithIME(this); }
 

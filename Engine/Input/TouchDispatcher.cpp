@@ -197,7 +197,11 @@ void TouchDispatcher::dispatch(const Event& event) {
       dispatch({TouchPhase::Cancelled, event.id, touch->getLocation()});
     }
     if (!m_dispatchEvents) return;
-    m_touches.emplace_back(Touch::create(event.id, event.location));
+    // Owned here alone (not autoreleased), so touches do not wait for the frame's pool drain.
+    auto* fresh = new Touch();
+    fresh->init(event.id, event.location);
+    m_touches.emplace_back(fresh);
+    fresh->release();
     deliver(TouchPhase::Began, m_touches.back().get());
     return;
   }

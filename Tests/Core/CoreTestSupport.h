@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "Base/Ref.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
@@ -40,17 +37,6 @@ class CoreTest : public ::testing::Test {
     director()->runWithScene(scene);
     step();
     return scene;
-  }
-};
-
-// A node that writes what happens to it into a shared log, and counts its instances so tests
-// can tell when one was freed.
-struct EventLog {
-  std::vector<std::string> lines;
-  void add(const std::string& s) { lines.push_back(s); }
-  bool has(const std::string& s) const {
-    for (const auto& l : lines) if (l == s) return true;
-    return false;
   }
 };
 

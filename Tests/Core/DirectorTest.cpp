@@ -134,14 +134,15 @@ TEST_F(CoreTest, SceneChangesAreDeferredAndTheLastRequestWins) {
   const std::vector<std::string> expected = {"a enter", "a exit", "a cleanup", "c enter",
                                              "c exit", "c cleanup", "d enter"};
   EXPECT_EQ(log, expected);
+  director()->reset();  // while `log` still exists: the scenes write to it on exit
 }
 
 TEST_F(CoreTest, PushAndPopKeepTheSceneBelow) {
   std::vector<std::string> log;
   auto* a = LoggingScene::create(&log, "a");
-  auto* b = LoggingScene::create(&log, "b");
   director()->runWithScene(a);
   step();
+  auto* b = LoggingScene::create(&log, "b");
   director()->pushScene(b);
   step();
   EXPECT_EQ(director()->getRunningScene(), b);
@@ -158,6 +159,7 @@ TEST_F(CoreTest, PushAndPopKeepTheSceneBelow) {
   EXPECT_TRUE(director()->hasEnded());  // popping the last scene ends the director
   director()->replaceScene(nullptr);     // logged and ignored
   EXPECT_FALSE(director()->hasPendingSceneChange());
+  director()->reset();
 }
 
 // A layer that notes the phase of the frame each callback runs in.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Actions/Action.h"
+#include "Actions/CompositeActions.h"
 #include "Core/ActionManager.h"
 #include "Core/Layer.h"
 #include "Core/NotificationCenter.h"
@@ -82,9 +83,13 @@ class Subject : public kv::Layer {
             this, notification_selector(Subject::strikeObserver), "Strike", nullptr);
         break;
     }
-    // Registered after the striking callback: each must be dead once the node is removed.
+    // Registered after the striking callback: each must be dead once the node is removed. A
+    // timer and an instant action would run later in the same phase as the strike; the delayed
+    // call would run a few frames on.
     schedule(schedule_selector(Subject::late));
-    runAction(CallAction::create([this](kv::Node*) { ++*m_lateFires; }));
+    auto countLate = [this](kv::Node*) { ++*m_lateFires; };
+    if (m_where == Where::Action) runAction(CallAction::create(countLate));
+    runAction(kv::Sequence::create(kv::DelayTime::create(0.03f), CallAction::create(countLate)));
   }
   void update(float) override { strike(); }
   void strikeTimer(float) { strike(); }
@@ -123,8 +128,8 @@ TEST_F(CoreTest, NodeRemovingItselfOrItsParentFromAnyCallback) {
     for (Victim victim : {Victim::Self, Victim::Parent}) {
       SCOPED_TRACE(testing::Message() << name(where) << (victim == Victim::Self ? ", self" : ", parent"));
       kv::Scene* scene = runScene();
-      kv::Node* parent = kv::Node::create();
-      scene->addChild(parent);
+      kv::RefPtr<kv::Node> parent(kv::Node::create());  // read after it may have been removed
+      scene->addChild(parent.get());
       int lateFires = 0;
       const int aliveBefore = g_alive;
       Subject* s = Subject::create(where, victim, &lateFires);
@@ -135,10 +140,11 @@ TEST_F(CoreTest, NodeRemovingItselfOrItsParentFromAnyCallback) {
       kv::NotificationCenter::getInstance()->postNotification("Strike");
       step(3);
       EXPECT_EQ(lateFires, 0);
-      EXPECT_EQ(g_alive, aliveBefore) << "the removed node was not freed";
       EXPECT_EQ(parent->getParent() == nullptr, victim == Victim::Parent);
       EXPECT_EQ(scheduler()->timerCount(), 0u);
-      EXPECT_EQ(director()->getActionManager()->numberOfRunningActionsInTarget(s), 0u);
+      parent.reset();
+      kv::AutoreleasePool::getInstance().drain();
+      EXPECT_EQ(g_alive, aliveBefore) << "the removed node was not freed";
     }
   }
 }

@@ -240,6 +240,43 @@ TEST_F(CoreTest, EntriesRetainTheirTargetUntilUnscheduled) {
   target->release();
 }
 
+// Removed entries linger until the frame's compaction; a target scheduled again before then
+// starts afresh (its new paused flag counts, its old timer is gone).
+TEST_F(CoreTest, UnscheduledThenScheduledAgainStartsFresh) {
+  auto* target = new PlainTarget();
+  scheduler()->scheduleSelector(schedule_selector(PlainTarget::tick), target, 0, true);
+  EXPECT_TRUE(scheduler()->isTargetPaused(target));
+  scheduler()->unscheduleAllForTarget(target);
+  EXPECT_FALSE(scheduler()->isTargetPaused(target));
+  scheduler()->pauseTarget(target);  // nothing scheduled: not remembered
+  scheduler()->scheduleSelector(schedule_selector(PlainTarget::tick), target, 0, false);
+  step(2);
+  EXPECT_EQ(target->calls, 2);
+  EXPECT_EQ(scheduler()->timerCount(), 1u);
+  scheduler()->unscheduleAllForTarget(target);
+  step();
+  EXPECT_EQ(target->calls, 2);
+  target->release();
+}
+
+// A scene pushed over another pauses the one below (onExit) and popping resumes it (onEnter).
+TEST_F(CoreTest, ExitPausesAndEnterResumesTimers) {
+  kv::Scene* below = runScene();
+  Probe* p = addProbe(below);
+  p->schedule(schedule_selector(Probe::tick));
+  p->scheduleUpdate();
+  step(3);
+  director()->pushScene(kv::Scene::create());
+  step(10);  // the push takes effect after this frame's timers
+  EXPECT_EQ(p->ticks.size(), 4u);
+  EXPECT_FALSE(p->isRunning());
+  director()->popScene();
+  step();  // the pop takes effect after the scheduler ran
+  step(2);
+  EXPECT_EQ(p->ticks.size(), 6u);
+  EXPECT_EQ(p->updates.size(), 6u);
+}
+
 TEST_F(CoreTest, BadSchedulingInputIsIgnored) {
   auto* target = new PlainTarget();
   scheduler()->scheduleSelector(schedule_selector(PlainTarget::tick), nullptr, 0, false);

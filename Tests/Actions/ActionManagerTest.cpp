@@ -1,0 +1,139 @@
+// The action manager's bookkeeping: tags, counts, pausing, additions during a frame.
+#include "ActionTestSupport.h"
+#include "Core/ActionManager.h"
+
+namespace kvtest {
+namespace {
+
+using namespace kv;
+
+TEST_F(ActionTest, TagsAndCounts) {
+  Probe* p = addProbe();
+  Action* turn = p->runAction(RotateTo::create(1, 90));
+  turn->setTag(321);
+  Action* pop = p->runAction(ScaleTo::create(2, 2));
+  pop->setTag(111);
+  EXPECT_EQ(p->numberOfRunningActions(), 2u);
+  EXPECT_EQ(p->getActionByTag(321), turn);
+  EXPECT_EQ(p->getActionByTag(111), pop);
+  EXPECT_EQ(p->getActionByTag(5), nullptr);
+
+  // Replacing the turn: stop the old one by tag, run a new one.
+  frames(30);
+  p->stopActionByTag(321);
+  const float stoppedAt = p->getRotation();
+  Action* newTurn = p->runAction(RotateTo::create(0.5f, 0));
+  newTurn->setTag(321);
+  EXPECT_EQ(p->getActionByTag(321), newTurn);
+  frames(30);
+  EXPECT_EQ(p->getRotation(), 0);
+  EXPECT_GT(stoppedAt, 0);
+  EXPECT_EQ(p->getActionByTag(321), nullptr);  // finished actions leave
+  EXPECT_EQ(p->getActionByTag(111), pop);
+  p->stopAllActions();
+  EXPECT_EQ(p->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, PausingIsPerNode) {
+  Probe* parent = addProbe();
+  Probe* child = addProbe(parent);
+  parent->runAction(MoveBy::create(1, Vec2(60, 0)));
+  child->runAction(MoveBy::create(1, Vec2(60, 0)));
+  frames(10);
+  parent->pauseSchedulerAndActions();
+  frames(10);
+  EXPECT_NEAR(parent->getPosition().x, 10, 1e-3);
+  EXPECT_NEAR(child->getPosition().x, 20, 1e-3);
+  Action* late = parent->runAction(MoveBy::create(1, Vec2(0, 60)));  // joins the paused node
+  (void)late;
+  frames(10);
+  EXPECT_EQ(parent->getPosition().y, 0);
+  parent->resumeSchedulerAndActions();
+  frames(10);
+  EXPECT_NEAR(parent->getPosition().x, 20, 1e-3);
+  EXPECT_NEAR(parent->getPosition().y, 10, 1e-3);
+}
+
+TEST_F(ActionTest, NodesOffTheSceneStartPausedAndRunOnEnter) {
+  Probe* p = Probe::create();
+  p->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+  frames(10);
+  EXPECT_EQ(p->getPosition().x, 0);
+  scene->addChild(p);
+  frames(10);
+  EXPECT_NEAR(p->getPosition().x, 10, 1e-3);
+}
+
+TEST_F(ActionTest, ActionsAddedDuringTheActionPhaseStartNextFrame) {
+  Probe* a = addProbe();
+  Probe* b = addProbe();
+  Probe* fresh = Probe::create();
+  a->onCall = [&] {
+    b->runAction(MoveBy::create(0.5f, Vec2(30, 0)));  // a node stepped later this frame
+    a->runAction(MoveBy::create(0.5f, Vec2(30, 0)));  // the node being stepped
+    scene->addChild(fresh);
+    fresh->runAction(MoveBy::create(0.5f, Vec2(30, 0)));  // a node new to the manager
+  };
+  a->runAction(callOf(a));
+  b->runAction(DelayTime::create(10));  // makes b known to the manager already
+  frames(1);
+  for (Probe* p : {a, b, fresh}) EXPECT_EQ(p->getPosition().x, 0);
+  frames(30);
+  for (Probe* p : {a, b, fresh}) EXPECT_EQ(p->getPosition().x, 30);
+}
+
+TEST_F(ActionTest, ManagerRefusesBadAdditions) {
+  ActionManager* manager = director()->getActionManager();
+  Probe* p = addProbe();
+  Probe* q = addProbe();
+  Action* move = MoveBy::create(0.5f, Vec2(30, 0));
+  p->runAction(move);
+  manager->addAction(move, q, false);  // already running on p
+  manager->addAction(nullptr, q, false);
+  manager->addAction(MoveBy::create(1, Vec2()), nullptr, false);
+  EXPECT_EQ(q->numberOfRunningActions(), 0u);
+  EXPECT_EQ(p->numberOfRunningActions(), 1u);
+  manager->removeAction(nullptr);
+  manager->removeAction(MoveBy::create(1, Vec2()));  // never added
+  manager->removeActionByTag(77, q);
+  manager->pauseTarget(q);
+  EXPECT_FALSE(manager->isTargetPaused(q));  // no actions, nothing to pause
+  frames(30);
+  EXPECT_EQ(p->getPosition().x, 30);
+}
+
+TEST_F(ActionTest, ActionReferencesAreBalanced) {
+  Probe* p = addProbe();
+  RefPtr<Action> held(MoveBy::create(0.2f, Vec2(1, 0)));
+  AutoreleasePool::getInstance().drain();  // only our own references are left
+  const uint32_t before = held->getReferenceCount();
+  const uint32_t nodeBefore = p->getReferenceCount();
+  p->runAction(held.get());
+  EXPECT_EQ(held->getReferenceCount(), before + 1);
+  EXPECT_EQ(p->getReferenceCount(), nodeBefore + 1);  // the running action holds its node
+  frames(12);
+  EXPECT_EQ(held->getReferenceCount(), before);
+  EXPECT_EQ(p->getReferenceCount(), nodeBefore);
+  EXPECT_EQ(held->getTarget(), nullptr);
+  EXPECT_EQ(held->getOriginalTarget(), p);
+}
+
+}  // namespace
+}  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(ActionTest, RemoveAllActionsReachesEveryTarget) {
+  std::vector<Probe*> nodes;
+  for (int i = 0; i < 5; ++i) {
+    nodes.push_back(addProbe());
+    nodes.back()->runAction(kv::MoveBy::create(1, kv::Vec2(1, 0)));
+    nodes.back()->runAction(kv::RotateBy::create(1, 10));
+  }
+  director()->getActionManager()->removeAllActions();
+  for (Probe* p : nodes) EXPECT_EQ(p->numberOfRunningActions(), 0u);
+}
+
+}  // namespace
+}  // namespace kvtest
