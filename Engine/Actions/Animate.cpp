@@ -5,6 +5,7 @@
 
 #include "Base/Log.h"
 #include "Core/Node.h"
+#include "Sprites/SpriteFrame.h"
 
 namespace kv {
 
@@ -20,6 +21,13 @@ Animation* Animation::create() { return createAutoreleased<Animation>(); }
 
 Animation* Animation::create(float delayPerUnit, unsigned loops) {
   return createAutoreleased<Animation>(delayPerUnit, loops);
+}
+
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops) {
+  Animation* animation = create(delayPerUnit, loops);
+  for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
+  return animation;
 }
 
 bool Animation::init(float delayPerUnit, unsigned loops) {

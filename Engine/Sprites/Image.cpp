@@ -48,6 +48,19 @@ int SDLCALL sinkClose(SDL_RWops* ctx) {
   return 0;
 }
 
+// PNG keeps its size in the first chunk: refuse oversized images before the decoder allocates
+// for them (a few bytes can claim gigabytes).
+bool pngHeaderTooLarge(const uint8_t* data, size_t size, uint32_t* w, uint32_t* h) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [](const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+  };
+  *w = be32(data + 16);
+  *h = be32(data + 20);
+  return *w > static_cast<uint32_t>(Image::kMaxSide) || *h > static_cast<uint32_t>(Image::kMaxSide);
+}
+
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& name) {
@@ -69,6 +82,11 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
   m_pixels.clear();
   m_width = m_height = 0;
   if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  uint32_t claimedW = 0, claimedH = 0;
+  if (pngHeaderTooLarge(data, size, &claimedW, &claimedH)) {
+    logError("Image: PNG claims %ux%u, more than %d per side", claimedW, claimedH, kMaxSide);
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return false;
   SDL_Surface* decoded = IMG_Load_RW(rw, 1);

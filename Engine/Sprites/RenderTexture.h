@@ -50,8 +50,10 @@ class RenderTexture : public Node {
   void visit(Renderer& renderer) override;
 
  private:
-  RenderTargetId m_target = 0;
-  Renderer* m_renderer = nullptr;
+  Viewport targetViewport() const;
+  void push(const Color4F* clear);
+
+  // The texture owns the render target (sprites showing it keep both alive).
   RefPtr<Texture2D> m_texture;
   RefPtr<Sprite> m_sprite;
   int m_pixelsWide = 0, m_pixelsHigh = 0;

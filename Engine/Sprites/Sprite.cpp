@@ -184,7 +184,8 @@ void Sprite::setTexture(Texture2D* texture) {
   } else {
     m_texCoordsDirty = true;
   }
-  if (m_batchNode && !isBatched()) logError("Sprite: texture differs from its batch's; drawn unbatched");
+  m_colorDirty = true;
+  if (getBatchNode() && !isBatched()) logError("Sprite: texture differs from its batch's; drawn unbatched");
 }
 
 Texture2D* Sprite::getTexture() const { return m_texture.get(); }
@@ -215,7 +216,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
   if (frame->getTexture() != m_texture.get()) {
     m_texture = frame->getTexture();
     applyDefaultBlend();
-    if (m_batchNode && !isBatched()) logError("Sprite: frame texture differs from its batch's; drawn unbatched");
+    if (getBatchNode() && !isBatched()) logError("Sprite: frame texture differs from its batch's; drawn unbatched");
   }
   m_placeholder = false;
   m_missingName.clear();
@@ -270,7 +271,22 @@ GLProgram* Sprite::getShaderProgram() const {
 
 // --- Batching ---
 
-bool Sprite::isBatched() const { return m_batchNode && m_batchNode->getTexture() == m_texture.get(); }
+SpriteBatchNode* Sprite::getBatchNode() const {
+  if (!m_batchNode) return nullptr;
+  // Equal to an ancestor means alive; only sprites may stand between a batched sprite and its batch.
+  for (const Node* p = getParent(); p;) {
+    if (p == m_batchNode) return m_batchNode;
+    const auto* sprite = dynamic_cast<const Sprite*>(p);
+    if (!sprite) return nullptr;
+    p = sprite->getParent();
+  }
+  return nullptr;
+}
+
+bool Sprite::isBatched() const {
+  SpriteBatchNode* batch = getBatchNode();
+  return batch && batch->getTexture() == m_texture.get();
+}
 
 void Sprite::setBatchNode(SpriteBatchNode* batch) {
   m_batchNode = batch;
@@ -282,9 +298,10 @@ void Sprite::setBatchNode(SpriteBatchNode* batch) {
 void Sprite::addChild(Node* child, int zOrder, int tag) {
   const bool wasParentless = child && !child->getParent();
   Node::addChild(child, zOrder, tag);
-  if (!wasParentless || child->getParent() != this || !m_batchNode) return;
+  SpriteBatchNode* batch = getBatchNode();
+  if (!wasParentless || child->getParent() != this || !batch) return;
   if (auto* sprite = dynamic_cast<Sprite*>(child)) {
-    sprite->setBatchNode(m_batchNode);
+    sprite->setBatchNode(batch);
     if (!sprite->isBatched()) logError("Sprite: child texture differs from the batch's; drawn unbatched");
   }
 }
@@ -363,9 +380,10 @@ void Sprite::draw(Renderer& renderer) {
   command.quads = &getQuad();
   command.quadCount = 1;
   GLProgram* program = m_program.get();
-  if (isBatched()) {
-    command.blend = m_batchNode->getBlendFunc();
-    if (!program) program = m_batchNode->getShaderProgram();
+  SpriteBatchNode* batch = m_batchNode ? getBatchNode() : nullptr;
+  if (batch && batch->getTexture() == m_texture.get()) {
+    command.blend = batch->getBlendFunc();
+    if (!program) program = batch->getShaderProgram();
   } else {
     command.blend = m_blend;
   }

@@ -98,7 +98,8 @@ class Sprite : public Node, public AnimationFrameTarget, public FlipTarget {
   const std::string& getMissingName() const { return m_missingName; }
 
   // --- Batching ---
-  SpriteBatchNode* getBatchNode() const { return m_batchNode; }
+  // The batch this sprite draws in (its parent, or the batch of a parent sprite), or nullptr.
+  SpriteBatchNode* getBatchNode() const;
   // Whether the sprite draws as part of its batch (false for a wrong-texture child).
   bool isBatched() const;
 
@@ -136,7 +137,9 @@ class Sprite : public Node, public AnimationFrameTarget, public FlipTarget {
   bool m_blendSetByUser = false;
   bool m_placeholder = false;
   std::string m_missingName;
-  SpriteBatchNode* m_batchNode = nullptr;  // not retained: the batch is an ancestor
+  // Not retained, and trusted only while it is still an ancestor (getBatchNode checks), so a
+  // sprite detached by any path never uses a batch that is gone.
+  SpriteBatchNode* m_batchNode = nullptr;
 
   mutable Quad m_quad;
   mutable bool m_positionsDirty = true;

@@ -8,7 +8,6 @@
 // hold (callers test for presence that way).
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "Base/Ref.h"
@@ -42,8 +41,8 @@ class SpriteFrameCache {
   bool loadSheet(const std::string& plist, const std::string& textureFile, Texture2D* texture);
 
   std::map<std::string, RefPtr<SpriteFrame>> m_frames;
-  std::map<std::string, std::string> m_aliases;                 // alias → frame name
-  std::map<std::string, std::set<std::string>> m_framesOfSheet;  // resolved plist → names
+  std::map<std::string, std::string> m_aliases;      // alias → frame name
+  std::map<std::string, std::string> m_sheetOfFrame;  // frame name → resolved plist that added it
 };
 
 }  // namespace kv

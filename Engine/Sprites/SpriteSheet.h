@@ -3,7 +3,8 @@
 // (the sprite-frame cache builds frames from this; the fuzz target drives it directly).
 //
 // Formats 0–3 of the "frames" dictionary are understood:
-//   0: x, y, width, height, offsetX, offsetY, originalWidth, originalHeight (numbers)
+//   0 (also when the metadata names no format): x, y, width, height (required), offsetX,
+//      offsetY, originalWidth, originalHeight (numbers)
 //   1: frame "{{x,y},{w,h}}", offset "{x,y}", sourceSize "{w,h}"
 //   2: as 1, plus rotated (bool) and sourceColorRect
 //   3: textureRect, textureRotated, spriteOffset, spriteSourceSize, spriteSize, aliases

@@ -43,10 +43,15 @@ Texture2D::~Texture2D() { releaseId(); }
 void Texture2D::releaseId() {
   // Only the renderer that made the id can delete it; after the director's renderer was replaced
   // the id means nothing to the new one.
-  if (m_id != 0 && m_owned && m_renderer == Director::getInstance()->getRenderer()) {
-    m_renderer->deleteTexture(m_id);
+  if (m_id != 0 && m_renderer == Director::getInstance()->getRenderer()) {
+    if (m_target != 0) {
+      m_renderer->deleteRenderTarget(m_target);
+    } else {
+      m_renderer->deleteTexture(m_id);
+    }
   }
   m_id = 0;
+  m_target = 0;
   m_renderer = nullptr;
 }
 
@@ -68,6 +73,10 @@ bool Texture2D::initWithData(const uint8_t* rgba, int width, int height) {
 
 bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
   Renderer* renderer = Director::getInstance()->getRenderer();
+  if (m_target != 0) {
+    logError("Texture2D: a render target's texture cannot be replaced");
+    return false;
+  }
   const std::vector<uint8_t> pixels = prepareForUpload(rgba, width, height);
   if (m_id != 0 && m_renderer == renderer) {
     renderer->updateTexture(m_id, width, height, pixels.data());
@@ -77,7 +86,6 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
     if (id == 0) return false;
     m_id = id;
     m_renderer = renderer;
-    m_owned = true;
     renderer->setTextureParams(m_id, {m_params.magFilter != TexParam::NEAREST,
                                       m_params.wrapS == TexParam::REPEAT || m_params.wrapT == TexParam::REPEAT});
   }
@@ -87,12 +95,12 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
   return true;
 }
 
-bool Texture2D::initWithRendererTexture(TextureId id, int width, int height, bool owned) {
-  if (id == 0 || width <= 0 || height <= 0) return false;
+bool Texture2D::initWithRenderTarget(RenderTargetId target, TextureId id, int width, int height) {
+  if (target == 0 || id == 0 || width <= 0 || height <= 0) return false;
   releaseId();
   m_renderer = Director::getInstance()->getRenderer();
   m_id = id;
-  m_owned = owned;
+  m_target = target;
   m_width = width;
   m_height = height;
   m_premultiplied = true;  // what is drawn with the premultiplied blend stays premultiplied

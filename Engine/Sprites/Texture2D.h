@@ -55,9 +55,10 @@ class Texture2D : public Ref {
   bool initWithImage(const Image& image);
   // RGBA8 pixels, rows top-down, straight alpha.
   bool initWithData(const uint8_t* rgba, int width, int height);
-  // Adopts a texture the renderer already made (a render target's colour texture); the texture
-  // deletes it only when `owned`.
-  bool initWithRendererTexture(TextureId id, int width, int height, bool owned);
+  // Adopts a render target and its colour texture (made by the renderer); the target is
+  // deleted with this texture, so sprites showing it keep it alive.
+  bool initWithRenderTarget(RenderTargetId target, TextureId id, int width, int height);
+  RenderTargetId getRenderTarget() const { return m_target; }
 
   TextureId getName() const { return m_id; }
   int getPixelsWide() const { return m_width; }
@@ -87,7 +88,7 @@ class Texture2D : public Ref {
 
   Renderer* m_renderer = nullptr;  // the renderer the id belongs to
   TextureId m_id = 0;
-  bool m_owned = true;
+  RenderTargetId m_target = 0;
   bool m_premultiplied = true;
   int m_width = 0;
   int m_height = 0;

@@ -1,0 +1,162 @@
+#include "RenderTestSupport.h"
+
+#include <cstdlib>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "Core/Director.h"
+#include "Platform/GLView.h"
+#include "Render/Screenshot.h"
+
+namespace kvtest {
+
+void GLTest::SetUp() {
+  SpritesTest::SetUp();
+  // No X server: SDL's offscreen driver gives an EGL context on Mesa. Under xvfb-run the default
+  // (X11) driver is used.
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string error;
+  kv::SdlGLContext::Options options;
+  options.width = kScreenW;
+  options.height = kScreenH;
+  m_context = kv::SdlGLContext::create(options, &error);
+  if (!m_context) GTEST_SKIP() << "no OpenGL ES 2.0 context here: " << error;
+  auto renderer = kv::GLES2Renderer::create(&error);
+  if (!renderer) GTEST_SKIP() << "the GLES2 renderer cannot start: " << error;
+  m_renderer = renderer.get();
+  director()->setRenderer(std::move(renderer));
+  director()->setOpenGLView(kv::HeadlessView::create(kScreenW, kScreenH));
+}
+
+void GLTest::TearDown() {
+  // Textures and programs go while their renderer and context are alive, then the renderer, then
+  // the context.
+  SpritesTest::TearDown();
+  m_renderer = nullptr;
+  m_context.reset();
+}
+
+kv::RefPtr<kv::Image> GLTest::frame() {
+  step();
+  kv::Image* raw = kv::captureScreen(*director()->getRenderer());
+  kv::RefPtr<kv::Image> image(raw);
+  if (raw) raw->release();
+  return image;
+}
+
+kv::Color4B GLTest::pixelAt(const kv::Image& image, int x, int y) {
+  const uint8_t* p = &image.getData()[(static_cast<size_t>(y) * image.getWidth() + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void GLTest::expectMatchesReference(const std::string& name, const kv::Image& image, Tolerance tolerance) {
+  const std::string reference = std::string(KV_FIXTURE_DIR) + "/reference/" + name + ".png";
+  const char* update = std::getenv("KV_UPDATE_REFERENCES");
+  if (update && std::string(update) == "1") {
+    ASSERT_TRUE(image.saveToFile(reference)) << reference;
+    std::printf("reference rewritten: %s\n", reference.c_str());
+    return;
+  }
+  kv::Image expected;
+  ASSERT_TRUE(expected.initWithImageFile(reference))
+      << "no reference " << reference << " (run with KV_UPDATE_REFERENCES=1 to make it)";
+  ASSERT_EQ(expected.getWidth(), image.getWidth());
+  ASSERT_EQ(expected.getHeight(), image.getHeight());
+  size_t differing = 0;
+  int worst = 0;
+  const auto& a = expected.getData();
+  const auto& b = image.getData();
+  for (size_t i = 0; i < a.size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(a[i + c] - b[i + c]));
+    worst = std::max(worst, d);
+    differing += d > tolerance.channel;
+  }
+  const double fraction = static_cast<double>(differing) / (a.size() / 4);
+  if (fraction > tolerance.fraction) {
+    const std::string dir = std::string(KV_BINARY_DIR) + "/render-failures/";
+    std::filesystem::create_directories(dir);
+    image.saveToFile(dir + name + ".png");
+    ADD_FAILURE() << name << ": " << differing << " pixels (" << fraction * 100 << " %) differ by more than "
+                  << tolerance.channel << " (worst " << worst << "); allowed " << tolerance.fraction * 100
+                  << " %. Actual image: " << dir << name << ".png";
+  }
+}
+
+void GLTest::writeSceneArt(const SceneArt& art) const {
+  writePng(art.quadrants, 64, 64, [](int x, int y) {
+    if (y < 32) return x < 32 ? kv::Color4B(255, 0, 0, 255) : kv::Color4B(0, 255, 0, 255);
+    return x < 32 ? kv::Color4B(0, 0, 255, 255) : kv::Color4B(255, 255, 255, 255);
+  });
+  writePng(art.disc, 40, 40, [](int x, int y) {
+    const float dx = x - 19.5f, dy = y - 19.5f;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float a = std::clamp((20 - d) / 4, 0.0f, 1.0f);
+    return kv::Color4B(255, 255, 255, static_cast<uint8_t>(a * 255));
+  });
+  writePng(art.stripes, 30, 30, [](int x, int) {
+    return x < 15 ? kv::Color4B(255, 128, 0, 255) : kv::Color4B(0, 128, 128, 255);
+  });
+  // Atlas: "a.png" at (0, 0) 16 × 32; "b.png" the same picture turned 90° clockwise at (20, 0),
+  // stored 32 wide and 16 high; "c.png" a 12 × 12 square trimmed from a 24 × 24 image, at (0, 40).
+  writePng("atlas.png", 64, 64, [](int x, int y) {
+    // The picture of a.png / b.png, 16 × 32, top-down: yellow top half with a black 4 × 4 mark at
+    // its top-left corner, magenta bottom half.
+    auto picture = [](int px, int py) {
+      if (px < 4 && py < 4) return kv::Color4B(0, 0, 0, 255);
+      return py < 16 ? kv::Color4B(255, 255, 0, 255) : kv::Color4B(255, 0, 255, 255);
+    };
+    if (x < 16 && y < 32) return picture(x, y);
+    // Stored turned 90° clockwise: stored (sx, sy) holds picture (sy, 31 − sx).
+    if (x >= 20 && x < 52 && y < 16) return picture(y, 31 - (x - 20));
+    if (x < 12 && y >= 40 && y < 52) return kv::Color4B(0, 255, 255, 255);
+    return kv::Color4B(0, 0, 0, 0);
+  });
+  writeResource(art.atlasPlist,
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+                "<key>a.png</key><dict><key>frame</key><string>{{0,0},{16,32}}</string><key>offset</key>"
+                "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{16,32}</string></dict>"
+                "<key>b.png</key><dict><key>frame</key><string>{{20,0},{16,32}}</string><key>offset</key>"
+                "<string>{0,0}</string><key>rotated</key><true/><key>sourceSize</key><string>{16,32}</string></dict>"
+                "<key>c.png</key><dict><key>frame</key><string>{{0,40},{12,12}}</string><key>offset</key>"
+                "<string>{6,6}</string><key>rotated</key><false/><key>sourceSize</key><string>{24,24}</string></dict>"
+                "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>size</key>"
+                "<string>{64,64}</string><key>textureFileName</key><string>atlas.png</string></dict></dict></plist>");
+}
+
+namespace {
+
+class ClipNode : public kv::Node {
+ public:
+  explicit ClipNode(const kv::Rect& rect) : m_rect(rect) {}
+  bool init() override { return true; }
+  void visit(kv::Renderer& renderer) override {
+    if (!isVisible()) return;
+    renderer.pushScissor(m_rect);
+    kv::Node::visit(renderer);
+    renderer.popScissor();
+  }
+
+ private:
+  kv::Rect m_rect;
+};
+
+}  // namespace
+
+kv::Node* createClipNode(const kv::Rect& worldRect) {
+  auto* node = new ClipNode(worldRect);
+  node->autorelease();
+  return node;
+}
+
+std::vector<RenderSceneCase>& renderSceneCases() {
+  static std::vector<RenderSceneCase> cases;
+  return cases;
+}
+
+RenderSceneRegistrar::RenderSceneRegistrar(const char* name, int frames, void (*build)(kv::Scene*, const SceneArt&)) {
+  renderSceneCases().push_back({name, frames, build, {}});
+}
+
+}  // namespace kvtest

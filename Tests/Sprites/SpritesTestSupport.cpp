@@ -1,0 +1,102 @@
+#include "SpritesTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Assets/FileUtils.h"
+#include "Platform/GLView.h"
+#include "Render/ShaderCache.h"
+#include "Sprites/AnimationCache.h"
+#include "Sprites/Image.h"
+#include "Sprites/SpriteFrameCache.h"
+#include "Sprites/TextureCache.h"
+
+namespace kvtest {
+
+LogCapture::LogCapture() {
+  kv::setLogSink([this](kv::LogLevel, const std::string& line) { m_lines.push_back(line); });
+}
+
+LogCapture::~LogCapture() { kv::setLogSink(nullptr); }
+
+bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
+
+size_t LogCapture::count(const std::string& fragment) const {
+  size_t n = 0;
+  for (const std::string& l : m_lines) n += l.find(fragment) != std::string::npos;
+  return n;
+}
+
+void SpritesTest::clearCaches() {
+  kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  kv::AnimationCache::getInstance()->removeAllAnimations();
+  kv::TextureCache::getInstance()->removeAllTextures();
+  kv::ShaderCache::getInstance()->purge();
+}
+
+void SpritesTest::SetUp() {
+  char pattern[] = "/tmp/kv_sprites_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  m_dir = std::string(pattern) + "/";
+  m_resources = m_dir + "res/";
+  m_writable = m_dir + "writable/";
+  std::filesystem::create_directories(m_resources);
+  kv::FileUtils* files = kv::FileUtils::getInstance();
+  files->setResourceRoot(m_resources);
+  files->setSearchPaths({});
+  files->setWritablePath(m_writable);
+  files->getWritablePath();  // creates it
+  clearCaches();
+  director()->reset();
+  director()->setOpenGLView(kv::HeadlessView::create(480, 320));
+}
+
+void SpritesTest::TearDown() {
+  director()->reset();
+  clearCaches();
+  kv::AutoreleasePool::getInstance().drain();
+  std::error_code ignored;
+  std::filesystem::remove_all(m_dir, ignored);
+}
+
+std::string SpritesTest::writePng(const std::string& name, int width, int height, const PixelFn& pixel) const {
+  std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const kv::Color4B c = pixel(x, y);
+      uint8_t* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    }
+  }
+  kv::Image image;
+  EXPECT_TRUE(image.initWithRawData(px.data(), width, height));
+  const std::string path = m_resources + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  EXPECT_TRUE(image.saveToFile(path)) << path;
+  return path;
+}
+
+std::string SpritesTest::writeSolidPng(const std::string& name, int width, int height, kv::Color4B color) const {
+  return writePng(name, width, height, [color](int, int) { return color; });
+}
+
+std::string SpritesTest::writeResource(const std::string& name, const std::string& bytes) const {
+  const std::string path = m_resources + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+kv::Scene* SpritesTest::runScene() {
+  kv::Scene* scene = kv::Scene::create();
+  director()->runWithScene(scene);
+  step();
+  return scene;
+}
+
+void SpritesTest::step(int frames) {
+  for (int i = 0; i < frames; ++i) director()->stepFrame(kFrame);
+}
+
+}  // namespace kvtest
