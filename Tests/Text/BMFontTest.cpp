@@ -69,6 +69,8 @@ TEST_F(BMFontTest, RefusesDamagedFilesWholeAndSaysWhy) {
       {"id beyond Unicode", common + "char id=1114112 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n", "char"},
       {"huge number", common + "char id=65 x=99999999999999999999 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n", "char"},
       {"rectangle outside the page", common + "char id=65 x=60 y=0 width=8 height=4 xoffset=0 yoffset=0 xadvance=4\n", "outside"},
+      {"rectangle outside a page declared after it",
+       "char id=65 x=60 y=0 width=8 height=4 xoffset=0 yoffset=0 xadvance=4\n" + common, "outside"},
       {"page leaves its folder", "common lineHeight=20\npage id=0 file=\"../../etc/p.png\"\n", "page file"},
       {"absolute page", "common lineHeight=20\npage id=0 file=\"/tmp/p.png\"\n", "page file"},
       {"unterminated quote", "common lineHeight=20\npage id=0 file=\"p.png\n", "quote"},
