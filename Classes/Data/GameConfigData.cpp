@@ -1,0 +1,55 @@
+#include "Data/GameConfigData.h"
+
+#include <algorithm>
+
+#include "Base/Log.h"
+#include "Data/DataFile.h"
+
+GameConfigData* GameConfigData::GetInstance() {
+  static GameConfigData* instance = new GameConfigData();
+  return instance;
+}
+
+bool GameConfigData::LoadData(const std::string& path) { return LoadFromBuffer(readDataFile(path)); }
+
+bool GameConfigData::LoadFromBuffer(const std::vector<uint8_t>& file) {
+  values_.clear();
+  std::fill(std::begin(aceToExp_), std::end(aceToExp_), 0);
+  aceToExpEasy_ = aceToExpHard_ = 0;
+
+  std::vector<ConfigRecord> records;
+  std::string error;
+  if (!parseConfigFile(file, records, error)) {
+    kv::logError("config: %s", error.c_str());
+    return false;
+  }
+  for (auto& [name, value] : records)
+    if (!name.empty()) values_[name] = std::move(value);
+
+  aceToExp_[0] = GetConfigValueInt("ACE1_TO_EXP", 0);
+  aceToExp_[1] = GetConfigValueInt("ACE2_TO_EXP", 0);
+  aceToExp_[2] = GetConfigValueInt("ACE3_TO_EXP", 0);
+  aceToExpEasy_ = std::clamp(GetConfigValueInt("ACE_TO_EXP_EASY", 0), 0, 100);
+  aceToExpHard_ = std::max(GetConfigValueInt("ACE_TO_EXP_HARD", 0), 0);
+  GetConfigValueIntArray("DEFAULT_SHIPS_ID", defaultShips_);
+  GetConfigValueIntArray("TUTORIAL_SHIP_ID", tutorialShips_);
+  values_.clear();
+  return true;
+}
+
+int GameConfigData::GetConfigValueInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second.intValue;
+}
+
+float GameConfigData::GetConfigValueFloat(const std::string& key, float defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second.floatValue;
+}
+
+void GameConfigData::GetConfigValueIntArray(const std::string& key, std::vector<int>& list) const {
+  auto it = values_.find(key);
+  if (it != values_.end()) list = it->second.array;
+}
+
+int GameConfigData::GetAceToExp(int rank) const { return rank >= 1 && rank <= 3 ? aceToExp_[rank - 1] : 0; }

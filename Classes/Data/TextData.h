@@ -1,0 +1,47 @@
+#pragma once
+// Every player-visible text by id, from "data/text.bin", and the downloaded news notice.
+// Texts are data: show them, never use them as a format string.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Base/Geometry.h"
+
+// The game's three fonts; set before any load so a missing text.bin still gives real font names.
+extern std::string kFontTTFName;
+extern std::string kFontTTFName2;
+extern std::string kFontTTFName3;
+
+class TextData {
+ public:
+  static TextData* GetInstance();
+
+  // Loads "data/text.bin" (always language 0). A missing file or a marker other than 0 keeps the
+  // previous table (false); a file damaged part-way replaces it with the complete records before
+  // the damage (true, logged): texts are independent, and a few missing ones beat none.
+  bool LoadData(int language);
+  bool LoadFromBuffer(const std::vector<uint8_t>& file);
+
+  // The text, or "" for an unknown id.
+  static std::string GetString(int id);
+  int GetCurLanguage() const { return language_; }
+
+  // Replaces the notice table only when the whole buffer parses; ids outside 0-9 are dropped.
+  // Sets the new-notice flag on success. A null or damaged buffer changes nothing.
+  bool LoadNoticeData(const uint8_t* buffer, size_t size);
+  bool IsNewNotice() const { return newNotice_; }
+  std::string GetNoticeString() const;       // id (language mod 4)
+  std::string GetNoticeTitleString() const;  // id (language mod 4) + 4
+  // (ids 8, 9) when both parse as numbers above 0, else 664 x 513.
+  kv::Size GetNoticeBoardSize() const;
+
+ private:
+  std::string notice(int id) const;
+
+  std::map<int, std::string> texts_;
+  std::map<int, std::string> notices_;
+  int language_ = 0;
+  bool newNotice_ = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Helpers shared by the data tests: the compiled sample files and small byte builders.
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Data/DataFile.h"
+#include "Data/FileDataWriter.h"
+
+inline std::vector<uint8_t> readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A sample file compiled by the content build, e.g. "data/stage.bin"; empty when absent.
+inline std::vector<uint8_t> sampleFile(const std::string& name) {
+  return readBytes(std::string(KV_BINARY_DIR) + "/Resources/iphone/" + name);
+}
+
+// Bytes written by fn, closed with a trailer of the given kind.
+template <class Fn>
+std::vector<uint8_t> withTrailer(DigestKind kind, Fn fn) {
+  std::vector<uint8_t> bytes;
+  FileDataWriter w(bytes, kMaxDataFileSize);
+  fn(w);
+  appendTrailer(bytes, kind);
+  return bytes;
+}
+
+// Replaces the trailer after an edit of the body, as a forger would.
+inline void retrailer(std::vector<uint8_t>& bytes, DigestKind kind) {
+  bytes.resize(bytes.size() - 64);
+  appendTrailer(bytes, kind);
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "Assets/FileUtils.h"
+#include "Assets/UserDefault.h"
+#include "Data/TextData.h"
+#include "Data/TextFile.h"
+#include "DataTestUtil.h"
+
+namespace {
+
+std::vector<uint8_t> textFile(const std::vector<std::pair<int, std::string>>& records, int marker = 0) {
+  std::vector<uint8_t> bytes;
+  FileDataWriter w(bytes, 1 << 20);
+  w.writeInt(marker);
+  w.writeInt(static_cast<int>(records.size()));
+  for (const auto& [id, text] : records) {
+    w.writeInt(id);
+    w.writeInt(static_cast<int>(text.size()) + 1);
+    w.writeString(text, static_cast<int>(text.size()) + 1);
+  }
+  return bytes;
+}
+
+TEST(TextData, LaterRecordsWinAndUnknownIdsAreEmpty) {
+  TextData* texts = TextData::GetInstance();
+  ASSERT_TRUE(texts->LoadFromBuffer(textFile({{7, "first"}, {2243, "Loading..."}, {7, "second\nline"}})));
+  EXPECT_EQ(TextData::GetString(7), "second\nline");
+  EXPECT_EQ(TextData::GetString(2243), "Loading...");
+  EXPECT_EQ(TextData::GetString(8), "");
+  EXPECT_EQ(texts->GetCurLanguage(), 0);
+  EXPECT_EQ(kFontTTFName, "fonts/Impact.ttf");
+}
+
+TEST(TextData, DamagedTables) {
+  TextData* texts = TextData::GetInstance();
+  std::vector<uint8_t> good = textFile({{1, "one"}, {2, "two"}, {3, "three"}});
+
+  // A marker other than 0, or a buffer too short for one, keeps the previous table.
+  for (const std::vector<uint8_t>& bad : {textFile({{1, "new"}}, 1), std::vector<uint8_t>{0, 0}}) {
+    ASSERT_TRUE(texts->LoadFromBuffer(textFile({{1, "old"}})));
+    EXPECT_FALSE(texts->LoadFromBuffer(bad));
+    EXPECT_EQ(TextData::GetString(1), "old");
+  }
+  // Cut inside the third record: the first two stay, nothing is read past the end.
+  std::vector<uint8_t> cut(good.begin(), good.end() - 3);
+  ASSERT_TRUE(texts->LoadFromBuffer(cut));
+  EXPECT_EQ(TextData::GetString(2), "two");
+  EXPECT_EQ(TextData::GetString(3), "");
+  // A huge width or a negative one ends the table at that record.
+  std::vector<uint8_t> wide = textFile({{1, "one"}, {2, "two"}});
+  wide[4 + 4 + 4 + 4 + 4 + 4] = 0xff;  // the width of record 2
+  ASSERT_TRUE(texts->LoadFromBuffer(wide));
+  EXPECT_EQ(TextData::GetString(1), "one");
+  EXPECT_EQ(TextData::GetString(2), "");
+}
+
+TEST(TextData, LoadFromTheResourcesStoresTheLanguage) {
+  if (sampleFile("data/text.bin").empty()) GTEST_SKIP() << "the content build has not run";
+  auto dir = std::filesystem::temp_directory_path() / ("kv_text_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  kv::FileUtils* files = kv::FileUtils::getInstance();
+  files->setWritablePath(dir.string() + "/");
+  files->setResourceRoot(std::string(KV_BINARY_DIR) + "/Resources");
+  files->setSearchPaths({"iphone"});
+  kv::UserDefault::getInstance()->setIntegerForKey("CurLanguage", 3);
+  EXPECT_TRUE(TextData::GetInstance()->LoadData(2));
+  EXPECT_EQ(TextData::GetString(2243), "Loading...");
+  EXPECT_FALSE(TextData::GetString(4002).empty());
+  EXPECT_EQ(kv::UserDefault::getInstance()->getIntegerForKey("CurLanguage", -1), 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(TextData, NoticeIsAllOrNothing) {
+  TextData* texts = TextData::GetInstance();
+  // Nothing before the first notice arrives (this suite's process has not loaded one yet).
+  EXPECT_FALSE(texts->IsNewNotice());
+  EXPECT_EQ(texts->GetNoticeString(), "");
+  EXPECT_FALSE(texts->LoadNoticeData(nullptr, 0));
+
+  std::vector<uint8_t> notice = textFile({{0, "News body"}, {4, "News"}, {8, "700"}, {9, "500"}, {12, "dropped"}}, 99);
+  ASSERT_TRUE(texts->LoadNoticeData(notice.data(), notice.size()));  // the first int is not checked
+  EXPECT_TRUE(texts->IsNewNotice());
+  EXPECT_EQ(texts->GetNoticeString(), "News body");
+  EXPECT_EQ(texts->GetNoticeTitleString(), "News");
+  EXPECT_EQ(texts->GetNoticeBoardSize().width, 700.0f);
+  EXPECT_EQ(texts->GetNoticeBoardSize().height, 500.0f);
+
+  // A captive-portal page, or an answer cut short, changes nothing.
+  const std::string html = "<html><body>Please log in</body></html>";
+  std::vector<uint8_t> cut(notice.begin(), notice.end() - 2);
+  for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(html.begin(), html.end()), cut}) {
+    EXPECT_FALSE(texts->LoadNoticeData(bad.data(), bad.size()));
+    EXPECT_EQ(texts->GetNoticeString(), "News body");
+  }
+}
+
+TEST(TextData, NoticeBoardSize) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> records;
+    float width, height;
+  };
+  const Case cases[] = {
+      {{{8, "700"}}, 664, 513},
+      {{{8, "700"}, {9, "500"}}, 700, 500},
+      {{{8, "0"}, {9, "500"}}, 664, 513},
+      {{{8, "-3"}, {9, "500"}}, 664, 513},
+      {{{8, "wide"}, {9, "500"}}, 664, 513},
+      {{{8, "720.5"}, {9, "480"}}, 720.5f, 480},
+  };
+  TextData* texts = TextData::GetInstance();
+  for (const Case& c : cases) {
+    std::vector<uint8_t> notice = textFile(c.records);
+    ASSERT_TRUE(texts->LoadNoticeData(notice.data(), notice.size()));
+    EXPECT_EQ(texts->GetNoticeBoardSize().width, c.width) << c.records[0].second;
+    EXPECT_EQ(texts->GetNoticeBoardSize().height, c.height) << c.records[0].second;
+  }
+}
+
+}  // namespace
