@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Base/Log.h"
+#include "Core/NotificationCenter.h"
 #include "Render/GLProgram.h"
 
 namespace kv {
@@ -272,6 +273,11 @@ TextureId GLES2Renderer::createTexture(int width, int height, const uint8_t* rgb
   glGenTextures(1, &r.name);
   uploadTexture(r.name, width, height, r.pixels, r.params, false);
   m_gl->boundTexture = ~0u;
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+    logError("GLES2Renderer::createTexture: GL error 0x%x for %dx%d", err, width, height);
+    glDeleteTextures(1, &r.name);
+    return 0;
+  }
   const TextureId id = m_nextId++;
   m_textures[id] = std::move(r);
   return id;
@@ -472,6 +478,12 @@ bool GLES2Renderer::onContextRecreated() {
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_gl->defaultFramebuffer));
+  return ok;
+}
+
+bool GLES2Renderer::recoverFromContextLoss() {
+  const bool ok = onContextRecreated();
+  NotificationCenter::getInstance()->postNotification(kEventComeToForeground);
   return ok;
 }
 

@@ -20,6 +20,9 @@
 
 namespace kv {
 
+// Posted after the GL resources were rebuilt on a new context.
+constexpr const char* kEventComeToForeground = "event_come_to_foreground";
+
 class GLES2Renderer : public Renderer {
  public:
   // nullptr (logged, reason in *error) when the context is missing or the standard programs do
@@ -43,6 +46,11 @@ class GLES2Renderer : public Renderer {
   // A new context is current: rebuild every texture, program and render target. False when
   // something could not be rebuilt (logged; that resource then draws as missing).
   bool onContextRecreated();
+
+  // The whole return-from-background path for the engine: onContextRecreated(), then the
+  // "event_come_to_foreground" notification (observers rebuild what they drew themselves).
+  // Call with the new context current. False when something could not be rebuilt.
+  bool recoverFromContextLoss();
 
   // The last GL error drained by the renderer's checks (0 = none), for tests.
   uint32_t takeLastGLError();

@@ -38,6 +38,16 @@ std::vector<uint8_t> prepareForUpload(const uint8_t* rgba, int width, int height
 
 }  // namespace
 
+Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height) {
+  Texture2D* texture = createAutoreleased<Texture2D>();
+  return texture->initWithData(rgba, width, height) ? texture : nullptr;
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image) {
+  Texture2D* texture = createAutoreleased<Texture2D>();
+  return texture->initWithImage(image) ? texture : nullptr;
+}
+
 Texture2D::~Texture2D() { releaseId(); }
 
 void Texture2D::releaseId() {

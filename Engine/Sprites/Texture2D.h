@@ -8,6 +8,8 @@
 //
 // Sizes: getPixelsWide/High in pixels; getContentSize() in points (pixels ÷ content scale factor).
 // Works headless: the null renderer hands out ids, so sprites and labels measure with no GL.
+// A texture belongs to the renderer that was the director's when it was made; after the director's
+// renderer is replaced, textures are made again (TextureCache::removeAllTextures first).
 // A texture remembers the file it came from so it can be reloaded (after a GL context loss or a
 // content update).
 //
@@ -48,6 +50,10 @@ struct TexParams {
 
 class Texture2D : public Ref {
  public:
+  // Autoreleased; nullptr (logged) on bad data. Pixels RGBA8, rows top-down, straight alpha.
+  static Texture2D* createWithData(const uint8_t* rgba, int width, int height);
+  static Texture2D* createWithImage(const Image& image);
+
   Texture2D() = default;
   bool init() { return true; }
   ~Texture2D() override;

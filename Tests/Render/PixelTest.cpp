@@ -6,6 +6,7 @@
 
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
+#include "Core/NotificationCenter.h"
 #include "Platform/GLView.h"
 #include "Render/GLProgram.h"
 #include "Render/Screenshot.h"
@@ -87,8 +88,20 @@ TEST_F(PixelTest, RotatedAndTrimmedFramesDrawTheSamePictureAsPlainOnes) {
   add(kv::Sprite::createWithSpriteFrameName("a.png"), 100, 100);  // 92..108, 84..116
   add(kv::Sprite::createWithSpriteFrameName("b.png"), 200, 100);
   add(kv::Sprite::createWithSpriteFrameName("c.png"), 300, 100);  // content 288..312, 88..112
+  // Flipped both ways, plain and rotated storage must still agree: the mark goes bottom-right.
+  for (float x : {100.f, 200.f}) {
+    kv::Sprite* flipped = add(kv::Sprite::createWithSpriteFrameName(x < 150 ? "a.png" : "b.png"), x, 250);
+    flipped->setFlipX(true);
+    flipped->setFlipY(true);
+  }
   const auto shot = frame();
   ASSERT_TRUE(shot);
+  for (int x : {100, 200}) {
+    SCOPED_TRACE(x);
+    expectNear(pixelAt(*shot, x + 5, top(236)), {0, 0, 0, 255}, 2, "flipped: mark bottom-right");
+    expectNear(pixelAt(*shot, x - 6, top(236)), {255, 255, 0, 255}, 2, "flipped: yellow bottom-left");
+    expectNear(pixelAt(*shot, x - 6, top(262)), {255, 0, 255, 255}, 2, "flipped: magenta on top");
+  }
   for (int x : {100, 200}) {
     SCOPED_TRACE(x);
     expectNear(pixelAt(*shot, x - 6, top(114)), {0, 0, 0, 255}, 2, "black mark top-left");
@@ -222,6 +235,29 @@ TEST_F(PixelTest, AThousandBatchedSpritesAreOneGLDrawCall) {
   EXPECT_EQ(gl()->takeLastGLError(), 0u);
 }
 
+// Batches beyond what 16-bit indices address go out in several GL draws, still one draw call.
+TEST_F(PixelTest, BatchesLargerThanOneIndexRangeDrawEveryQuad) {
+  writeSolidPng("dot.png", 1, 1, {255, 255, 255, 255});
+  kv::SpriteBatchNode* batch = kv::SpriteBatchNode::create("dot.png", 29);
+  ASSERT_NE(batch, nullptr);
+  m_scene->addChild(batch);
+  const int count = 16384 + 100;
+  for (int i = 0; i < count; ++i) {
+    kv::Sprite* s = kv::Sprite::create("dot.png");
+    s->setAnchorPoint({0, 0});
+    // The first 16384 fill the bottom rows; the rest sit on one row higher up.
+    s->setPosition(static_cast<float>(i < 16384 ? i % kScreenW : i - 16384), i < 16384 ? static_cast<float>(i / kScreenW) : 200.f);
+    batch->addChild(s);
+  }
+  const auto shot = frame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(director()->getRenderer()->getLastFrameDrawCalls(), 1u);
+  expectNear(pixelAt(*shot, 10, top(0)), {255, 255, 255, 255}, 0, "from the first range");
+  expectNear(pixelAt(*shot, 99, top(200)), {255, 255, 255, 255}, 0, "last quad of the second range");
+  expectNear(pixelAt(*shot, 100, top(200)), {0, 0, 0, 255}, 0, "nothing after it");
+  EXPECT_EQ(gl()->takeLastGLError(), 0u);
+}
+
 // After the GL context is replaced, every texture, program and render target is rebuilt under its
 // id and the same scene draws the same pixels.
 TEST_F(PixelTest, EverythingRebuildsAfterAContextLoss) {
@@ -240,11 +276,20 @@ TEST_F(PixelTest, EverythingRebuildsAfterAContextLoss) {
   const auto before = frame();
   ASSERT_TRUE(before);
 
+  struct Observer : kv::Ref {
+    int calls = 0;
+    void onForeground(kv::Ref*) { ++calls; }
+  };
+  kv::RefPtr<Observer> observer(new Observer());
+  observer->release();
+  kv::NotificationCenter::getInstance()->addObserver(observer.get(), notification_selector(Observer::onForeground),
+                                                     kv::kEventComeToForeground, nullptr);
   gl()->onContextLost();
   std::string error;
   ASSERT_TRUE(m_context->recreateContext(&error)) << error;
-  ASSERT_TRUE(gl()->onContextRecreated());
-  kv::TextureCache::getInstance()->reloadAllTextures();
+  ASSERT_TRUE(gl()->recoverFromContextLoss());
+  kv::NotificationCenter::getInstance()->removeAllObservers(observer.get());
+  EXPECT_EQ(observer->calls, 1);
   const auto after = frame();
   ASSERT_TRUE(after);
   EXPECT_EQ(before->getData(), after->getData());

@@ -55,6 +55,19 @@ TEST_F(RenderTextureShaderTest, DrawsGoToTheTargetAndReadBacksAreBlankOfTheRight
   EXPECT_FLOAT_EQ(shown->getQuad().tl.v, 1);
 }
 
+TEST_F(RenderTextureShaderTest, SizeIsInPointsAndTheTargetInPixels) {
+  director()->setContentScaleFactor(2);
+  kv::RenderTexture* rt = kv::RenderTexture::create(30, 20);
+  ASSERT_NE(rt, nullptr);
+  EXPECT_EQ(rt->getTexture()->getPixelsWide(), 60);
+  EXPECT_EQ(nullRenderer()->findTexture(rt->getTexture()->getName())->height, 40);
+  EXPECT_EQ(rt->getSprite()->getContentSize(), kv::Size(30, 20));
+  kv::Image* image = rt->newImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getWidth(), 60);
+  image->release();
+}
+
 TEST_F(RenderTextureShaderTest, BadSizesAndUnbalancedCallsAreRefused) {
   LogCapture logs;
   EXPECT_EQ(kv::RenderTexture::create(0, 10), nullptr);
