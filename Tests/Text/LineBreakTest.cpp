@@ -37,6 +37,7 @@ TEST(LineBreak, WrapsAtSpacesHonoursLineFeedsAndBreaksLongWordsByCodePoint) {
       {"spaces at a break are dropped", "one   two", 40, {"one", "two"}},
       {"trailing spaces do not make a line", "ab   ", 20, {"ab"}},
       {"leading spaces are kept", "  ab", 40, {"  ab"}},
+      {"a paragraph of blanks wraps to one empty line", "a\n    \nb", 20, {"a", "", "b"}},
       {"line feeds without a limit", "a\nb", 0, {"a", "b"}},
       {"a trailing line feed adds an empty line", "a\n", 0, {"a", ""}},
       {"a lone line feed is two empty lines", "\n", 100, {"", ""}},
