@@ -18,7 +18,7 @@ test: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 play: build
-	bash scripts/play.sh $(BUILD)
+	bash scripts/play.sh $(BUILD) $(ARGS)
 
 asan-test: deps
 	cmake --preset asan >/dev/null

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Base/Color.h"
 #include "Base/Geometry.h"
+
+namespace kv {
+class RenderTexture;
+class Sprite;
+}  // namespace kv
 
 class CommonHelper {
  public:
@@ -32,6 +38,13 @@ class CommonHelper {
   // which side: `side` is set to 90 top, 270 bottom, 180 right, 0 left. A point at the centre
   // counts as straight right; an empty rectangle or a non-finite point gives the centre, side 0.
   static kv::Vec2 LineIntersectRect(const kv::Vec2& point, const kv::Rect& rect, float& side);
+
+  // An outline picture of `sprite`: 24 copies of it tinted `color` at `opacity`, drawn additively
+  // (source alpha, one) on a circle of radius `width` around it, every 15 degrees, into a render
+  // texture of the sprite's size plus `width` on every side. The texture stands where the sprite
+  // stands; the sprite keeps its own position, colour, opacity and blending. nullptr when the
+  // sprite is missing, has no size, or `width` is negative or not finite.
+  static kv::RenderTexture* createStroke(kv::Sprite* sprite, float width, const kv::Color3B& color, uint8_t opacity);
 
   // Art names by art index; "" for an index without art.
   static std::string GetMissileImageName(int index);

@@ -30,6 +30,7 @@ class RenderTexture : public Node {
   static RenderTexture* create(int width, int height);
   RenderTexture();
   ~RenderTexture() override;
+  using Node::init;
   bool init(int width, int height);
 
   void begin();
