@@ -165,9 +165,7 @@ bool BMFontConfiguration::initWithData(const uint8_t* data, size_t size, const s
         warnedOtherPage = true;
         continue;
       }
-      const int limitW = m_pageWidth > 0 ? m_pageWidth : kMaxMetric;
-      const int limitH = m_pageHeight > 0 ? m_pageHeight : kMaxMetric;
-      if (v[1] + v[3] > limitW || v[2] + v[4] > limitH) return fail("char rectangle outside the page", lineNumber);
+      if (v[1] + v[3] > kMaxMetric || v[2] + v[4] > kMaxMetric) return fail("char rectangle outside the page", lineNumber);
       if (m_chars.size() >= kMaxCharacters && !m_chars.count(uint32_t(v[0]))) return fail("too many characters", lineNumber);
       BMFontDef def;
       def.id = uint32_t(v[0]);
@@ -188,6 +186,14 @@ bool BMFontConfiguration::initWithData(const uint8_t* data, size_t size, const s
   }
   if (!haveCommon) return fail("no \"common\" line", 0);
   if (!havePage) return fail("no page 0", 0);
+  // Checked once the whole file is read: "common" may come after the characters.
+  for (const auto& entry : m_chars) {
+    const Rect& r = entry.second.rect;
+    if ((m_pageWidth > 0 && r.getMaxX() > m_pageWidth) || (m_pageHeight > 0 && r.getMaxY() > m_pageHeight)) {
+      logError("BMFont: %s: character %u lies outside the %dx%d page", name, entry.first, m_pageWidth, m_pageHeight);
+      return fail("char rectangle outside the page", 0);
+    }
+  }
   m_atlasName = folderOf(fntName) + pageFile;
   if (!FileUtils::isSafeRelativeName(m_atlasName)) return fail("page file name not allowed", 0);
   return true;

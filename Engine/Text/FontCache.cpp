@@ -10,8 +10,10 @@
 namespace kv {
 
 FontCache* FontCache::getInstance() {
-  static FontCache instance;
-  return &instance;
+  // Never destroyed: closing fonts during static destruction could run after the host shut
+  // SDL_ttf down, and fonts still reachable at exit are not leaks.
+  static FontCache* instance = new FontCache();
+  return instance;
 }
 
 FontCache::FontCache() {

@@ -137,11 +137,16 @@ void LabelTTF::relayout() {
   m_fontMissing = font.missing || !font.font;
   const int wrapWidth = m_dimensions.width > 0 ? std::max(1, static_cast<int>(m_dimensions.width * contentScale())) : 0;
   m_layout = layoutText(font.font, m_text, wrapWidth);
-  m_boxWidth = m_dimensions.width > 0 ? pixelsFor(m_dimensions.width) : m_layout.width;
-  m_boxHeight = m_dimensions.height > 0 ? pixelsFor(m_dimensions.height) : m_layout.height;
+  // With no font at all (not even the default one) the text cannot be measured: a placeholder
+  // box stands in for it so that something shows.
+  const bool noFont = !font.font && !m_text.empty();
+  const int textWidth = noFont ? pixelsFor(kNoFontBoxSize) : m_layout.width;
+  const int textHeight = noFont ? pixelsFor(kNoFontBoxSize) : m_layout.height;
+  m_boxWidth = m_dimensions.width > 0 ? pixelsFor(m_dimensions.width) : textWidth;
+  m_boxHeight = m_dimensions.height > 0 ? pixelsFor(m_dimensions.height) : textHeight;
   const float scale = contentScale();
-  setContentSize(Size(m_dimensions.width > 0 ? m_dimensions.width : m_layout.width / scale,
-                      m_dimensions.height > 0 ? m_dimensions.height : m_layout.height / scale));
+  setContentSize(Size(m_dimensions.width > 0 ? m_dimensions.width : textWidth / scale,
+                      m_dimensions.height > 0 ? m_dimensions.height : textHeight / scale));
   m_textureDirty = true;
 }
 

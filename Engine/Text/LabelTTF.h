@@ -16,8 +16,9 @@
 // the content size.
 //
 // Fonts: see FontCache.h. "" uses the default font. A font that cannot be used is logged and the
-// text is shown in the default font inside a magenta frame (isFontMissing()). Invalid sizes and
-// dimensions (not finite, negative) are logged and ignored.
+// text is shown in the default font inside a magenta frame (isFontMissing()); when not even the
+// default font opens, a magenta frame of kNoFontBoxSize (or of the dimensions) stands in for the
+// text. Invalid sizes and dimensions (not finite, negative) are logged and ignored.
 
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ class Image;
 class LabelTTF : public Sprite {
  public:
   static constexpr float kDefaultFontSize = 12;
+  // Side of the box shown when no font at all can be opened.
+  static constexpr float kNoFontBoxSize = 32;
 
   static LabelTTF* create();
   static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);

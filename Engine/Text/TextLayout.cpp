@@ -18,23 +18,27 @@ std::string_view trimTrailingSpaces(std::string_view s) {
   return s;
 }
 
-// Breaks one paragraph (no line feeds) into lines no wider than maxWidth.
+// Breaks one paragraph (no line feeds) into lines no wider than maxWidth. Each line measures
+// only its own candidates, so a long paragraph costs in proportion to its length.
 void breakParagraph(std::string_view p, int maxWidth, const MeasureFunction& measure,
                     std::vector<std::string>& out) {
   size_t pos = 0;
   while (true) {
     std::string_view rest = p.substr(pos);
-    if (measure(trimTrailingSpaces(rest)) <= maxWidth) {
-      out.emplace_back(trimTrailingSpaces(rest));
+    if (trimTrailingSpaces(rest).empty()) {  // only spaces left (a paragraph of blanks)
+      out.emplace_back();
       return;
     }
-    // The furthest space such that the text before it fits.
+    // The furthest break (a space, or the paragraph's end) such that the text before it fits.
     size_t best = std::string_view::npos;
-    for (size_t s = rest.find(' '); s != std::string_view::npos; s = rest.find(' ', s + 1)) {
-      std::string_view candidate = trimTrailingSpaces(rest.substr(0, s));
-      if (candidate.empty()) continue;  // leading spaces: no word yet
-      if (measure(candidate) > maxWidth) break;
-      best = s;
+    for (size_t s = rest.find(' ');; s = rest.find(' ', s + 1)) {
+      const size_t end = s == std::string_view::npos ? rest.size() : s;
+      std::string_view candidate = trimTrailingSpaces(rest.substr(0, end));
+      if (!candidate.empty()) {  // leading spaces alone are no word yet
+        if (measure(candidate) > maxWidth) break;
+        best = end;
+      }
+      if (s == std::string_view::npos) break;
     }
     if (best != std::string_view::npos) {
       out.emplace_back(trimTrailingSpaces(rest.substr(0, best)));

@@ -11,24 +11,23 @@ namespace kv {
 namespace {
 
 // Copies a rendered line's coverage into the white RGBA canvas at (x, y), clipped to it.
+// Blended lines are 32-bit surfaces; their alpha is read through the format's mask.
 void blitCoverage(SDL_Surface* line, int x, int y, std::vector<uint8_t>& canvas, int width, int height) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return;
-  SDL_LockSurface(rgba);
-  const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
-  for (int row = 0; row < rgba->h; ++row) {
-    const int ty = y + row;
-    if (ty < 0 || ty >= height) continue;
-    for (int col = 0; col < rgba->w; ++col) {
-      const int tx = x + col;
-      if (tx < 0 || tx >= width) continue;
-      const uint8_t a = pixels[static_cast<size_t>(row) * rgba->pitch + static_cast<size_t>(col) * 4 + 3];
-      uint8_t& dst = canvas[(static_cast<size_t>(ty) * width + tx) * 4 + 3];
-      dst = std::max(dst, a);
+  if (line->format->BytesPerPixel != 4 || line->format->Amask == 0) return;
+  const uint32_t mask = line->format->Amask;
+  const int shift = line->format->Ashift;
+  SDL_LockSurface(line);
+  const auto* pixels = static_cast<const uint8_t*>(line->pixels);
+  const int x0 = std::max(0, -x), x1 = std::min(line->w, width - x);
+  for (int row = std::max(0, -y); row < line->h && y + row < height; ++row) {
+    const auto* src = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(row) * line->pitch);
+    uint8_t* dst = &canvas[(static_cast<size_t>(y + row) * width + x) * 4 + 3];
+    for (int col = x0; col < x1; ++col) {
+      const uint8_t a = static_cast<uint8_t>((src[col] & mask) >> shift);
+      if (a > dst[col * 4]) dst[col * 4] = a;
     }
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  SDL_UnlockSurface(line);
 }
 
 void drawFrame(std::vector<uint8_t>& canvas, int width, int height) {
@@ -73,22 +72,29 @@ bool blurAlpha(const Image& source, int radius, Image* out) {
     for (int x = 0; x < source.getWidth(); ++x)
       alpha[static_cast<size_t>(y + radius) * w + x + radius] = src[(static_cast<size_t>(y) * source.getWidth() + x) * 4 + 3];
 
-  // Separable box blur: rows, then columns.
+  // Separable box blur with running sums: rows, then columns.
   std::vector<float> tmp(alpha.size(), 0.0f);
   const float norm = 1.0f / float(2 * radius + 1);
-  for (int y = 0; y < h; ++y)
+  for (int y = 0; y < h; ++y) {
+    const float* row = &alpha[static_cast<size_t>(y) * w];
+    float sum = 0;
+    for (int k = 0; k <= std::min(w - 1, radius); ++k) sum += row[k];
     for (int x = 0; x < w; ++x) {
-      float sum = 0;
-      for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k) sum += alpha[static_cast<size_t>(y) * w + k];
       tmp[static_cast<size_t>(y) * w + x] = sum * norm;
+      if (x + radius + 1 < w) sum += row[x + radius + 1];
+      if (x - radius >= 0) sum -= row[x - radius];
     }
+  }
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 255);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float sum = 0;
-      for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k) sum += tmp[static_cast<size_t>(k) * w + x];
+  for (int x = 0; x < w; ++x) {
+    float sum = 0;
+    for (int k = 0; k <= std::min(h - 1, radius); ++k) sum += tmp[static_cast<size_t>(k) * w + x];
+    for (int y = 0; y < h; ++y) {
       pixels[(static_cast<size_t>(y) * w + x) * 4 + 3] = static_cast<uint8_t>(std::min(255.0f, sum * norm + 0.5f));
+      if (y + radius + 1 < h) sum += tmp[static_cast<size_t>(y + radius + 1) * w + x];
+      if (y - radius >= 0) sum -= tmp[static_cast<size_t>(y - radius) * w + x];
     }
+  }
   return out->initWithRawData(pixels.data(), w, h);
 }
 

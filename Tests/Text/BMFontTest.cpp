@@ -69,6 +69,8 @@ TEST_F(BMFontTest, RefusesDamagedFilesWholeAndSaysWhy) {
       {"id beyond Unicode", common + "char id=1114112 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n", "char"},
       {"huge number", common + "char id=65 x=99999999999999999999 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n", "char"},
       {"rectangle outside the page", common + "char id=65 x=60 y=0 width=8 height=4 xoffset=0 yoffset=0 xadvance=4\n", "outside"},
+      {"rectangle outside a page declared after it",
+       "char id=65 x=60 y=0 width=8 height=4 xoffset=0 yoffset=0 xadvance=4\n" + common, "outside"},
       {"page leaves its folder", "common lineHeight=20\npage id=0 file=\"../../etc/p.png\"\n", "page file"},
       {"absolute page", "common lineHeight=20\npage id=0 file=\"/tmp/p.png\"\n", "page file"},
       {"unterminated quote", "common lineHeight=20\npage id=0 file=\"p.png\n", "quote"},
@@ -148,6 +150,14 @@ TEST_F(BMFontTest, LabelLaysGlyphsOutWithOffsetsAdvancesKerningAndLines) {
   // Malformed UTF-8 is skipped the same way, never read past.
   label->setString("A\xF0\x9F");
   EXPECT_EQ(label->getQuads().size(), 1u);
+
+  // Font metrics are pixels: at content scale 2 the label is half as large in points.
+  kv::Director::getInstance()->setContentScaleFactor(2);
+  label->setString("AB ");
+  EXPECT_EQ(label->getContentSize(), kv::Size((10 + 9 + 5) / 2.0f, 10));
+  EXPECT_EQ(label->getQuads()[0].bl.x, 0.5f);
+  kv::Director::getInstance()->setContentScaleFactor(1);
+  label->setString("A");
 
   // Colour and opacity go into the vertices, premultiplied.
   label->setColor(kv::Color3B::red());

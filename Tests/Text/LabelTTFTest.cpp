@@ -251,3 +251,36 @@ TEST_F(LabelTTFTest, TextIsNeverUsedAsAFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelTTFTest, WithNoFontAtAllAFramedBoxStandsInForTheText) {
+  kv::FileUtils::getInstance()->setSearchPaths({m_dir.path()});  // no bundled fonts reachable
+  kv::FontCache::getInstance()->purge();
+  LabelTTF* label = LabelTTF::create("Hello", "fonts/Impact.ttf", 24);
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isFontMissing());
+  EXPECT_EQ(label->getContentSize(), Size(LabelTTF::kNoFontBoxSize, LabelTTF::kNoFontBoxSize));
+  label->updateTexture();
+  ASSERT_NE(label->getTexture(), nullptr) << "something shows";
+  EXPECT_EQ(kv::measureText("Hello", "", 24), Size(0, 0));
+  EXPECT_EQ(LabelTTF::create("", "", 24)->getContentSize(), Size(0, 0)) << "no text, nothing to stand in for";
+}
+
+TEST_F(LabelTTFTest, SizesAreInPointsWhateverTheContentScale) {
+  const Size atOne = kv::measureText("Armory", "fonts/Trans.ttf", 24);
+  const Size doubled = kv::measureText("Armory", "fonts/Trans.ttf", 48);
+  kv::Director::getInstance()->setContentScaleFactor(2);
+  // The font opens at 48 pixels; the size in points is that ÷ 2, close to the size at scale 1.
+  const Size atTwo = kv::measureText("Armory", "fonts/Trans.ttf", 24);
+  EXPECT_EQ(atTwo.width, doubled.width / 2);
+  EXPECT_EQ(atTwo.height, doubled.height / 2);
+  EXPECT_NEAR(atTwo.width, atOne.width, 2);
+  LabelTTF* label = LabelTTF::create("Armory", "fonts/Trans.ttf", 24);
+  EXPECT_EQ(label->getContentSize(), atTwo);
+  label->updateTexture();
+  EXPECT_EQ(float(label->getTexture()->getPixelsWide()), 2 * atTwo.width) << "the texture has the pixels";
+  kv::Director::getInstance()->setContentScaleFactor(1);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Where lines break: first with a measure of 10 pixels per code point, so every expectation can
 // be worked out by hand, then in each bundled font with its real metrics.
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ TEST(LineBreak, WrapsAtSpacesHonoursLineFeedsAndBreaksLongWordsByCodePoint) {
       {"spaces at a break are dropped", "one   two", 40, {"one", "two"}},
       {"trailing spaces do not make a line", "ab   ", 20, {"ab"}},
       {"leading spaces are kept", "  ab", 40, {"  ab"}},
+      {"a paragraph of blanks wraps to one empty line", "a\n    \nb", 20, {"a", "", "b"}},
       {"line feeds without a limit", "a\nb", 0, {"a", "b"}},
       {"a trailing line feed adds an empty line", "a\n", 0, {"a", ""}},
       {"a lone line feed is two empty lines", "\n", 100, {"", ""}},
@@ -51,6 +54,39 @@ TEST(LineBreak, WrapsAtSpacesHonoursLineFeedsAndBreaksLongWordsByCodePoint) {
   for (const BreakCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(kv::breakLines(c.text, c.maxWidth, tenPerCodePoint), c.lines);
+  }
+}
+
+// Code points of a text with the spaces and line feeds left out.
+std::vector<uint32_t> visibleCodePoints(std::string_view text) {
+  std::vector<uint32_t> out;
+  for (size_t pos = 0; pos < text.size();) {
+    const uint32_t c = kv::utf8Decode(text, pos);
+    if (c != ' ' && c != '\n') out.push_back(c);
+  }
+  return out;
+}
+
+TEST(LineBreak, RandomTextKeepsEveryCodePointAndEveryLineFitsUnlessItIsOneCodePoint) {
+  const char* pieces[] = {"a", "bb", " ", "  ", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF", "\xC3", "\x80"};
+  std::mt19937 random(1234);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int count = int(random() % 30);
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    const int maxWidth = int(random() % 80);
+    const Lines lines = kv::breakLines(text, maxWidth, tenPerCodePoint);
+    std::string joined;
+    for (const std::string& line : lines) {
+      ASSERT_EQ(line.find('\n'), std::string::npos);
+      if (maxWidth > 0 && tenPerCodePoint(line) > maxWidth) {
+        ASSERT_EQ(kv::utf8SequenceLength(line, 0), line.size()) << "only a lone code point may overflow";
+      }
+      joined += line;
+      joined += '\n';
+    }
+    // Breaks drop only spaces and never cut a code point: what is left decodes the same.
+    ASSERT_EQ(visibleCodePoints(joined), visibleCodePoints(text)) << "round " << round;
   }
 }
 
