@@ -13,10 +13,7 @@
 #include "Data/StoryData.h"
 #include "Data/TextData.h"
 #include "Net/GameUpdateScene.h"
-#if __has_include("Net/UIUpdateNoticeLayer.h")
 #include "Net/UIUpdateNoticeLayer.h"
-#define KV_HAS_NOTICE_LAYER 1
-#endif
 #include "Platform/MessageBox.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrameCache.h"
@@ -125,13 +122,7 @@ void LoadingScene::Step(float /*dt*/) {
       // Busy at once: the layer starts the one notice download of this launch.
       m_step = 7;
       m_busy = true;
-#ifdef KV_HAS_NOTICE_LAYER
-      addChild(UIUpdateNoticeLayer::create(this, callfuncN_selector(LoadingScene::NoticeFinished)), kNoticeZOrder);
-#else
-      // This build has no notice layer yet: the step ends as a failed download would.
-      kv::logWarning("loading: no notice layer in this build; going on without a notice");
-      scheduleOnce(schedule_selector(LoadingScene::NoticeSkipped), 0.1f);
-#endif
+      addChild(UIUpdateNoticeLayer::create(this, callfunc_selector(LoadingScene::NoticeFinished)), kNoticeZOrder);
       break;
     }
     case 8: {
@@ -147,9 +138,7 @@ void LoadingScene::Step(float /*dt*/) {
   RefreshLabel();
 }
 
-void LoadingScene::NoticeSkipped(float /*dt*/) { NoticeFinished(nullptr); }
-
-void LoadingScene::NoticeFinished(kv::Node* /*sender*/) {
+void LoadingScene::NoticeFinished() {
   m_step = 8;
   m_busy = false;
   RefreshLabel();

@@ -43,8 +43,7 @@ class LoadingScene : public kv::Scene {
  private:
   void Step(float dt);
   // The notice layer's finish callback.
-  void NoticeFinished(kv::Node* sender);
-  void NoticeSkipped(float dt);
+  void NoticeFinished();
   bool LoadTables();
   void Fail();
   void RefreshLabel();

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "App/Fonts.h"
@@ -15,6 +16,8 @@
 #include "Assets/UserDefault.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
+#include "Net/UIUpdateNoticeLayer.h"
+#include "Net/UpdateServer.h"
 #include "ShellTestSupport.h"
 #include "Text/LabelTTF.h"
 
@@ -148,6 +151,34 @@ TEST_F(ShellTest, LoadingRunsOneStepAFrameUntilTheNotice) {
   EXPECT_TRUE(loading->IsBusy());
   EXPECT_NE(kv::TextureCache::getInstance()->textureForKey("commonUI.png"), nullptr);
   EXPECT_NE(kv::SpriteFrameCache::getInstance()->spriteFrameByName("com_icon_ok.png"), nullptr);
+}
+
+TEST_F(ShellTest, NoticeStepStartsExactlyOneDownload) {
+  // A loopback port nothing listens on: the download starts, fails, and loading goes on.
+  kv::UserDefault::getInstance()->setStringForKey(UpdateServerKey::kHost, "127.0.0.1:9");
+  launch();
+  ASSERT_GT(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 0);
+  LoadingScene* loading = running<LoadingScene>();
+  std::set<UIUpdateNoticeLayer*> layers;
+  std::set<int> tasks;
+  const int frames = stepUntil(
+      [&] {
+        if (running<LoadingScene>() == loading) {
+          for (kv::Node* child : loading->getChildren()) {
+            if (auto* notice = dynamic_cast<UIUpdateNoticeLayer*>(child)) {
+              EXPECT_EQ(notice->getZOrder(), LoadingScene::kNoticeZOrder);
+              layers.insert(notice);
+              if (notice->getTaskId() >= 0) tasks.insert(notice->getTaskId());
+            }
+          }
+        }
+        return running<TitlePlaceholderScene>() != nullptr;
+      },
+      60 * 30);
+  kv::UserDefault::getInstance()->setStringForKey(UpdateServerKey::kHost, "");
+  ASSERT_GT(frames, 0) << "loading went on after the failed notice";
+  EXPECT_EQ(layers.size(), 1u);
+  EXPECT_EQ(tasks.size(), 1u);
 }
 
 TEST_F(ShellTest, TitleIsToldWhenASaveFileExisted) {
