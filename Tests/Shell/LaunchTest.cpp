@@ -14,6 +14,7 @@
 #include "App/TitlePlaceholderScene.h"
 #include "Assets/AssetsManager.h"
 #include "Assets/UserDefault.h"
+#include "Audio/NullAudioBackend.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "Net/UIUpdateNoticeLayer.h"
@@ -92,6 +93,23 @@ TEST_F(ShellTest, LaunchGoesOnWhenTheTextTableIsMissing) {
   EXPECT_EQ(kFontTTFName, "fonts/Impact.ttf");
   step();
   EXPECT_NE(running<LogoScene>(), nullptr);
+}
+
+TEST_F(ShellTest, BackgroundPausesAndForegroundStopsEffectsFromBeforeThePause) {
+  launch();
+  step();
+  kv::NullAudioBackend* audio = kv::AudioEngine::getInstance()->getNullBackend();
+  audio->clearCalls();
+  m_app->enterBackground();
+  EXPECT_FALSE(director()->isAnimating());
+  m_app->enterForeground();
+  EXPECT_TRUE(director()->isAnimating());
+  std::vector<kv::AudioOp> ops;
+  for (const kv::AudioCall& call : audio->calls()) ops.push_back(call.op);
+  using kv::AudioOp;
+  const std::vector<AudioOp> expected = {AudioOp::PauseMusic, AudioOp::PauseAllEffects, AudioOp::ResumeMusic,
+                                         AudioOp::ResumeAllEffects, AudioOp::StopAllEffects};
+  EXPECT_EQ(ops, expected);
 }
 
 // (step reached, dots on the label) as the loading scene shows them.
