@@ -66,7 +66,7 @@ void LoadingScene::onExit() {
 }
 
 bool LoadingScene::LoadTables() {
-  // Both always run, as the packaged order does; either failing stops loading.
+  // The catalogue is read only after the configuration loaded; either failing stops loading.
   const bool config = GameConfigData::GetInstance()->LoadData("data/config.bin");
   const bool stage = config && StageData::GetInstance()->LoadData("data/stage.bin");
   return config && stage;

@@ -150,7 +150,9 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
         return running<TitlePlaceholderScene>() != nullptr;
       },
       600);
-  ASSERT_GT(framesToTitle, 0);
+  // Ten frames reach step 7 (0, 1, two more textures, three sheets, pack, save, notice); with no
+  // update server the notice layer closes after its 0.1 s (6 frames); step 8 runs the frame after.
+  EXPECT_EQ(framesToTitle, 10 + 6 + 1);
   const std::vector<StepDots> expected = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 5}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 0) << "no save file: the title is told 0";
