@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "App/DesignResolution.h"
 #include "App/Fonts.h"
 #include "App/LoadingScene.h"
 #include "App/LogoScene.h"
@@ -67,6 +69,14 @@ TEST_F(ShellTest, LaunchChoosesTheDesignResolutionForEveryRow) {
     } else {
       EXPECT_EQ(view->getDesignResolutionSize(), kv::Size(c.width, c.height));
     }
+  }
+}
+
+TEST(DesignResolutionTest, SizesOfNothingTakeTheSmallestRatio) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const kv::Size bad[] = {{0, 0}, {1136, 0}, {-1, 640}, {nan, 640}, {1136, std::numeric_limits<float>::infinity()}};
+  for (const kv::Size& size : bad) {
+    EXPECT_EQ(ChooseDesignResolution(TargetPlatform::Android, size), kv::Size(1024, 768));
   }
 }
 

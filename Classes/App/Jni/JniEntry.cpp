@@ -5,7 +5,8 @@
 //     nativeSetPaths(String resources, String writable)   before the first nativeInit
 //     nativeInit(int width, int height)          first call: view, application, launch;
 //                                                later calls: the GL context was re-created
-//     boolean nativeRender()                     one frame; false once the game has ended
+//     boolean nativeRender()                     one frame (none before the launch); false once
+//                                                the game has ended
 //     nativeOnPause(), nativeOnResume()          background / foreground
 //   com.quillmoor.utility.UtilityBridge
 //     static native exitApp()                    any thread; the director ends on the GL thread
@@ -39,10 +40,16 @@ std::atomic<bool> g_exitRequested{false};
 bool hasCurrentGLContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
 void firstInit(int width, int height) {
+  // The host's surface size is outside input: a size of nothing would make a view that scales
+  // by zero. Refused here; the next nativeInit with a real size launches.
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    kv::logError("nativeInit: surface size %d x %d refused", width, height);
+    return;
+  }
   kv::Director* director = kv::Director::getInstance();
   kv::HeadlessView* view = kv::HeadlessView::create(static_cast<float>(width), static_cast<float>(height));
   if (!view) {
-    kv::logError("nativeInit: bad surface size %d x %d", width, height);
+    kv::logError("nativeInit: no view for %d x %d", width, height);
     return;
   }
   director->setOpenGLView(view);
@@ -104,7 +111,8 @@ JNIEXPORT void JNICALL Java_com_quillmoor_engine_KvRenderer_nativeInit(JNIEnv*, 
 JNIEXPORT jboolean JNICALL Java_com_quillmoor_engine_KvRenderer_nativeRender(JNIEnv*, jclass) {
   kv::Director* director = kv::Director::getInstance();
   if (g_exitRequested.exchange(false)) director->end();
-  if (director->hasEnded() || !director->getOpenGLView()) return JNI_FALSE;
+  if (director->hasEnded()) return JNI_FALSE;
+  if (!director->getOpenGLView()) return JNI_TRUE;  // not launched yet: nothing to draw
   if (director->isAnimating()) director->stepFrame(static_cast<float>(director->getAnimationInterval()));
   return director->hasEnded() ? JNI_FALSE : JNI_TRUE;
 }

@@ -49,6 +49,10 @@ final class Checks {
     static void launch() {
         Probe.watchForeground();
         expectEquals(0L, Probe.applicationAddress(), "no application before nativeInit");
+        KvRenderer.nativeInit(0, -5);
+        expectEquals(0L, Probe.applicationAddress(), "a surface of no size is refused");
+        expect(KvRenderer.nativeRender(), "a frame before the launch does nothing");
+        expectEquals("", Probe.runningSceneName(), "no scene before the launch");
         KvRenderer.nativeInit(1136, 640);
         long app = Probe.applicationAddress();
         expect(app != 0, "nativeInit created the application");
