@@ -147,7 +147,10 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
   LogoScene* logo = running<LogoScene>();
   ASSERT_NE(logo, nullptr);
   EXPECT_EQ(logo->GetCube()->getOpacity(), 0);
+  EXPECT_NE(kv::TextureCache::getInstance()->textureForKey("logo_cube.png"), nullptr);
   EXPECT_EQ(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 210);
+  EXPECT_EQ(kv::TextureCache::getInstance()->textureForKey("logo_cube.png"), nullptr) << "dropped on exit";
+  EXPECT_EQ(kv::TextureCache::getInstance()->textureForKey("logo_text.png"), nullptr);
 
   const std::string base = TextData::GetString(2243);
   std::vector<StepDots> seen;
