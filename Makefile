@@ -23,7 +23,7 @@ play: build
 asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest -j $(JOBS) --output-on-failure -L 'unit|fuzz-smoke'
+	cd build-asan && ctest -j $(JOBS) --output-on-failure -L 'unit|fuzz-smoke|net'
 
 # Every libFuzzer target (clang, sanitizers) for FUZZ_SECONDS seconds each.
 fuzz-smoke: deps

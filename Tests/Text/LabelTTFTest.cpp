@@ -187,6 +187,13 @@ TEST_F(LabelTTFTest, ShadowIsABlackCopyBehindAtItsOffsetAndFollowsTheLabelsOpaci
   EXPECT_EQ(shadow->getTexture()->getPixelsWide(), label->getTexture()->getPixelsWide() + 2);
   EXPECT_EQ(shadow->getTexture()->getPixelsHigh(), label->getTexture()->getPixelsHigh() + 2);
 
+  // Children removed by someone else (the shadow among them) come back on the next texture.
+  label->removeAllChildren();
+  label->setString("Victory!");
+  label->updateTexture();
+  ASSERT_NE(label->getShadowSprite(), nullptr);
+  EXPECT_EQ(label->getShadowSprite()->getParent(), label);
+
   label->disableShadow();
   EXPECT_EQ(label->getShadowSprite(), nullptr);
   EXPECT_EQ(label->getChildrenCount(), 0u);
