@@ -12,6 +12,8 @@
 // in and out updates the highlight (DragEnter / DragExit, DragInside / DragOutside); lifting
 // sends TouchUpInside when the finger is still inside, else TouchUpOutside; a cancel sends
 // TouchCancel. Hidden or disabled (itself or an ancestor) → no touches.
+// The title is any node (a label, an icon): after changing its size (new text), call
+// needsLayout() so the button follows.
 
 #include <map>
 
@@ -51,8 +53,6 @@ class ControlButton : public Control {
   void onTouchEnded(Touch* touch) override;
   void onTouchCancelled(Touch* touch) override;
   void onExit() override;
-
- protected:
   void needsLayout() override;
 
  private:

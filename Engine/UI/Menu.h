@@ -26,6 +26,10 @@ class Menu : public Layer, public Enablable {
   static Menu* create();
   // Null entries are skipped.
   static Menu* create(std::initializer_list<MenuItem*> items);
+  template <class... More>
+  static Menu* create(MenuItem* first, More*... more) {
+    return createWithArray(std::vector<MenuItem*>{first, more...});
+  }
   static Menu* createWithArray(const std::vector<MenuItem*>& items);
   bool init() override;
   bool initWithArray(const std::vector<MenuItem*>& items);
