@@ -83,6 +83,9 @@ class ScrollView : public Layer {
   // Clamped to the scale limits; the point at the view's centre stays put.
   void setZoomScale(float scale);
   float getZoomScale() const;
+  // Limits (1 and 1 to begin with) must be positive and finite. Whichever is set last wins: a
+  // minimum above the maximum raises the maximum too, and the other way round, so the order
+  // of the two calls does not matter.
   void setMinScale(float scale);
   void setMaxScale(float scale);
   float getMinScale() const { return m_minScale; }

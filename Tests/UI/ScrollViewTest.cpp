@@ -153,8 +153,10 @@ TEST_F(ScrollViewTest, ZoomStaysWithinItsLimits) {
   LogCapture logs;
   view->setMaxScale(2);
   view->setMinScale(0.5f);
-  view->setMinScale(3);  // above the maximum: refused
+  view->setMinScale(-1);
+  view->setMaxScale(NAN);
   EXPECT_FLOAT_EQ(view->getMinScale(), 0.5f);
+  EXPECT_FLOAT_EQ(view->getMaxScale(), 2);
   view->setZoomScale(5);
   EXPECT_FLOAT_EQ(view->getZoomScale(), 2);
   view->setZoomScale(0.1f);
@@ -176,12 +178,18 @@ TEST_F(ScrollViewTest, ZoomStaysWithinItsLimits) {
   up({400, 200}, 2);
   up({150, 200}, 1);
 
-  // Fixed zoom (minimum = maximum).
-  view->setMinScale(1.2f);
-  view->setMaxScale(1.2f);
-  view->setMinScale(1.2f);
-  view->setZoomScale(1.2f);
-  EXPECT_FLOAT_EQ(view->getZoomScale(), 1.2f);
+  // Fixed zoom (minimum = maximum) in either order of the calls.
+  for (bool minFirst : {true, false}) {
+    view->setMinScale(1);
+    view->setMaxScale(1);
+    view->setZoomScale(1);
+    if (minFirst) view->setMinScale(1.2f);
+    view->setMaxScale(1.2f);
+    if (!minFirst) view->setMinScale(1.2f);
+    view->setZoomScale(1.5f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.2f);
+    EXPECT_FLOAT_EQ(view->getMinScale(), 1.2f);
+  }
   view->setDelegate(nullptr);
 }
 
