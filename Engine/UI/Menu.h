@@ -6,8 +6,9 @@
 // only while the menu is running, visible, enabled and so is every ancestor; it then selects the
 // topmost visible, enabled item under the finger (by the item's content rectangle). Moving
 // re-tracks: leaving the item unselects it, entering another selects that one. Lifting the finger
-// on the selected item activates it; a cancel only unselects. A touch that hits no item is not
-// claimed, so handlers behind the menu still get it.
+// on the selected item activates it; a cancel only unselects. A touch that hits no item, or lands
+// outside a clipping scroll view the menu sits in, is not claimed, so handlers behind the menu
+// still get it.
 
 #include <initializer_list>
 #include <vector>

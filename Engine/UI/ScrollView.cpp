@@ -300,7 +300,7 @@ void ScrollView::registerWithTouchDispatcher() {
 bool ScrollView::onTouchBegan(Touch* touch) {
   if (!acceptsTouches(this) || m_touches.size() >= 2) return false;
   const Vec2 p = convertTouchToNodeSpace(touch);
-  if (!Rect(Vec2(), m_viewSize).containsPoint(p)) return false;
+  if (!Rect(Vec2(), m_viewSize).containsPoint(p) || !touchIsUnclipped(this, touch)) return false;
   m_touches.emplace_back(touch);
   if (m_touches.size() == 1) {
     stopMotion();

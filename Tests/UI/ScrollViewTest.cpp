@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "Sprites/Sprite.h"
+#include "UI/ControlButton.h"
+#include "UI/Menu.h"
+#include "UI/MenuItem.h"
 #include "UI/ScrollView.h"
 #include "UITestSupport.h"
 
@@ -207,6 +210,41 @@ TEST_F(ScrollViewTest, ClaimsTouchesInsideTheViewWithoutSwallowing) {
   view->setVisible(false);
   drag({30});
   EXPECT_EQ(view->getContentOffset(), Vec2(0, -400));
+}
+
+TEST_F(ScrollViewTest, WidgetsScrolledOutOfSightTakeNoTouches) {
+  struct Target : kv::Ref {
+    void onItem(kv::Ref*) { ++items; }
+    void onButton(kv::Ref*, uint32_t) { ++buttons; }
+    bool init() { return true; }
+    int items = 0, buttons = 0;
+  };
+  kv::RefPtr<Target> target(kv::createAutoreleased<Target>());
+  // Content y 0…1000; the view shows 800…1000 at the start (offset −800).
+  view->setContentOffset({0, -800});
+  kv::MenuItem* item = kv::MenuItem::create(target.get(), menu_selector(Target::onItem));
+  item->setContentSize({50, 50});
+  item->setPosition(100, 900);  // on screen at (200, 200)
+  kv::Menu* menu = kv::Menu::create(item);
+  view->getContainer()->addChild(menu);
+  kv::ControlButton* button = kv::ControlButton::create();
+  button->setPreferredSize({50, 50});
+  button->setPosition(100, 700);  // below the view: on screen at (200, 0)
+  button->addTargetWithActionForControlEvents(target.get(), cccontrol_selector(Target::onButton),
+                                              kv::ControlEvent::TouchUpInside);
+  view->getContainer()->addChild(button);
+  tap({200, 200});
+  tap({200, 0});
+  EXPECT_EQ(target->items, 1);
+  EXPECT_EQ(target->buttons, 0) << "the button is scrolled out of the view";
+  view->setContentOffset({0, -600});  // now the button shows at (200, 200) and the item above the view
+  tap({200, 200});
+  tap({200, 400});
+  EXPECT_EQ(target->items, 1);
+  EXPECT_EQ(target->buttons, 1);
+  view->setClippingToBounds(false);  // nothing hidden any more
+  tap({200, 400});
+  EXPECT_EQ(target->items, 2);
 }
 
 TEST_F(ScrollViewTest, ClipsToTheViewRectangleInWorldSpace) {
