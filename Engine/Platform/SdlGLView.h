@@ -1,0 +1,72 @@
+#pragma once
+// The desktop window as the engine's view: an SDL2 window with an OpenGL ES 2.0 context.
+//
+// pollEvents() carries the window system's events into the engine, queued for the next frame:
+// - the mouse as touches (DesktopTouches: left button = touch 0, right-button drag = a second,
+//   mirrored touch for pinching, wheel = pinch steps);
+// - Escape = the back key, F1 or the Menu key = the menu key (key repeats are ignored);
+// - while a text-input delegate is attached: typed text, Return = "\n", Backspace = delete
+//   backward (repeats allowed);
+// - a resized window refits the design resolution; minimising / restoring sends the application
+//   to the background / foreground; losing focus cancels a mouse gesture.
+// Closing the window lets one more frame run (the view's last frame), then pollEvents() is false.
+//
+// Frames are paced by sleeping until the next one is due; a host that fell behind restarts the
+// pace instead of rushing to catch up (dt stays fixed either way).
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Platform/DesktopTouches.h"
+#include "Platform/GLView.h"
+#include "Platform/SdlGLContext.h"
+
+union SDL_Event;
+
+namespace kv {
+
+class SdlGLView : public GLView {
+ public:
+  // nullptr (reason in *error) when no window or GL ES 2.0 context can be made.
+  static SdlGLView* create(const SdlGLContext::Options& options, std::string* error = nullptr);
+
+  // 0 = no limit. The frame-th poll is the last frame; the next poll returns false.
+  void setFrameLimit(uint64_t frames) { m_frameLimit = frames; }
+  uint64_t getPolledFrames() const { return m_polled; }
+  // True while the frame that is running is the last one (frame limit reached or window closed).
+  bool isLastFrame() const;
+
+  // Called after every frame is drawn and before it is shown (screenshots read it here).
+  void setFrameEndHandler(std::function<void()> handler) { m_frameEnd = std::move(handler); }
+
+  SdlGLContext& context() { return *m_context; }
+
+  bool pollEvents() override;
+  void swapBuffers() override;
+  void waitForNextFrame(double intervalSeconds) override;
+
+ private:
+  bool init(std::unique_ptr<SdlGLContext> context);
+  void handleEvent(const SDL_Event& event);
+  void syncFrameSize();
+  void syncTextInput();
+  void forwardTouches();
+  // Window coordinates → drawable pixels (they differ on high-density screens).
+  void toPixels(float& x, float& y) const;
+
+  std::unique_ptr<SdlGLContext> m_context;
+  DesktopTouches m_touches;
+  std::vector<SyntheticTouch> m_pending;
+  std::function<void()> m_frameEnd;
+  uint64_t m_frameLimit = 0;
+  uint64_t m_polled = 0;
+  bool m_closeRequested = false;
+  bool m_lastFrameRun = false;
+  bool m_textInput = false;
+  std::chrono::steady_clock::time_point m_nextFrame{};
+};
+
+}  // namespace kv

@@ -1,0 +1,183 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace kvhost {
+
+namespace {
+
+// Decimal digits only (no sign, no spaces), at most `max`.
+bool parseUnsigned(const std::string& text, uint64_t max, uint64_t* out) {
+  if (text.empty() || text.size() > 20) return false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (max - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  *out = value;
+  return true;
+}
+
+bool parseSize(const std::string& text, int* width, int* height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  uint64_t w = 0, h = 0;
+  if (!parseUnsigned(text.substr(0, x), kMaxWindowSide, &w)) return false;
+  if (!parseUnsigned(text.substr(x + 1), kMaxWindowSide, &h)) return false;
+  if (w == 0 || h == 0) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+std::optional<kv::TargetPlatform> parsePlatform(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (text == "android") return kv::TargetPlatform::Android;
+  if (text == "iphone") return kv::TargetPlatform::iPhone;
+  if (text == "ipad") return kv::TargetPlatform::iPad;
+  if (text == "desktop") return kv::TargetPlatform::Linux;
+  return std::nullopt;
+}
+
+ParseResult fail(std::string error) {
+  ParseResult r;
+  r.error = std::move(error);
+  return r;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  HostOptions& o = result.options;
+  std::vector<std::string> seen;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (name.rfind("--", 0) != 0) return fail("unexpected argument '" + name + "'");
+    if (const size_t eq = name.find('='); eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) return fail(name + " given twice");
+    seen.push_back(name);
+
+    const bool takesValue = name == "--frames" || name == "--screenshot" || name == "--size" ||
+                            name == "--resources" || name == "--writable" || name == "--seed" ||
+                            name == "--platform";
+    const bool isFlag = name == "--help" || name == "--headless" || name == "--trace" || name == "--no-audio";
+    if (!takesValue && !isFlag) return fail("unknown option '" + name + "'");
+    if (isFlag) {
+      if (inlineValue) return fail(name + " takes no value");
+      if (name == "--help") o.help = true;
+      if (name == "--headless") o.headless = true;
+      if (name == "--trace") o.trace = true;
+      if (name == "--no-audio") o.noAudio = true;
+      continue;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return fail(name + " needs a value");
+    }
+
+    if (name == "--frames") {
+      uint64_t n = 0;
+      if (!parseUnsigned(value, kMaxFrames, &n) || n == 0) {
+        return fail("--frames wants a whole number from 1 to " + std::to_string(kMaxFrames) + ", not '" + value + "'");
+      }
+      o.frames = n;
+    } else if (name == "--size") {
+      if (!parseSize(value, &o.width, &o.height)) {
+        return fail("--size wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxWindowSide) + ", not '" + value + "'");
+      }
+    } else if (name == "--seed") {
+      uint64_t n = 0;
+      if (!parseUnsigned(value, UINT32_MAX, &n)) {
+        return fail("--seed wants a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not '" + value + "'");
+      }
+      o.seed = static_cast<uint32_t>(n);
+    } else if (name == "--platform") {
+      o.platform = parsePlatform(value);
+      if (!o.platform) return fail("--platform wants android, iphone, ipad or desktop, not '" + value + "'");
+    } else {
+      if (value.empty()) return fail(name + " needs a non-empty value");
+      if (name == "--screenshot") o.screenshot = value;
+      if (name == "--resources") o.resources = value;
+      if (name == "--writable") o.writable = value;
+    }
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    return fail("--screenshot needs the window's renderer; --headless draws nothing to capture");
+  }
+  result.ok = true;
+  return result;
+}
+
+std::string defaultResourceRoot(const std::string& programDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path path = fs::weakly_canonical(fs::path(programDir) / ".." / ".." / "Resources", ec);
+  if (ec) return (fs::path(programDir) / ".." / ".." / "Resources").lexically_normal().string();
+  return path.string();
+}
+
+bool resolvePaths(HostOptions& options, const std::string& programDir, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (options.resources.empty()) options.resources = defaultResourceRoot(programDir);
+  if (!fs::is_directory(options.resources, ec)) {
+    *error = "the resource folder '" + options.resources + "' does not exist or is not a folder";
+    return false;
+  }
+  if (!options.screenshot.empty()) {
+    // Found out now rather than after a long run.
+    fs::path folder = fs::path(options.screenshot).parent_path();
+    if (folder.empty()) folder = ".";
+    ec.clear();
+    if (!fs::is_directory(folder, ec)) {
+      *error = "the screenshot folder '" + folder.string() + "' does not exist";
+      return false;
+    }
+  }
+  if (!options.writable.empty()) {
+    ec.clear();
+    if (!fs::exists(options.writable, ec)) fs::create_directories(options.writable, ec);
+    if (ec || !fs::is_directory(options.writable, ec)) {
+      *error = "the writable folder '" + options.writable + "' is not a folder and cannot be made one";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string usageText(const std::string& defaultResources) {
+  return "usage: korvane [options]\n"
+         "  --headless          no window: null renderer, null audio\n"
+         "  --frames N          quit after N frames (1 to 1000000000)\n"
+         "  --screenshot FILE   write the last frame as PNG (JPEG for .jpg/.jpeg); needs the window\n"
+         "  --size WxH          window size in pixels (default 1136x640)\n"
+         "  --resources DIR     resource root, the folder holding \"iphone\"\n"
+         "                      (default: ../../Resources from the program, here\n"
+         "                      " + defaultResources + ")\n"
+         "  --writable DIR      where the game writes its settings and save (made if missing)\n"
+         "  --seed N            seed the random sources (0 to 4294967295)\n"
+         "  --trace             print \"scene: <class>\" per scene change and \"message: <title>: <text>\"\n"
+         "                      per message box on standard output\n"
+         "  --no-audio          no sound device\n"
+         "  --platform P        android, iphone, ipad or desktop: the platform the game is told\n"
+         "  --help              this text\n"
+         "Mouse: left button = touch; right-button drag = two-finger pinch around the window centre;\n"
+         "wheel = pinch steps. Keys: Escape = back, F1 or Menu = menu.\n";
+}
+
+}  // namespace kvhost

@@ -1,0 +1,56 @@
+#pragma once
+// The command line of the desktop program `korvane`.
+//
+// parseCommandLine() only reads the words (no file system); resolvePaths() then fills in and
+// checks the folders. Both report a bad argument as a one-line reason; the program prints it with
+// the usage text and exits with status 2. Options take their value as the next word or after '='
+// ("--frames 60", "--frames=60"); each option may be given once.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Application.h"
+
+namespace kvhost {
+
+struct HostOptions {
+  bool help = false;
+  bool headless = false;         // no window: null renderer, null audio
+  uint64_t frames = 0;           // quit after this many frames; 0 = run until the game ends
+  std::string screenshot;        // PNG (JPEG for .jpg/.jpeg) of the last frame; "" = none
+  int width = 1136, height = 640;
+  std::string resources;         // the folder holding "iphone"; "" = the default
+  std::string writable;          // "" = the file utilities' default
+  std::optional<uint32_t> seed;  // seeds the game's and the engine's random sources
+  bool trace = false;            // "scene: <class>" and "message: <title>: <text>" on stdout
+  bool noAudio = false;
+  std::optional<kv::TargetPlatform> platform;
+};
+
+struct ParseResult {
+  bool ok = false;
+  HostOptions options;
+  std::string error;  // when !ok
+};
+
+// The words after the program name.
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// Largest frame count and window side accepted.
+constexpr uint64_t kMaxFrames = 1'000'000'000;
+constexpr int kMaxWindowSide = 16384;
+
+// The default resource root: "../../Resources" from the program's folder, which is the build
+// tree's packaged Resources folder (build/Host/Desktop/korvane → build/Resources).
+std::string defaultResourceRoot(const std::string& programDir);
+
+// Fills in the default resource root and checks that it is a folder, checks that the screenshot's
+// folder exists, and creates the writable folder when it is missing. False with a reason when any
+// of them is unusable.
+bool resolvePaths(HostOptions& options, const std::string& programDir, std::string* error);
+
+std::string usageText(const std::string& defaultResources);
+
+}  // namespace kvhost

@@ -1,0 +1,47 @@
+#include "FrameHooks.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace kvhost {
+
+std::string sceneClassName(const kv::Scene& scene) {
+  const char* mangled = typeid(scene).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : mangled;
+  std::free(demangled);
+  // Classes local to one file carry this prefix; the class name alone is what a reader looks for.
+  const std::string local = "(anonymous namespace)::";
+  for (size_t at = name.find(local); at != std::string::npos; at = name.find(local)) name.erase(at, local.size());
+  return name;
+}
+
+void SceneTracer::check(kv::Scene* running) {
+  if (running == m_last.get()) return;
+  m_last.reset(running);
+  if (!running) return;
+  std::fprintf(m_out, "scene: %s\n", sceneClassName(*running).c_str());
+  std::fflush(m_out);
+}
+
+std::string messageLine(const std::string& title, const std::string& text) {
+  std::string line = "message: ";
+  for (const std::string* part : {&title, &text}) {
+    for (char c : *part) {
+      if (c == '\n') {
+        line += "\\n";
+      } else if (c == '\r') {
+        line += "\\r";
+      } else {
+        line += c;
+      }
+    }
+    if (part == &title) line += ": ";
+  }
+  return line;
+}
+
+}  // namespace kvhost

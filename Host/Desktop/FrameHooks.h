@@ -1,0 +1,32 @@
+#pragma once
+// What the desktop program does at the end of every frame, after the scene was drawn and before
+// it is shown: print the scene change (--trace) and, on the last frame, write the screenshot.
+
+#include <cstdio>
+#include <string>
+
+#include "Base/Ref.h"
+#include "Core/Scene.h"
+
+namespace kvhost {
+
+// The dynamic class of a scene, demangled, without "(anonymous namespace)::" ("DemoScene",
+// "kv::Scene").
+std::string sceneClassName(const kv::Scene& scene);
+
+// One line per change of the running scene: "scene: <class name>".
+class SceneTracer {
+ public:
+  explicit SceneTracer(std::FILE* out) : m_out(out) {}
+  void check(kv::Scene* running);
+
+ private:
+  std::FILE* m_out;
+  // Held, so a new scene that reuses a freed scene's address still counts as a change.
+  kv::RefPtr<kv::Scene> m_last;
+};
+
+// "message: <title>: <text>" with line breaks shown as "\n", so each message box stays one line.
+std::string messageLine(const std::string& title, const std::string& text);
+
+}  // namespace kvhost

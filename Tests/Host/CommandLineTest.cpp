@@ -1,0 +1,84 @@
+// What the accepted words mean (the refused ones are the program test's table).
+
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+
+namespace {
+
+using kvhost::parseCommandLine;
+
+TEST(HostCommandLine, NoArgumentsGiveTheDefaults) {
+  const kvhost::ParseResult r = parseCommandLine({});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 0u);
+  EXPECT_EQ(r.options.width, 1136);
+  EXPECT_EQ(r.options.height, 640);
+  EXPECT_FALSE(r.options.seed.has_value());
+  EXPECT_FALSE(r.options.platform.has_value());
+  EXPECT_TRUE(r.options.resources.empty());
+}
+
+TEST(HostCommandLine, EveryOptionTakesItsValueInBothForms) {
+  for (const bool inlineForm : {false, true}) {
+    std::vector<std::string> args;
+    auto add = [&](const std::string& name, const std::string& value) {
+      if (inlineForm) {
+        args.push_back(name + "=" + value);
+      } else {
+        args.push_back(name);
+        args.push_back(value);
+      }
+    };
+    add("--frames", "1000000000");
+    add("--size", "1x16384");
+    add("--seed", "4294967295");
+    add("--platform", "iPad");
+    add("--screenshot", "out/shot.png");
+    add("--resources", "res");
+    add("--writable", "w");
+    args.insert(args.end(), {"--trace", "--no-audio"});
+    const kvhost::ParseResult r = parseCommandLine(args);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.frames, 1000000000u);
+    EXPECT_EQ(r.options.width, 1);
+    EXPECT_EQ(r.options.height, 16384);
+    EXPECT_EQ(r.options.seed, 4294967295u);
+    EXPECT_EQ(r.options.platform, kv::TargetPlatform::iPad);
+    EXPECT_EQ(r.options.screenshot, "out/shot.png");
+    EXPECT_EQ(r.options.resources, "res");
+    EXPECT_EQ(r.options.writable, "w");
+    EXPECT_TRUE(r.options.trace);
+    EXPECT_TRUE(r.options.noAudio);
+  }
+}
+
+TEST(HostCommandLine, PlatformNamesMapToTheEnginesPlatforms) {
+  const std::pair<const char*, kv::TargetPlatform> table[] = {
+      {"android", kv::TargetPlatform::Android},
+      {"iphone", kv::TargetPlatform::iPhone},
+      {"IPHONE", kv::TargetPlatform::iPhone},
+      {"ipad", kv::TargetPlatform::iPad},
+      {"desktop", kv::TargetPlatform::Linux},
+  };
+  for (const auto& [name, platform] : table) {
+    const kvhost::ParseResult r = parseCommandLine({"--platform", name});
+    ASSERT_TRUE(r.ok) << name << ": " << r.error;
+    EXPECT_EQ(r.options.platform, platform) << name;
+  }
+}
+
+TEST(HostCommandLine, ValueThatLooksLikeAnOptionIsStillTheValue) {
+  // "--screenshot --trace" names a file called "--trace"; nothing is silently swallowed either way.
+  const kvhost::ParseResult r = parseCommandLine({"--screenshot", "--trace"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.screenshot, "--trace");
+  EXPECT_FALSE(r.options.trace);
+}
+
+TEST(HostCommandLine, DefaultResourceRootIsTwoFoldersUpFromTheProgram) {
+  EXPECT_EQ(kvhost::defaultResourceRoot("/tmp/kv-no-such/build/Host/Desktop"), "/tmp/kv-no-such/build/Resources");
+}
+
+}  // namespace

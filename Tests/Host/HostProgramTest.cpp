@@ -1,0 +1,187 @@
+// The built program, run as a player or a script would run it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "HostTestSupport.h"
+#include "Sprites/Image.h"
+
+namespace {
+
+using hosttest::runKorvane;
+using hosttest::RunResult;
+using hosttest::ScratchDir;
+using hosttest::splitLines;
+
+class HostProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(dir.path().empty()) << "no scratch folder"; }
+  std::string at(const std::string& name) const { return dir.path() + "/" + name; }
+  // Every run writes into the scratch folder, never into the user's data.
+  RunResult run(std::vector<std::string> args) {
+    args.push_back("--writable");
+    args.push_back(at("writable"));
+    return runKorvane(args, dir.path());
+  }
+  // The window runs need a GL ES context (Mesa's offscreen driver); without one they skip.
+  bool noWindow(const RunResult& r) const { return r.exitCode == 1 && r.err.find("no window") != std::string::npos; }
+
+  ScratchDir dir;
+};
+
+TEST_F(HostProgram, HeadlessRunEndsAfterItsFramesAndTracesTheSceneOnce) {
+  const RunResult r = run({"--headless", "--frames", "30", "--trace", "--seed", "7", "--platform", "android"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = splitLines(r.out);
+  ASSERT_FALSE(lines.empty()) << "no trace at all";
+  EXPECT_EQ(lines.front().rfind("scene: ", 0), 0u) << lines.front();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool known = lines[i].rfind("scene: ", 0) == 0 || lines[i].rfind("message: ", 0) == 0;
+    EXPECT_TRUE(known) << "stray output line: " << lines[i];
+    // A scene line is printed on a change only, never once a frame.
+    if (i > 0) {
+      EXPECT_NE(lines[i], lines[i - 1]);
+    }
+  }
+  EXPECT_LT(lines.size(), 30u);
+}
+
+TEST_F(HostProgram, WithoutTraceStandardOutputStaysEmpty) {
+  const RunResult r = run({"--headless", "--frames", "5"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(HostProgram, WritableFolderIsMadeWhenMissing) {
+  const RunResult r = runKorvane({"--headless", "--frames", "1", "--writable", at("a/b/c")}, dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_directory(at("a/b/c")));
+}
+
+TEST_F(HostProgram, WindowedRunWritesANonBlankScreenshotOfTheFrameSize) {
+  const RunResult r = run({"--frames", "20", "--size", "320x200", "--no-audio", "--trace", "--screenshot", "shot.png"});
+  if (noWindow(r)) GTEST_SKIP() << "no GL ES window here: " << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("scene: ", 0), 0u) << r.out;
+
+  std::ifstream file(at("shot.png"), std::ios::binary);
+  char magic[8] = {};
+  file.read(magic, 8);
+  ASSERT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << "not a PNG file";
+
+  kv::Image image;
+  ASSERT_TRUE(image.initWithImageFile(at("shot.png")));
+  ASSERT_EQ(image.getWidth(), 320);
+  ASSERT_EQ(image.getHeight(), 200);
+  // Not blank: more than one colour, and not all black.
+  const std::vector<uint8_t>& px = image.getData();
+  bool varied = false, lit = false;
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    if (px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2]) varied = true;
+    if (px[i] > 0 || px[i + 1] > 0 || px[i + 2] > 0) lit = true;
+  }
+  EXPECT_TRUE(varied && lit) << "the screenshot is blank";
+}
+
+TEST_F(HostProgram, ScreenshotThatCannotBeWrittenFailsTheRun) {
+  // A folder already stands where the file would go.
+  std::filesystem::create_directory(at("taken.png"));
+  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "taken.png"});
+  if (noWindow(r)) GTEST_SKIP() << "no GL ES window here: " << r.err;
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
+}
+
+TEST_F(HostProgram, HelpPrintsUsageWithTheDefaultResourceFolder) {
+  const RunResult r = run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("usage: korvane"), std::string::npos);
+  const std::string resources =
+      std::filesystem::weakly_canonical(std::filesystem::path(KV_BINARY_DIR) / "Resources").string();
+  EXPECT_NE(r.out.find(resources), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(HostProgram, PlayScriptRunsHeadlessWhenThereIsNoDisplay) {
+  const std::string script = std::string(KV_SOURCE_DIR) + "/scripts/play.sh";
+  // Its own default run (600 frames with the trace), then options passed through.
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{},
+                                                std::vector<std::string>{"--frames", "3", "--seed", "1"}}) {
+    std::vector<std::string> command = {"/bin/bash", script, KV_BINARY_DIR};
+    command.insert(command.end(), extra.begin(), extra.end());
+    const RunResult r = hosttest::runProgram(command, dir.path(), false);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("no display: running headless", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("scene: ") != std::string::npos, extra.empty()) << r.out;
+  }
+}
+
+struct BadArguments {
+  std::vector<std::string> args;
+  const char* reason;  // a piece of the one-line reason
+};
+
+void PrintTo(const BadArguments& row, std::ostream* os) {
+  for (const std::string& a : row.args) *os << "[" << a << "]";
+}
+
+class HostBadArguments : public HostProgram, public ::testing::WithParamInterface<BadArguments> {};
+
+TEST_P(HostBadArguments, PrintUsageAndExitWithStatus2) {
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args) {
+    if (a == "$FILE") {
+      std::ofstream(at("plain-file")) << "x";
+      a = at("plain-file");
+    } else if (a == "$UNDER_FILE") {
+      std::ofstream(at("plain-file")) << "x";
+      a = at("plain-file/sub");
+    }
+  }
+  // No --writable of the fixture here: some rows test that option itself.
+  const RunResult r = runKorvane(args, dir.path());
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("usage: korvane"), std::string::npos);
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostBadArguments,
+    ::testing::Values(
+        BadArguments{{"--fullscreen"}, "unknown option '--fullscreen'"},
+        BadArguments{{"-h"}, "unexpected argument '-h'"},
+        BadArguments{{"--headless", "extra"}, "unexpected argument 'extra'"},
+        BadArguments{{"--frames"}, "--frames needs a value"},
+        BadArguments{{"--frames", "0"}, "--frames wants"},
+        BadArguments{{"--frames", "-5"}, "--frames wants"},
+        BadArguments{{"--frames", "12x"}, "--frames wants"},
+        BadArguments{{"--frames", " 12"}, "--frames wants"},
+        BadArguments{{"--frames", "99999999999999999999999"}, "--frames wants"},
+        BadArguments{{"--frames", "1000000001"}, "--frames wants"},
+        BadArguments{{"--frames", "1", "--frames=2"}, "--frames given twice"},
+        BadArguments{{"--size", "800"}, "--size wants"},
+        BadArguments{{"--size", "0x600"}, "--size wants"},
+        BadArguments{{"--size", "800x"}, "--size wants"},
+        BadArguments{{"--size", "800x600x2"}, "--size wants"},
+        BadArguments{{"--size", "-800x600"}, "--size wants"},
+        BadArguments{{"--size", "16385x600"}, "--size wants"},
+        BadArguments{{"--seed", "-1"}, "--seed wants"},
+        BadArguments{{"--seed", "4294967296"}, "--seed wants"},
+        BadArguments{{"--seed", "0x10"}, "--seed wants"},
+        BadArguments{{"--platform", "windows"}, "--platform wants"},
+        BadArguments{{"--platform", "linux"}, "--platform wants"},
+        BadArguments{{"--platform="}, "--platform wants"},
+        BadArguments{{"--screenshot", ""}, "--screenshot needs a non-empty value"},
+        BadArguments{{"--headless", "--screenshot", "shot.png"}, "--headless draws nothing"},
+        BadArguments{{"--screenshot", "missing-folder/shot.png"}, "screenshot folder 'missing-folder'"},
+        BadArguments{{"--trace=yes"}, "--trace takes no value"},
+        BadArguments{{"--resources", "/nonexistent/korvane-resources"}, "resource folder"},
+        BadArguments{{"--resources", "$FILE"}, "resource folder"},
+        BadArguments{{"--headless", "--writable", "$UNDER_FILE"}, "writable folder"},
+        BadArguments{{"--headless", "--writable", "$FILE"}, "writable folder"}));
+
+}  // namespace

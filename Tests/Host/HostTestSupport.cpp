@@ -1,0 +1,93 @@
+#include "HostTestSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace hosttest {
+
+ScratchDir::ScratchDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-host-XXXXXX").string();
+  if (mkdtemp(pattern.data())) m_path = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+}
+
+namespace {
+std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+RunResult runProgram(const std::vector<std::string>& command, const std::string& workDir, bool withDisplay) {
+  RunResult result;
+  const std::string outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
+
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const bool display = entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0;
+    if (display && !withDisplay) continue;
+    if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0 ||
+        entry.rfind("XDG_DATA_HOME=", 0) == 0) {
+      continue;
+    }
+    env.push_back(entry);
+  }
+  if (withDisplay && !std::getenv("DISPLAY")) env.push_back("SDL_VIDEODRIVER=offscreen");
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  env.push_back("XDG_DATA_HOME=" + workDir);
+
+  std::vector<std::string> argv = command;
+  std::vector<char*> argvp, envp;
+  for (std::string& a : argv) argvp.push_back(a.data());
+  argvp.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The child starts in workDir so relative paths (a screenshot name) land there.
+  posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return result;
+
+  int status = 0;
+  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  result.out = readWhole(outPath);
+  result.err = readWhole(errPath);
+  return result;
+}
+
+RunResult runKorvane(const std::vector<std::string>& args, const std::string& workDir) {
+  std::vector<std::string> argv = {KORVANE_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv, workDir, true);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace hosttest
