@@ -16,6 +16,7 @@
 // needsLayout() so the button follows.
 
 #include <map>
+#include <string>
 
 #include "Base/Color.h"
 #include "UI/Control.h"
@@ -29,6 +30,8 @@ class ControlButton : public Control {
   static ControlButton* create();
   static ControlButton* create(Scale9Sprite* background);
   static ControlButton* create(Node* title, Scale9Sprite* background);
+  // A TrueType label title ("" = the default font) and no background yet.
+  static ControlButton* create(const std::string& title, const std::string& fontName, float fontSize);
   bool init() override { return initWithTitleAndBackground(nullptr, nullptr); }
   bool initWithTitleAndBackground(Node* title, Scale9Sprite* background);
   ~ControlButton() override;
