@@ -180,13 +180,13 @@ Vec2 ParticleSystem::currentOrigin() const {
   return Vec2();
 }
 
-Vec2 ParticleSystem::originInNodeSpace(const Vec2& startPos) const {
+AffineTransform ParticleSystem::originToNodeTransform() const {
   switch (m_positionType) {
-    case ParticlePositionType::Free: return convertToNodeSpace(startPos);
-    case ParticlePositionType::Relative: return parentToNodeTransform().apply(startPos);
+    case ParticlePositionType::Free: return worldToNodeTransform();
+    case ParticlePositionType::Relative: return parentToNodeTransform();
     case ParticlePositionType::Grouped: break;
   }
-  return Vec2();
+  return AffineTransform();
 }
 
 void ParticleSystem::initParticle(Particle& p) {
@@ -273,8 +273,10 @@ void ParticleSystem::update(float dt) {
 const std::vector<Quad>& ParticleSystem::getQuads() const {
   m_quads.clear();
   const bool premultiply = m_texture && m_texture->hasPremultipliedAlpha();
+  // One transform for every particle (Grouped origins are zero and stay zero).
+  const AffineTransform toNode = originToNodeTransform();
   for (const Particle& p : m_particles) {
-    const Vec2 c = p.pos + originInNodeSpace(p.startPos);
+    const Vec2 c = p.pos + toNode.apply(p.startPos);
     const float h = p.size / 2;
     // Spin is clockwise on screen, as node rotation.
     const float r = -p.rotation * kDegToRad;

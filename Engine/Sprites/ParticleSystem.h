@@ -143,8 +143,8 @@ class ParticleSystem : public Node {
   void setColorParam(Color4F& field, const Color4F& value, const char* what);
   // The current emission origin in the space particles are kept in.
   Vec2 currentOrigin() const;
-  // A particle's origin carried back into node space at draw time.
-  Vec2 originInNodeSpace(const Vec2& startPos) const;
+  // Carries particle origins back into node space at draw time.
+  AffineTransform originToNodeTransform() const;
 
   std::vector<Particle> m_particles;
   unsigned m_totalParticles = 0;

@@ -145,7 +145,6 @@ Rect Scale9Sprite::getCentreRect() const {
       c.origin.x + c.size.width > size.width || c.origin.y + c.size.height > size.height) {
     logError("Scale9Sprite: cap insets (%g, %g, %g, %g) do not fit a %g x %g frame; using the centre third",
              c.origin.x, c.origin.y, c.size.width, c.size.height, size.width, size.height);
-    const_cast<Scale9Sprite*>(this)->m_capInsets = Rect();
     return third;
   }
   return c;

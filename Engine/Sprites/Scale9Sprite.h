@@ -8,7 +8,7 @@
 // replaced by the centre third.
 //
 // Sizes: the content size (setContentSize or setPreferredSize, the same thing) is what is drawn;
-// it starts as the frame's size. When it is smaller than the two fixed caps of an axis, the caps
+// it starts as the frame's rectangle size (trimmed art is cut as it is stored). When it is smaller than the two fixed caps of an axis, the caps
 // shrink in proportion and the centre gets nothing, so nothing ever overlaps or turns inside out.
 //
 // Colour and opacity are the node's displayed values; cascading is on, so children (a title, an

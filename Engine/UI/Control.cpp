@@ -85,7 +85,7 @@ void Control::registerWithTouchDispatcher() {
 }
 
 bool Control::isTouchInside(Touch* touch) const {
-  return Rect(Vec2(), getContentSize()).containsPoint(convertTouchToNodeSpace(touch));
+  return Rect(Vec2(), getContentSize()).containsPoint(convertTouchToNodeSpace(touch)) && touchIsUnclipped(this, touch);
 }
 
 void Control::cleanup() {

@@ -63,7 +63,7 @@ class Control : public Layer, public Enablable {
   void sendActionsForControlEvents(uint32_t events);
 
   void registerWithTouchDispatcher() override;
-  // The touch lies inside the control's content rectangle.
+  // The touch lies inside the control's content rectangle, where no clipping scroll view hides it.
   bool isTouchInside(Touch* touch) const;
   void cleanup() override;
 

@@ -6,6 +6,7 @@
 #include "Base/Log.h"
 #include "Input/Touch.h"
 #include "Sprites/Scale9Sprite.h"
+#include "Text/LabelTTF.h"
 
 namespace kv {
 
@@ -24,6 +25,10 @@ ControlButton* ControlButton::create(Node* title, Scale9Sprite* background) {
   ControlButton* b = createAutoreleased<ControlButton>();
   if (b && !b->initWithTitleAndBackground(title, background)) return nullptr;
   return b;
+}
+
+ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize) {
+  return create(LabelTTF::create(title, fontName, fontSize), nullptr);
 }
 
 bool ControlButton::initWithTitleAndBackground(Node* title, Scale9Sprite* background) {

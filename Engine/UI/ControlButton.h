@@ -12,8 +12,11 @@
 // in and out updates the highlight (DragEnter / DragExit, DragInside / DragOutside); lifting
 // sends TouchUpInside when the finger is still inside, else TouchUpOutside; a cancel sends
 // TouchCancel. Hidden or disabled (itself or an ancestor) → no touches.
+// The title is any node (a label, an icon): after changing its size (new text), call
+// needsLayout() so the button follows.
 
 #include <map>
+#include <string>
 
 #include "Base/Color.h"
 #include "UI/Control.h"
@@ -27,6 +30,8 @@ class ControlButton : public Control {
   static ControlButton* create();
   static ControlButton* create(Scale9Sprite* background);
   static ControlButton* create(Node* title, Scale9Sprite* background);
+  // A TrueType label title ("" = the default font) and no background yet.
+  static ControlButton* create(const std::string& title, const std::string& fontName, float fontSize);
   bool init() override { return initWithTitleAndBackground(nullptr, nullptr); }
   bool initWithTitleAndBackground(Node* title, Scale9Sprite* background);
   ~ControlButton() override;
@@ -51,8 +56,6 @@ class ControlButton : public Control {
   void onTouchEnded(Touch* touch) override;
   void onTouchCancelled(Touch* touch) override;
   void onExit() override;
-
- protected:
   void needsLayout() override;
 
  private:

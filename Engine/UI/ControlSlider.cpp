@@ -123,7 +123,7 @@ bool ControlSlider::onTouchBegan(Touch* touch) {
   const Vec2 p = convertTouchToNodeSpace(touch);
   const float halfThumb = m_thumb->getContentSize().width / 2;
   const Rect area(-halfThumb, 0, getContentSize().width + 2 * halfThumb, getContentSize().height);
-  if (!area.containsPoint(p)) return false;
+  if (!area.containsPoint(p) || !touchIsUnclipped(this, touch)) return false;
   m_tracking = true;
   m_touchId = touch->getID();
   setHighlighted(true);

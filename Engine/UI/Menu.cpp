@@ -39,6 +39,7 @@ void Menu::registerWithTouchDispatcher() {
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
+  if (!touchIsUnclipped(this, touch)) return nullptr;
   const auto& children = getChildren();
   // Topmost first: the reverse of draw order.
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -58,7 +59,7 @@ void Menu::select(MenuItem* item) {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-  if (m_tracking || !acceptsTouches(this)) return false;
+  if (m_tracking || !acceptsTouches(this) || !touchIsUnclipped(this, touch)) return false;
   MenuItem* item = itemForTouch(touch);
   if (!item) return false;
   m_tracking = true;

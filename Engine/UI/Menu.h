@@ -6,8 +6,9 @@
 // only while the menu is running, visible, enabled and so is every ancestor; it then selects the
 // topmost visible, enabled item under the finger (by the item's content rectangle). Moving
 // re-tracks: leaving the item unselects it, entering another selects that one. Lifting the finger
-// on the selected item activates it; a cancel only unselects. A touch that hits no item is not
-// claimed, so handlers behind the menu still get it.
+// on the selected item activates it; a cancel only unselects. A touch that hits no item, or lands
+// outside a clipping scroll view the menu sits in, is not claimed, so handlers behind the menu
+// still get it.
 
 #include <initializer_list>
 #include <vector>
@@ -26,6 +27,10 @@ class Menu : public Layer, public Enablable {
   static Menu* create();
   // Null entries are skipped.
   static Menu* create(std::initializer_list<MenuItem*> items);
+  template <class... More>
+  static Menu* create(MenuItem* first, More*... more) {
+    return createWithArray(std::vector<MenuItem*>{first, more...});
+  }
   static Menu* createWithArray(const std::vector<MenuItem*>& items);
   bool init() override;
   bool initWithArray(const std::vector<MenuItem*>& items);

@@ -198,19 +198,21 @@ void ScrollView::setZoomScale(float scale) {
 }
 
 void ScrollView::setMinScale(float scale) {
-  if (!std::isfinite(scale) || scale <= 0 || scale > m_maxScale) {
-    logError("ScrollView: minimum scale %g refused (maximum %g)", scale, m_maxScale);
+  if (!std::isfinite(scale) || scale <= 0) {
+    logError("ScrollView: minimum scale %g refused", scale);
     return;
   }
   m_minScale = scale;
+  m_maxScale = std::max(m_maxScale, scale);
 }
 
 void ScrollView::setMaxScale(float scale) {
-  if (!std::isfinite(scale) || scale <= 0 || scale < m_minScale) {
-    logError("ScrollView: maximum scale %g refused (minimum %g)", scale, m_minScale);
+  if (!std::isfinite(scale) || scale <= 0) {
+    logError("ScrollView: maximum scale %g refused", scale);
     return;
   }
   m_maxScale = scale;
+  m_minScale = std::min(m_minScale, scale);
 }
 
 // --- Motion ---
@@ -298,7 +300,7 @@ void ScrollView::registerWithTouchDispatcher() {
 bool ScrollView::onTouchBegan(Touch* touch) {
   if (!acceptsTouches(this) || m_touches.size() >= 2) return false;
   const Vec2 p = convertTouchToNodeSpace(touch);
-  if (!Rect(Vec2(), m_viewSize).containsPoint(p)) return false;
+  if (!Rect(Vec2(), m_viewSize).containsPoint(p) || !touchIsUnclipped(this, touch)) return false;
   m_touches.emplace_back(touch);
   if (m_touches.size() == 1) {
     stopMotion();

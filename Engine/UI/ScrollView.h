@@ -9,10 +9,11 @@
 // view's top (lists fill from the top).
 //
 // Touch. A targeted handler at the touch priority (0 until set), claiming touches that begin
-// inside the view while it and its ancestors are visible, without swallowing them, so a handler
-// behind it still sees the touch. One finger drags along the allowed direction once it has moved
-// more than kMoveThreshold points (the first move past it is absorbed, so the content never
-// jumps); two fingers pinch the zoom between the minimum and maximum scale.
+// inside the view (and inside any clipping scroll view it sits in) while it and its ancestors
+// are visible, without swallowing them, so a handler behind it still sees the touch. One finger
+// drags along the allowed direction once it has moved more than kMoveThreshold points (the first
+// move past it is absorbed, so the content never jumps); two fingers pinch the zoom between the
+// minimum and maximum scale.
 //
 // Motion. On release after a drag the content keeps gliding with the last move, slowing by
 // kDecelerationPerFrame each 1/60 s; when it is slow, or has run a fifth of the view past an
@@ -83,6 +84,9 @@ class ScrollView : public Layer {
   // Clamped to the scale limits; the point at the view's centre stays put.
   void setZoomScale(float scale);
   float getZoomScale() const;
+  // Limits (1 and 1 to begin with) must be positive and finite. Whichever is set last wins: a
+  // minimum above the maximum raises the maximum too, and the other way round, so the order
+  // of the two calls does not matter.
   void setMinScale(float scale);
   void setMaxScale(float scale);
   float getMinScale() const { return m_minScale; }

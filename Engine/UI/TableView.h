@@ -7,8 +7,8 @@
 // (the view's size across). A vertical top-down table starts showing cell 0 at the top. When
 // every cell fits inside the view the table does not scroll at all (no bounce either).
 //
-// Cells. reloadData() asks for the count again, recycles every shown cell and asks for the
-// visible ones; scrolling recycles the cells that leave the view and asks for those that come
+// Cells. reloadData() asks for the count (and the sizes) again, recycles every shown cell and
+// asks for the visible ones; until the next reload only indices below that count are asked for; scrolling recycles the cells that leave the view and asks for those that come
 // into it. tableCellAtIndex should take a cell from dequeueCell() when there is one. Counts
 // above kMaxCells, non-finite or negative sizes, and null cells from the data source are logged
 // and treated as nothing to show.

@@ -6,6 +6,7 @@
 #include "Sprites/Scale9Sprite.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrame.h"
+#include "Text/LabelTTF.h"
 #include "UI/ControlButton.h"
 #include "UI/ControlSlider.h"
 #include "UITestSupport.h"
@@ -121,6 +122,14 @@ TEST_F(ControlButtonTest, SizeComesFromThePreferredSizeOrTheTitle) {
   b->setTitleColorForState({255, 0, 0}, kv::ControlState::Highlighted);
   b->setHighlighted(true);
   EXPECT_EQ(title->getColor(), kv::Color3B(255, 0, 0));
+  // A text title measures with the real font, headless.
+  kv::ControlButton* text = kv::ControlButton::create("Done", "", 24);
+  auto* label = dynamic_cast<kv::LabelTTF*>(text->getTitleLabel());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "Done");
+  EXPECT_GT(label->getContentSize().width, 0);
+  EXPECT_EQ(text->getContentSize(), kv::Size(label->getContentSize().width + 48, label->getContentSize().height + 24));
+
   LogCapture logs;
   b->setPreferredSize({NAN, 10});
   EXPECT_EQ(b->getContentSize(), kv::Size(112, 96));

@@ -40,7 +40,7 @@ class MenuTest : public UITest {
     b->setTag(2);
     a->setPosition(100, 100);
     b->setPosition(200, 100);
-    menu = kv::Menu::create({a, b});
+    menu = kv::Menu::create(a, b);
     scene->addChild(menu);
   }
   kv::RefPtr<Target> target;

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "Sprites/Sprite.h"
+#include "UI/ControlButton.h"
+#include "UI/Menu.h"
+#include "UI/MenuItem.h"
 #include "UI/ScrollView.h"
 #include "UITestSupport.h"
 
@@ -153,8 +156,10 @@ TEST_F(ScrollViewTest, ZoomStaysWithinItsLimits) {
   LogCapture logs;
   view->setMaxScale(2);
   view->setMinScale(0.5f);
-  view->setMinScale(3);  // above the maximum: refused
+  view->setMinScale(-1);
+  view->setMaxScale(NAN);
   EXPECT_FLOAT_EQ(view->getMinScale(), 0.5f);
+  EXPECT_FLOAT_EQ(view->getMaxScale(), 2);
   view->setZoomScale(5);
   EXPECT_FLOAT_EQ(view->getZoomScale(), 2);
   view->setZoomScale(0.1f);
@@ -176,12 +181,18 @@ TEST_F(ScrollViewTest, ZoomStaysWithinItsLimits) {
   up({400, 200}, 2);
   up({150, 200}, 1);
 
-  // Fixed zoom (minimum = maximum).
-  view->setMinScale(1.2f);
-  view->setMaxScale(1.2f);
-  view->setMinScale(1.2f);
-  view->setZoomScale(1.2f);
-  EXPECT_FLOAT_EQ(view->getZoomScale(), 1.2f);
+  // Fixed zoom (minimum = maximum) in either order of the calls.
+  for (bool minFirst : {true, false}) {
+    view->setMinScale(1);
+    view->setMaxScale(1);
+    view->setZoomScale(1);
+    if (minFirst) view->setMinScale(1.2f);
+    view->setMaxScale(1.2f);
+    if (!minFirst) view->setMinScale(1.2f);
+    view->setZoomScale(1.5f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.2f);
+    EXPECT_FLOAT_EQ(view->getMinScale(), 1.2f);
+  }
   view->setDelegate(nullptr);
 }
 
@@ -199,6 +210,41 @@ TEST_F(ScrollViewTest, ClaimsTouchesInsideTheViewWithoutSwallowing) {
   view->setVisible(false);
   drag({30});
   EXPECT_EQ(view->getContentOffset(), Vec2(0, -400));
+}
+
+TEST_F(ScrollViewTest, WidgetsScrolledOutOfSightTakeNoTouches) {
+  struct Target : kv::Ref {
+    void onItem(kv::Ref*) { ++items; }
+    void onButton(kv::Ref*, uint32_t) { ++buttons; }
+    bool init() { return true; }
+    int items = 0, buttons = 0;
+  };
+  kv::RefPtr<Target> target(kv::createAutoreleased<Target>());
+  // Content y 0…1000; the view shows 800…1000 at the start (offset −800).
+  view->setContentOffset({0, -800});
+  kv::MenuItem* item = kv::MenuItem::create(target.get(), menu_selector(Target::onItem));
+  item->setContentSize({50, 50});
+  item->setPosition(100, 900);  // on screen at (200, 200)
+  kv::Menu* menu = kv::Menu::create(item);
+  view->getContainer()->addChild(menu);
+  kv::ControlButton* button = kv::ControlButton::create();
+  button->setPreferredSize({50, 50});
+  button->setPosition(100, 700);  // below the view: on screen at (200, 0)
+  button->addTargetWithActionForControlEvents(target.get(), cccontrol_selector(Target::onButton),
+                                              kv::ControlEvent::TouchUpInside);
+  view->getContainer()->addChild(button);
+  tap({200, 200});
+  tap({200, 0});
+  EXPECT_EQ(target->items, 1);
+  EXPECT_EQ(target->buttons, 0) << "the button is scrolled out of the view";
+  view->setContentOffset({0, -600});  // now the button shows at (200, 200) and the item above the view
+  tap({200, 200});
+  tap({200, 400});
+  EXPECT_EQ(target->items, 1);
+  EXPECT_EQ(target->buttons, 1);
+  view->setClippingToBounds(false);  // nothing hidden any more
+  tap({200, 400});
+  EXPECT_EQ(target->items, 2);
 }
 
 TEST_F(ScrollViewTest, ClipsToTheViewRectangleInWorldSpace) {
