@@ -16,7 +16,6 @@
 #include <jni.h>
 
 #include <atomic>
-#include <memory>
 
 #include "App/AppDelegate.h"
 #include "App/Jni/JniHelper.h"
@@ -33,7 +32,9 @@
 
 namespace {
 
-std::unique_ptr<kv::Application> g_app;
+// Lives to process end, as the one application object must; never destroyed, so no static
+// destructor runs it down after the engine's services.
+kv::Application* g_app = nullptr;
 JniHostBridge g_bridge;
 std::atomic<bool> g_exitRequested{false};
 
@@ -64,7 +65,11 @@ void firstInit(int width, int height) {
       kv::logError("nativeInit: no GL ES 2.0 renderer (%s); drawing nothing", error.c_str());
     }
   }
-  g_app.reset(kv::createGameApplication());
+  g_app = kv::createGameApplication();
+  if (!g_app) {
+    kv::logError("nativeInit: the game made no application object");
+    return;
+  }
   if (!g_app->applicationDidFinishLaunching()) kv::logError("nativeInit: the launch failed");
 }
 
