@@ -7,6 +7,18 @@
 #include <cmath>
 
 Rgb colourForName(const std::string& name) {
+  // Names that say their colour get it (the dialog button styles), a pressed "_hl" one lighter.
+  struct Named {
+    const char* word;
+    Rgb colour;
+  };
+  constexpr Named named[] = {{"_red", {190, 45, 45}}, {"_yellow", {215, 180, 40}}, {"_dark", {60, 62, 72}}};
+  for (const Named& n : named) {
+    if (name.find(n.word) == std::string::npos) continue;
+    if (name.find("_hl") == std::string::npos) return n.colour;
+    auto lighter = [](uint8_t c) { return static_cast<uint8_t>(c + (255 - c) / 3); };
+    return {lighter(n.colour.r), lighter(n.colour.g), lighter(n.colour.b)};
+  }
   uint32_t hash = 2166136261u;  // FNV-1a
   for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
   const float hue = static_cast<float>(hash % 360);

@@ -18,7 +18,8 @@ struct Rgb {
   uint8_t r, g, b;
 };
 
-// A colour of its own for every name (hue from a hash), bright enough for white text.
+// A colour of its own for every name (hue from a hash), bright enough for white text; names with
+// "_red", "_yellow" or "_dark" get that colour ("_hl", the pressed look, a lighter one).
 Rgb colourForName(const std::string& name);
 
 class Canvas {
