@@ -1,7 +1,5 @@
 #include "App/IdentityHolders.h"
 
-#include <ctime>
-
 #include "Base/Random.h"
 
 VirtualUDID* VirtualUDID::GetInstance() {
@@ -10,7 +8,7 @@ VirtualUDID* VirtualUDID::GetInstance() {
 }
 
 void VirtualUDID::init() {
-  kv::seedRandom(static_cast<uint64_t>(std::time(nullptr)));
+  kv::seedRandomForLaunch();
   m_udid = "notuse";
 }
 
