@@ -18,12 +18,12 @@ test: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 play: build
-	bash scripts/play.sh $(BUILD)
+	bash scripts/play.sh $(BUILD) $(ARGS)
 
 asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest -j $(JOBS) --output-on-failure -L 'unit|fuzz-smoke'
+	cd build-asan && ctest -j $(JOBS) --output-on-failure -L 'unit|fuzz-smoke|net'
 
 # Every libFuzzer target (clang, sanitizers) for FUZZ_SECONDS seconds each.
 fuzz-smoke: deps

@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth nginx default-jdk-headless
   sox libsox-fmt-mp3 lame
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-comfortaa
   tiled
 )
 

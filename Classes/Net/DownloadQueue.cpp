@@ -1,0 +1,120 @@
+#include "Net/DownloadQueue.h"
+
+void Download_t::eventLauncher(float) {
+  std::vector<DownloadEvent> events;
+  std::vector<TaskPtr> finished;
+  {
+    std::lock_guard<std::mutex> lock(m_activeMutex);
+    for (auto it = m_active.begin(); it != m_active.end();) {
+      if ((*it)->collectEvents(events)) {
+        finished.push_back(std::move(*it));
+        it = m_active.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  deliverEvents(events);
+  // Dropped only now: the events above still pointed at them. A finished task's transfer has
+  // ended, so deleting it here never waits on a transfer.
+}
+
+bool Download_t::removeTask(const Match& match, bool firstOnly, bool detach, bool sendStart) {
+  std::vector<TaskPtr> removed;
+  {
+    std::lock_guard<std::mutex> lock(m_waitingMutex);
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+      if (!match(**it)) {
+        ++it;
+        continue;
+      }
+      removed.push_back(std::move(*it));
+      it = m_waiting.erase(it);
+      if (firstOnly) break;
+    }
+  }
+  bool found = !removed.empty();
+  if (!(firstOnly && found)) {
+    std::lock_guard<std::mutex> lock(m_activeMutex);
+    for (const TaskPtr& task : m_active) {
+      if (!match(*task)) continue;
+      if (detach) task->setNotice(nullptr);
+      task->stop();
+      found = true;
+      if (firstOnly) break;
+    }
+  }
+  std::vector<DownloadEvent> events;
+  for (const TaskPtr& task : removed) {
+    if (detach) task->setNotice(nullptr);
+    task->stop();
+    if (sendStart) task->collectStart(events);
+  }
+  deliverEvents(events);
+  for (const TaskPtr& task : removed) task->setNotice(nullptr);
+  return found;
+}
+
+bool Download_t::replaceTaskNotice(int id, MoxDownloadNotice* notice) {
+  {
+    std::lock_guard<std::mutex> lock(m_waitingMutex);
+    for (const TaskPtr& task : m_waiting) {
+      if (task->id() != id) continue;
+      task->setNotice(notice);
+      return true;
+    }
+  }
+  std::lock_guard<std::mutex> lock(m_activeMutex);
+  for (const TaskPtr& task : m_active) {
+    if (task->id() != id) continue;
+    task->setNotice(notice);
+    return true;
+  }
+  return false;
+}
+
+void Download_t::detachAndStopAll() {
+  auto stopAll = [](auto& list) {
+    for (const TaskPtr& task : list) {
+      task->setNotice(nullptr);
+      task->stop();
+    }
+  };
+  {
+    std::lock_guard<std::mutex> lock(m_waitingMutex);
+    stopAll(m_waiting);
+  }
+  std::lock_guard<std::mutex> lock(m_activeMutex);
+  stopAll(m_active);
+}
+
+std::vector<Download_t::TaskPtr> Download_t::moveWaitingToActive() {
+  // Both locks at once (active, then waiting; nothing takes them the other way round), so a task
+  // is always in one of the lists and removeTask finds it.
+  std::lock_guard<std::mutex> activeLock(m_activeMutex);
+  std::lock_guard<std::mutex> waitingLock(m_waitingMutex);
+  std::vector<TaskPtr> moved(m_waiting.begin(), m_waiting.end());
+  m_waiting.clear();
+  m_active.insert(m_active.end(), moved.begin(), moved.end());
+  return moved;
+}
+
+// ---- Download_Alone ----
+
+Download_Alone::~Download_Alone() {
+  detachAndStopAll();
+  std::vector<TaskPtr> tasks;
+  {
+    std::lock_guard<std::mutex> lock(m_activeMutex);
+    tasks.swap(m_active);
+  }
+  // A stopped transfer ends within about a second. Joined here, not when the last holder lets
+  // go, so that no thread is inside libcurl when the global clean-up follows.
+  for (const TaskPtr& task : tasks) task->joinOwnThread();
+}
+
+void Download_Alone::pushTask(TaskPtr task) {
+  std::lock_guard<std::mutex> lock(m_activeMutex);
+  m_active.push_back(task);
+  task->startOwnThread();
+}

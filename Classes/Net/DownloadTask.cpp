@@ -1,0 +1,354 @@
+#include "Net/DownloadTask.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <new>
+#include <string_view>
+#include <system_error>
+
+#include "Base/Log.h"
+#include "Net/HttpHeaders.h"
+#include "Net/MoxDownloadNotice.h"
+
+namespace {
+
+// One write per received chunk (a stdio buffer would split each chunk into several).
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void deliverEvents(const std::vector<DownloadEvent>& events) {
+  for (const DownloadEvent& event : events) {
+    MoxDownloadNotice* notice = event.task->notice();
+    if (!notice) continue;
+    const int id = event.task->id();
+    switch (event.kind) {
+      case DownloadEvent::Start: notice->downloadStart(id); break;
+      case DownloadEvent::Progress: notice->downloadProgress(id, event.received, event.total); break;
+      case DownloadEvent::Data:
+        notice->downloadData(id, event.task->data().data(), event.task->data().size());
+        break;
+      case DownloadEvent::Finish: notice->downloadFinish(id); break;
+      case DownloadEvent::Error: notice->downloadError(id, event.code); break;
+      case DownloadEvent::Cancel: notice->downloadCancel(id); break;
+    }
+  }
+}
+
+DownloadTask::DownloadTask(int id, DownloadRequest request, MoxDownloadNotice* notice)
+    : m_id(id), m_request(std::move(request)), m_notice(notice) {}
+
+void DownloadTask::joinOwnThread() {
+  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+}
+
+// ---- transfer side ----
+
+bool DownloadTask::prepare() {
+  if (isStopping()) {
+    finishTransfer(CURLE_ABORTED_BY_CALLBACK);
+    return false;
+  }
+  m_curl = curl_easy_init();
+  if (!m_curl) {
+    kv::logError("download %d: no transfer handle", m_id);
+    finishTransfer(CURLE_FAILED_INIT);
+    return false;
+  }
+  if (!m_request.toMemory && !openTarget()) {
+    kv::logError("download %d: cannot open %s.part", m_id, m_request.filePath.c_str());
+    finishTransfer(CURLE_WRITE_ERROR);
+    return false;
+  }
+  if (!setOptions()) {
+    kv::logError("download %d: the transfer library refused an option", m_id);
+    finishTransfer(CURLE_FAILED_INIT);
+    return false;
+  }
+  return true;
+}
+
+bool DownloadTask::openTarget() {
+  m_file = open(partPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (m_file < 0) return false;
+  struct stat info {};
+  if (fstat(m_file, &info) != 0) return false;
+  m_resumeOffset = info.st_size;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_received = m_resumeOffset;
+  return true;
+}
+
+bool DownloadTask::setOptions() {
+  const DownloadSettings& s = m_request.settings;
+  bool ok = true;
+  auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(m_curl, option, value) == CURLE_OK; };
+  set(CURLOPT_URL, m_request.url.c_str());
+  set(CURLOPT_PRIVATE, static_cast<void*>(this));
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, s.maxRedirects);
+  set(CURLOPT_CONNECTTIMEOUT, s.connectTimeoutSeconds);
+  set(CURLOPT_TIMEOUT, s.timeoutSeconds);
+  set(CURLOPT_LOW_SPEED_LIMIT, s.lowSpeedLimitBytes);
+  set(CURLOPT_LOW_SPEED_TIME, s.lowSpeedTimeSeconds);
+  set(CURLOPT_HEADERFUNCTION, &DownloadTask::onHeader);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+  set(CURLOPT_WRITEFUNCTION, &DownloadTask::onWrite);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+  set(CURLOPT_NOPROGRESS, 0L);
+  set(CURLOPT_XFERINFOFUNCTION, &DownloadTask::onProgress);
+  set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
+  set(CURLOPT_BUFFERSIZE, 102400L);
+  std::string range;
+  if (m_resumeOffset > 0) {
+    // An int64 offset: files past 2 GiB resume correctly where long is 32 bits.
+    range = std::to_string(m_resumeOffset) + "-";
+    set(CURLOPT_RANGE, range.c_str());  // libcurl copies option strings
+  }
+  if (m_request.accessKind == 2) {
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.accessData.size()));
+    set(CURLOPT_COPYPOSTFIELDS, m_request.accessData.c_str());
+  }
+  return ok;
+}
+
+// Runs at the end of each response's header block. Decides what the body of this response does to
+// the target before a byte of it is written.
+bool DownloadTask::beginBodyLocked() {
+  long status = 0;
+  curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200) return true;  // an interim answer; the real one follows
+  if (status >= 300) {
+    m_sink = Sink::Discard;  // error pages and redirect bodies never reach the target
+    return true;
+  }
+  int64_t base = 0;
+  if (status == 206) {
+    // Only the exact rest we asked for may be appended; anything else would corrupt the target.
+    if (m_resumeOffset == 0 || m_rangeStart != m_resumeOffset) {
+      kv::logWarning("download %d: unexpected partial answer", m_id);
+      m_failure = CURLE_RANGE_ERROR;
+      return false;
+    }
+    base = m_resumeOffset;
+  } else if (m_file >= 0) {
+    // The server sends the whole file: start it again instead of appending it to the old part.
+    if (ftruncate(m_file, 0) != 0) {
+      m_failure = CURLE_WRITE_ERROR;
+      return false;
+    }
+  } else {
+    m_buffer.clear();
+  }
+  m_received = base;
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+    m_total = base + length;
+    if (m_request.toMemory) {
+      if (static_cast<uint64_t>(m_total) > m_request.memoryLimit) {
+        kv::logWarning("download %d: announced size %lld is over the limit", m_id,
+                       static_cast<long long>(m_total));
+        m_failure = CURLE_FILESIZE_EXCEEDED;
+        return false;
+      }
+      try {
+        m_buffer.reserve(static_cast<size_t>(m_total));  // once, instead of growing repeatedly
+      } catch (const std::exception&) {
+        m_failure = CURLE_OUT_OF_MEMORY;
+        return false;
+      }
+    }
+  }
+  m_sink = Sink::Keep;
+  return true;
+}
+
+size_t DownloadTask::onHeader(char* data, size_t size, size_t count, void* self) {
+  auto* task = static_cast<DownloadTask*>(self);
+  const size_t n = size * count;
+  const std::string_view line(data, n);
+  std::lock_guard<std::mutex> lock(task->m_mutex);
+  if (task->m_state != Running) return 0;
+  if (isStatusLine(line)) {
+    task->m_sink = Sink::Undecided;
+    task->m_rangeStart = -1;
+  } else if (isHeaderBlockEnd(line)) {
+    if (!task->beginBodyLocked()) return 0;
+  } else {
+    const int64_t start = parseContentRangeStart(line);
+    if (start >= 0) task->m_rangeStart = start;
+  }
+  return n;
+}
+
+size_t DownloadTask::onWrite(char* data, size_t size, size_t count, void* self) {
+  auto* task = static_cast<DownloadTask*>(self);
+  const size_t n = size * count;
+  // Held across the check and the write: once stop() has returned, nothing more is written.
+  std::lock_guard<std::mutex> lock(task->m_mutex);
+  if (task->m_state != Running) return 0;
+  if (task->m_sink == Sink::Undecided && !task->beginBodyLocked()) return 0;
+  if (task->m_sink == Sink::Discard) return n;
+  if (task->m_request.toMemory) {
+    // The buffer always holds exactly the received bytes, so appending writes at offset received.
+    if (static_cast<uint64_t>(task->m_received) + n > task->m_request.memoryLimit) {
+      task->m_failure = CURLE_FILESIZE_EXCEEDED;
+      return 0;
+    }
+    try {
+      task->m_buffer.append(data, n);
+    } catch (const std::exception&) {
+      task->m_failure = CURLE_OUT_OF_MEMORY;
+      return 0;
+    }
+  } else if (!writeAll(task->m_file, data, n)) {
+    return 0;
+  }
+  task->m_received += static_cast<int64_t>(n);
+  return n;
+}
+
+int DownloadTask::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  // libcurl calls this about once a second even when no data flows: the way a stop reaches a
+  // transfer that is blocked waiting for the server.
+  return static_cast<DownloadTask*>(self)->isStopping() ? 1 : 0;
+}
+
+CURLcode DownloadTask::closeTarget(CURLcode result, long status) {
+  if (m_file < 0) return result;
+  const bool complete = result == CURLE_OK && status < 300;
+  // On the disk before the rename, so a crash never leaves a short file under the final name.
+  bool written = !complete || fsync(m_file) == 0;
+  struct stat info {};
+  const bool empty = fstat(m_file, &info) == 0 && info.st_size == 0;
+  written = close(m_file) == 0 && written;
+  m_file = -1;
+  const std::string part = partPath();
+  if (complete) {
+    if (written && std::rename(part.c_str(), m_request.filePath.c_str()) == 0) return result;
+    kv::logError("download %d: cannot complete %s", m_id, m_request.filePath.c_str());
+    return CURLE_WRITE_ERROR;
+  }
+  // Keep a partial file for the next attempt to resume; a refused range means the part no longer
+  // fits the served file, so the next attempt starts over.
+  if (empty || status == 416) std::remove(part.c_str());
+  return result;
+}
+
+void DownloadTask::finishTransfer(CURLcode result) {
+  long status = 0;
+  CURLcode failure;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    failure = m_failure;
+  }
+  if (m_curl) curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+  if (failure != CURLE_OK) result = failure;
+  result = closeTarget(result, status);
+  if (m_curl) curl_easy_cleanup(m_curl);
+  m_curl = nullptr;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_result = result;
+  m_responseCode = status;
+  m_ended = true;
+}
+
+void DownloadTask::runTransfer() {
+  if (!prepare()) return;
+  finishTransfer(curl_easy_perform(m_curl));
+}
+
+bool DownloadTask::startOwnThread() {
+  try {
+    m_thread = std::thread(&DownloadTask::runTransfer, this);
+    return true;
+  } catch (const std::system_error&) {
+    kv::logError("download %d: cannot start its thread", m_id);
+    finishTransfer(CURLE_FAILED_INIT);
+    return false;
+  }
+}
+
+// ---- main side ----
+
+void DownloadTask::stop() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_state == Running) m_state = Stopping;
+}
+
+bool DownloadTask::isStopping() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_state == Stopping;
+}
+
+bool DownloadTask::isEnded() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_ended;
+}
+
+MoxDownloadNotice* DownloadTask::notice() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_notice;
+}
+
+void DownloadTask::setNotice(MoxDownloadNotice* notice) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_notice = notice;
+}
+
+void DownloadTask::collectStart(std::vector<DownloadEvent>& events) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_startPending) return;
+  m_startPending = false;
+  events.push_back({shared_from_this(), DownloadEvent::Start});
+}
+
+bool DownloadTask::collectEvents(std::vector<DownloadEvent>& events) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_state == Done) return true;
+  auto self = shared_from_this();
+  if (m_startPending) {
+    m_startPending = false;
+    events.push_back({self, DownloadEvent::Start});
+  }
+  if (m_state == Stopping) {
+    if (!m_ended) return false;
+    m_state = Done;
+    events.push_back({self, DownloadEvent::Cancel});
+    return true;
+  }
+  if (m_total != 0) {
+    events.push_back({self, DownloadEvent::Progress, 0, static_cast<double>(m_received),
+                      static_cast<double>(m_total)});
+  }
+  if (!m_ended) return false;
+  // A status of 300 or more is the error, except a redirect that failed to be followed: then
+  // libcurl's result says why (a loop, a scheme that is not HTTP).
+  const bool failedRedirect = m_responseCode < 400 && m_result != CURLE_OK;
+  if (m_responseCode >= 300 && !failedRedirect) {
+    events.push_back({self, DownloadEvent::Error, static_cast<int>(m_responseCode)});
+  } else if (m_result == CURLE_OK) {
+    if (m_request.toMemory) events.push_back({self, DownloadEvent::Data});
+    events.push_back({self, DownloadEvent::Finish});
+  } else {
+    events.push_back({self, DownloadEvent::Error, m_result});
+  }
+  m_state = Done;
+  return true;
+}

@@ -1,0 +1,135 @@
+// Replies no honest server sends, from a scripted peer on loopback: lying lengths, ranges nobody
+// asked for, a full body to a range request, redirects out of HTTP, and servers that go silent.
+// Every one must end in exactly one clear final event and leave the target sound.
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Net/MoxDownload.h"
+#include "NetFixture.h"
+#include "ScriptedServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reply(const std::string& head, const std::string& body) { return head + "\r\n" + body; }
+
+struct HostileCase {
+  const char* name;
+  std::string bytes;
+  bool stall = false;
+  bool toFile = false;
+  std::string part{};        // file cases: what the ".part" holds before the download ("": none)
+  int code = 0;            // 0: the task finishes; else the expected error code
+  std::string result{};      // finished: the body or the target's content
+  std::string partAfter{};   // failed file cases: what the ".part" holds afterwards ("": none)
+  size_t memoryLimit = 0;
+  std::string expectRange{}; // the Range header the request must carry ("": none)
+};
+
+std::vector<HostileCase> hostileCases() {
+  const std::string ten = "0123456789";
+  std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (int i = 0; i < 8; ++i) chunked += "8\r\n" + std::string(8, 'x') + "\r\n";
+  chunked += "0\r\n\r\n";
+  return {
+      {"length larger than the body", reply("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n", ten), false, false, "", CURLE_PARTIAL_FILE},
+      {"length far larger than any limit", reply("HTTP/1.1 200 OK\r\nContent-Length: 10000000000000\r\n", ten), false, false, "", CURLE_FILESIZE_EXCEEDED},
+      {"body larger than the length", reply("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", ten + ten), false, false, "", 0, "01234"},
+      {"unlimited chunked body over the limit", chunked, false, false, "", CURLE_FILESIZE_EXCEEDED, "", "", 40},
+      {"partial answer nobody asked for", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5-9/10\r\nContent-Length: 5\r\n", "56789"), false, false, "", CURLE_RANGE_ERROR},
+      {"redirect out of http", reply("HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n", ""), false, false, "", CURLE_UNSUPPORTED_PROTOCOL},
+      {"silent after the head", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123", true, false, "", CURLE_OPERATION_TIMEDOUT},
+      {"silent from the start", "", true, false, "", CURLE_OPERATION_TIMEDOUT},
+      // File targets with a part from an earlier attempt.
+      {"range ignored: the whole file again", reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", ten), false, true, "abc", 0, ten, "", 0, "bytes=3-"},
+      {"range honoured", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", 0, ten, "", 0, "bytes=4-"},
+      {"range answered from the wrong offset", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\n", ten), false, true, "abc", CURLE_RANGE_ERROR, "", "abc"},
+      {"partial answer without a range header", reply("HTTP/1.1 206 Partial Content\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", CURLE_RANGE_ERROR, "", "0123"},
+      {"error page to a resume", reply("HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\n", "not here"), false, true, "abc", 404, "", "abc"},
+      {"error page to a fresh download", reply("HTTP/1.1 500 Oops\r\nContent-Length: 8\r\n", "all gone"), false, true, "", 500},
+      {"silent in the middle of a resume", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 7\r\n\r\n345", true, true, "012", CURLE_OPERATION_TIMEDOUT, "", "012345"},
+  };
+}
+
+}  // namespace
+
+class HostileServerTest : public NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    folder = makeTempFolder("hostile");
+    ASSERT_FALSE(folder.empty());
+    DownloadSettings settings;
+    settings.lowSpeedTimeSeconds = 1;  // a silent server fails after about a second
+    useSettings(settings);
+  }
+  void TearDown() override {
+    NetTest::TearDown();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+  std::string folder;
+};
+
+TEST_F(HostileServerTest, EveryReplyEndsInOneFinalEventAndASoundTarget) {
+  RecordingNotice notice;
+  int serial = 0;
+  for (const HostileCase& c : hostileCases()) {
+    for (int mode : {MoxThreadMulti, MoxThreadAlone}) {
+      SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+      ScriptedServer server;
+      ASSERT_TRUE(server.start({{c.bytes, c.stall}}));
+      const std::string path = folder + "/target" + std::to_string(++serial);
+      if (!c.part.empty()) std::ofstream(path + ".part", std::ios::binary) << c.part;
+      const int id = c.toFile ? MoxDownload::addTask2File(server.url("/x"), path, &notice, mode)
+                              : MoxDownload::addTask2Mem(server.url("/x"), &notice, mode, c.memoryLimit);
+      ASSERT_GE(id, 0);
+      ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 15));
+      const NoticeEvent final = notice.final(id);
+      if (c.code == 0) {
+        EXPECT_EQ(final.kind, NoticeEvent::Finish);
+        if (c.toFile) {
+          EXPECT_EQ(readWholeFile(path), c.result);
+        } else {
+          ASSERT_EQ(notice.count(id, NoticeEvent::Data), 1);
+          EXPECT_EQ(notice.eventsOf(id)[notice.eventsOf(id).size() - 2].data, c.result);
+        }
+      } else {
+        EXPECT_EQ(final.kind, NoticeEvent::Error);
+        EXPECT_EQ(final.code, c.code);
+        EXPECT_EQ(notice.count(id, NoticeEvent::Data), 0);
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(fs::exists(path + ".part"), !c.partAfter.empty());
+        if (!c.partAfter.empty()) {
+          EXPECT_EQ(readWholeFile(path + ".part"), c.partAfter);
+        }
+      }
+      const auto requests = server.requests();
+      if (!c.expectRange.empty() && !requests.empty()) {
+        EXPECT_NE(requests[0].find("Range: " + c.expectRange + "\r\n"), std::string::npos) << requests[0];
+      }
+      if (c.part.empty() && !requests.empty()) {
+        EXPECT_EQ(requests[0].find("Range:"), std::string::npos);
+      }
+    }
+  }
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+}
+
+TEST_F(HostileServerTest, OverallTimeoutEndsASlowTrickle) {
+  // With the low-speed rule at its default of 10 s, the overall timeout ends the transfer first.
+  DownloadSettings settings;
+  settings.timeoutSeconds = 1;
+  useSettings(settings);
+  ScriptedServer server;
+  ASSERT_TRUE(server.start({{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n01", true}}));
+  RecordingNotice notice;
+  const int id = MoxDownload::addTask2Mem(server.url("/x"), &notice, MoxThreadAlone);
+  ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 10));
+  EXPECT_EQ(notice.final(id).code, CURLE_OPERATION_TIMEDOUT);
+}
