@@ -198,9 +198,8 @@ void TMXLayer::addPlaceholder(float left, float bottom, float width, float heigh
   m_placeholderQuads.push_back(q);
 }
 
-void TMXLayer::addTile(int column, int row, uint32_t gid, uint8_t flips, const Color4B& color, float toPoints) {
-  const int index = tilesetIndexFor(gid);
-  if (index < 0) return;  // the parser and setTileGID let no such gid in
+void TMXLayer::addTile(int column, int row, uint32_t gid, uint8_t flips, int index, const Color4B& color,
+                       float toPoints) {
   const TmxTileset& t = m_map->tilesets[size_t(index)];
   TilesetArt& art = m_art[size_t(index)];
   // The tile's bottom-left corner sits on its cell's, moved by the tile offset (y down in the file).
@@ -264,12 +263,13 @@ void TMXLayer::draw(Renderer& renderer) {
       const uint32_t gid = m_layer.gids[rowStart + size_t(column)];
       if (gid == 0) continue;
       const int index = tilesetIndexFor(gid);
-      if (index != lastIndex && index >= 0) {
+      if (index < 0) continue;  // the parser and setTileGID let no such gid in
+      if (index != lastIndex) {
         const Texture2D* texture = m_art[size_t(index)].texture.get();
         color = texture && !texture->hasPremultipliedAlpha() ? &straight : &premultiplied;
         lastIndex = index;
       }
-      addTile(column, row, gid, m_layer.flips[rowStart + size_t(column)], *color, toPoints);
+      addTile(column, row, gid, m_layer.flips[rowStart + size_t(column)], index, *color, toPoints);
     }
   }
 

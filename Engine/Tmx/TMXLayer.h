@@ -89,7 +89,7 @@ class TMXLayer : public Node {
   bool cellIndex(const Vec2& tileCoordinate, size_t* index) const;
   int tilesetIndexFor(uint32_t gid) const;
   TilesetArt& artFor(int tilesetIndex);
-  void addTile(int column, int row, uint32_t gid, uint8_t flips, const Color4B& color, float toPoints);
+  void addTile(int column, int row, uint32_t gid, uint8_t flips, int tilesetIndex, const Color4B& color, float toPoints);
   void addPlaceholder(float left, float bottom, float width, float height, bool dark);
   bool visibleCells(Renderer& renderer, float toPoints, int* firstColumn, int* lastColumn, int* firstRow,
                     int* lastRow) const;
