@@ -4,8 +4,9 @@
 // turn shows.
 // The map and its .tsx are copied next to them in the test's scratch folder, tmxrasterizer draws
 // the tile layers to a PNG, and our map node draws the same map through the GLES2 renderer
-// (SDL's offscreen driver on Mesa), a screen at a time. Skips, saying why, without tmxrasterizer
-// or an OpenGL ES context.
+// (SDL's offscreen driver on Mesa), a screen at a time. One more map of our own (ownMapXml) covers
+// what the third-party maps leave out. Skips, saying why, without tmxrasterizer or an OpenGL ES
+// context.
 //
 // Tolerance: a pixel differs when a colour channel (over black) is off by more than 8 (colour
 // rounding); at most 64 pixels of the whole map may differ. That is a quarter of the smallest
@@ -64,6 +65,7 @@ kv::Color4B standInPixel(int index, int x, int y, int tile) {
 struct TilesetImage {
   std::string name;  // under the resource folder, as the map resolves it
   int width, height, tile;
+  int margin = 0, spacing = 0;
 };
 
 struct MapCase {
@@ -71,7 +73,41 @@ struct MapCase {
   std::vector<std::string> layers;  // the tile layers both sides draw
   std::vector<TilesetImage> images;
   float scale = 1;
+  std::string xml = {};  // a map of our own, written to `file` first; empty for the third-party maps
 };
+
+// A map of our own for what the third-party maps leave out: a tileset with a margin and spacing,
+// all eight flip combinations, tiles twice the grid size with a tile offset, and a half-opaque
+// layer moved by a layer offset over an opaque one.
+std::string ownMapXml() {
+  const uint32_t flips[8] = {0, 0x80000000u, 0x40000000u, 0xC0000000u, 0x20000000u, 0xA0000000u, 0x60000000u, 0xE0000000u};
+  std::string ground, big;
+  for (int row = 0; row < 8; ++row) {
+    for (int column = 0; column < 12; ++column) {
+      const uint32_t gid = row == 0 ? uint32_t(1 + column % 8) | flips[column % 8]
+                                    : uint32_t(1 + (column * 3 + row * 5) % 16) | flips[(column + row) % 8];
+      ground += std::to_string(gid) + (row == 7 && column == 11 ? "" : ",");
+      uint32_t b = 0;
+      if ((column == 1 || column == 2) && row == 2) b = 17 + column - 1;
+      if (column == 5 && row == 4) b = 19 | 0x60000000u;
+      if (column == 8 && row == 6) b = 20 | 0xE0000000u;
+      if (column == 10 && row == 1) b = 18 | 0x80000000u;
+      big += std::to_string(b) + (row == 7 && column == 11 ? "" : ",");
+    }
+    ground += "\n", big += "\n";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"12\" height=\"8\" "
+         "tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
+         " <tileset firstgid=\"1\" name=\"gutters\" tilewidth=\"16\" tileheight=\"16\" spacing=\"1\" margin=\"2\" "
+         "tilecount=\"16\" columns=\"4\">\n  <image source=\"gutters.png\" width=\"71\" height=\"71\"/>\n </tileset>\n"
+         " <tileset firstgid=\"17\" name=\"big\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">\n"
+         "  <tileoffset x=\"4\" y=\"-6\"/>\n  <image source=\"big.png\" width=\"64\" height=\"64\"/>\n </tileset>\n"
+         " <layer id=\"1\" name=\"ground\" width=\"12\" height=\"8\">\n  <data encoding=\"csv\">\n" + ground +
+         "</data>\n </layer>\n"
+         " <layer id=\"2\" name=\"big\" width=\"12\" height=\"8\" opacity=\"0.6\" offsetx=\"3\" offsety=\"5\">\n"
+         "  <data encoding=\"csv\">\n" + big + "</data>\n </layer>\n</map>\n";
+}
 
 void PrintTo(const MapCase& c, std::ostream* out) { *out << c.file; }
 
@@ -120,13 +156,23 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
     if (IsSkipped()) return;
     m_rasterizer = findProgram("tmxrasterizer");
     if (m_rasterizer.empty()) GTEST_SKIP() << "tmxrasterizer is not installed (Debian package 'tiled')";
-    if (!copyTestdataMaps()) GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
+    if (GetParam().xml.empty() && !copyTestdataMaps()) {
+      GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
+    }
   }
 
+  // Margins and the spacing between tiles are bright green, so a tile read one pixel off shows.
   void writeStandIn(const TilesetImage& image) const {
-    const int columns = image.width / image.tile;
+    const int pitch = image.tile + image.spacing;
+    const int columns = (image.width - 2 * image.margin + image.spacing) / pitch;
+    const int rows = (image.height - 2 * image.margin + image.spacing) / pitch;
     writePng(image.name, image.width, image.height, [&](int x, int y) {
-      return standInPixel((y / image.tile) * columns + x / image.tile, x % image.tile, y % image.tile, image.tile);
+      const int ix = x - image.margin, iy = y - image.margin;
+      if (ix < 0 || iy < 0 || ix / pitch >= columns || iy / pitch >= rows || ix % pitch >= image.tile ||
+          iy % pitch >= image.tile) {
+        return kv::Color4B(0, 255, 0, 255);
+      }
+      return standInPixel((iy / pitch) * columns + ix / pitch, ix % pitch, iy % pitch, image.tile);
     });
   }
 
@@ -163,13 +209,19 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
   std::string m_rasterizer;
 };
 
-// Channel values over black, so "transparent" reads the same whatever colour it carries.
-int channelOverBlack(const uint8_t* p, int c) { return p[c] * p[3] / 255; }
+// Both pictures as colour over black, so "transparent" reads the same whatever colour it carries:
+// the PNG has straight alpha; the frame read back holds premultiplied colour already (the
+// renderer blends premultiplied), so its channels are taken as they are.
+int straightOverBlack(const uint8_t* p, int c) { return p[c] * p[3] / 255; }
 
 TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
   const MapCase& c = GetParam();
   for (const TilesetImage& image : c.images) writeStandIn(image);
-  keepOnlyTileLayers(c.file);
+  if (c.xml.empty()) {
+    keepOnlyTileLayers(c.file);
+  } else {
+    writeResource(c.file, c.xml);
+  }
   kv::RefPtr<kv::Image> reference = rasterize(c);
   ASSERT_FALSE(reference->isEmpty());
 
@@ -188,9 +240,15 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
     if (kv::Texture2D* texture = kv::TextureCache::getInstance()->textureForKey(image.name)) texture->setAliasTexParameters();
   }
   map->setScale(c.scale);
+  // tmxrasterizer's picture starts at the map's top-left corner and takes in the layer offsets.
   const int width = reference->getWidth(), height = reference->getHeight();
-  EXPECT_NEAR(width, map->getContentSize().width * c.scale, 1);
-  EXPECT_NEAR(height, map->getContentSize().height * c.scale, 1);
+  const float mapHeight = map->getContentSize().height * c.scale;
+  EXPECT_GE(width + 1, map->getContentSize().width * c.scale);
+  EXPECT_GE(height + 1, mapHeight);
+  if (c.xml.empty()) {  // no layer offsets on the third-party maps
+    EXPECT_NEAR(width, map->getContentSize().width * c.scale, 1);
+    EXPECT_NEAR(height, mapHeight, 1);
+  }
 
   size_t differing = 0, drawnReference = 0, drawnOurs = 0;
   int worst = 0;
@@ -198,7 +256,7 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
   for (int top = 0; top < height; top += kScreen) {
     for (int left = 0; left < width; left += kScreen) {
       // The map's point (left, top) from its top-left corner at the screen's top-left corner.
-      map->setPosition(float(-left), float(kScreen - height + top));
+      map->setPosition(float(-left), kScreen - mapHeight + float(top));
       kv::RefPtr<kv::Image> shot = shoot();
       ASSERT_TRUE(shot && shot->getWidth() == kScreen);
       size_t chunkDiffering = 0;
@@ -207,7 +265,7 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
           const uint8_t* ours = &shot->getData()[(size_t(y) * kScreen + x) * 4];
           const uint8_t* theirs = &reference->getData()[(size_t(top + y) * width + left + x) * 4];
           int d = 0;
-          for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(channelOverBlack(ours, ch) - channelOverBlack(theirs, ch)));
+          for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(ours[ch] - straightOverBlack(theirs, ch)));
           worst = std::max(worst, d);
           chunkDiffering += d > kChannelTolerance;
           drawnReference += theirs[3] > 0;
@@ -277,7 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
                             {"Far", "Middle", "Near"},
                             {{"tmxlite/images/tilemap/tileset.png", 384, 448, 64},
                              {"tmxlite/images/tilemap/tileset02.png", 192, 128, 32}},
-                            0.5f}),
+                            0.5f},
+                    MapCase{"own/gutters-flips-offsets.tmx",
+                            {"ground", "big"},
+                            {{"own/gutters.png", 71, 71, 16, 2, 1}, {"own/big.png", 64, 64, 32}},
+                            1,
+                            ownMapXml()}),
     [](const testing::TestParamInfo<MapCase>& info) {
       std::string name = std::filesystem::path(info.param.file).stem().string();
       std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
