@@ -205,7 +205,11 @@ void TMXLayer::addTile(int column, int row, uint32_t gid, uint8_t flips, int ind
   // The tile's bottom-left corner sits on its cell's, moved by the tile offset (y down in the file).
   const float left = (float(column) * float(m_map->tileWidth) + t.tileOffset.x) * toPoints;
   const float bottom = (m_map->pixelHeight() - float(row + 1) * float(m_map->tileHeight) - t.tileOffset.y) * toPoints;
-  const float width = float(t.tileWidth) * toPoints, height = float(t.tileHeight) * toPoints;
+  // The diagonal flip swaps x and y, so a tile that is not square shows turned on its side,
+  // still standing on its cell's bottom-left corner.
+  const bool swapped = flips & kTmxFlipDiagonal;
+  const float width = float(swapped ? t.tileHeight : t.tileWidth) * toPoints;
+  const float height = float(swapped ? t.tileWidth : t.tileHeight) * toPoints;
 
   const uint32_t local = gid - t.firstGid;
   const bool inImage = art.texture && art.columns > 0 && local / uint32_t(art.columns) < uint32_t(art.rows);

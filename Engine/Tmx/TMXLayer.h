@@ -10,7 +10,7 @@
 // become one batch per tileset, so a layer of one tileset is one draw call. A tile larger than the
 // map's grid hangs up and to the right from its cell's bottom-left corner, moved by the tileset's
 // tile offset, and the flip bits (horizontal, vertical, diagonal) turn the picture as the Tiled
-// editor shows it. Colour and opacity are the node's displayed values; the file's layer opacity
+// editor shows it (the diagonal flip stands a tile that is not square on its side). Colour and opacity are the node's displayed values; the file's layer opacity
 // and visibility are the node's starting opacity and visibility.
 //
 // Missing art: a tileset whose image is missing or fails to load, and a tile past the end of its

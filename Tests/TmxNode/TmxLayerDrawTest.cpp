@@ -305,6 +305,27 @@ TEST_F(TmxLayerDrawTest, LayerOffsetsTileOffsetsAndTilesLargerThanTheGrid) {
   EXPECT_FLOAT_EQ(q.tr.y, -3 - 4 + 16);
 }
 
+TEST_F(TmxLayerDrawTest, TheDiagonalFlipStandsATileThatIsNotSquareOnItsSide) {
+  writeSolidPng("maps/wide.png", 16, 8, kv::Color4B(0, 0, 255, 255));  // one 16 × 8 tile
+  const std::string wide =
+      " <tileset firstgid=\"17\" name=\"wide\" tilewidth=\"16\" tileheight=\"8\" tilecount=\"1\" columns=\"1\">\n"
+      "  <image source=\"wide.png\" width=\"16\" height=\"8\"/>\n </tileset>\n";
+  // Bottom-left cell: plain, then turned a quarter clockwise (diagonal + horizontal).
+  ASSERT_NE(show(mapXml(2, 2, kTile, csvLayer("plain", "0,0,\n17,0") + csvLayer("turned", "0,0,\n2684354577,0"), wide)),
+            nullptr);
+  ASSERT_EQ(nullRenderer()->draws().size(), 1u);
+  ASSERT_EQ(nullRenderer()->draws()[0].quads.size(), 2u);
+  const kv::Quad& plain = nullRenderer()->draws()[0].quads[0];
+  const kv::Quad& turned = nullRenderer()->draws()[0].quads[1];
+  EXPECT_EQ(kv::Vec2(plain.bl.x, plain.bl.y), kv::Vec2(0, 0));
+  EXPECT_EQ(kv::Vec2(plain.tr.x, plain.tr.y), kv::Vec2(16, 8));
+  EXPECT_EQ(kv::Vec2(turned.bl.x, turned.bl.y), kv::Vec2(0, 0));
+  EXPECT_EQ(kv::Vec2(turned.tr.x, turned.tr.y), kv::Vec2(8, 16));
+  // Turned clockwise: the picture's bottom-left corner is at the top-left.
+  EXPECT_TRUE(near(uvOf(turned.tl), {0, 0}));
+  EXPECT_TRUE(near(uvOf(turned.tr), {0, 1}));
+}
+
 TEST_F(TmxLayerDrawTest, SetTileGIDAndRemoveTileAtEditTheCells) {
   writeSolidPng("maps/more.png", 16, 16, kv::Color4B(0, 0, 255, 255));
   const std::string more =

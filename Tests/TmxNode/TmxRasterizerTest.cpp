@@ -55,10 +55,10 @@ std::string findProgram(const std::string& name) {
 // left to right in red and top to bottom in green so that every flip and turn moves most pixels,
 // with a black block in the top-left corner and a white bar along the top edge. Colours stay
 // clear of magenta (a tileset's transparent colour).
-kv::Color4B standInPixel(int index, int x, int y, int tile) {
-  if (x < tile / 4 && y < tile / 4) return kv::Color4B(0, 0, 0, 255);
-  if (y < tile / 8 && x >= tile / 4 && x < 3 * tile / 4) return kv::Color4B(255, 255, 255, 255);
-  return kv::Color4B(uint8_t(40 + (index * 97) % 160 + 48 * x / tile), uint8_t(40 + (index * 57 + 80) % 160 + 48 * y / tile),
+kv::Color4B standInPixel(int index, int x, int y, int tileW, int tileH) {
+  if (x < tileW / 4 && y < tileH / 4) return kv::Color4B(0, 0, 0, 255);
+  if (y < tileH / 8 && x >= tileW / 4 && x < 3 * tileW / 4) return kv::Color4B(255, 255, 255, 255);
+  return kv::Color4B(uint8_t(40 + (index * 97) % 160 + 48 * x / tileW), uint8_t(40 + (index * 57 + 80) % 160 + 48 * y / tileH),
                      uint8_t(40 + (index * 31 + 20) % 160), 255);
 }
 
@@ -66,6 +66,7 @@ struct TilesetImage {
   std::string name;  // under the resource folder, as the map resolves it
   int width, height, tile;
   int margin = 0, spacing = 0;
+  int tileHeight = 0;  // 0: square tiles
 };
 
 struct MapCase {
@@ -77,8 +78,9 @@ struct MapCase {
 };
 
 // A map of our own for what the third-party maps leave out: a tileset with a margin and spacing,
-// all eight flip combinations, tiles twice the grid size with a tile offset, and a half-opaque
-// layer moved by a layer offset over an opaque one.
+// all eight flip combinations, tiles twice the grid size with a tile offset, tiles that are not
+// square under the diagonal flip, and a half-opaque layer moved by a layer offset over an opaque
+// one.
 std::string ownMapXml() {
   const uint32_t flips[8] = {0, 0x80000000u, 0x40000000u, 0xC0000000u, 0x20000000u, 0xA0000000u, 0x60000000u, 0xE0000000u};
   std::string ground, big;
@@ -92,6 +94,10 @@ std::string ownMapXml() {
       if (column == 5 && row == 4) b = 19 | 0x60000000u;
       if (column == 8 && row == 6) b = 20 | 0xE0000000u;
       if (column == 10 && row == 1) b = 18 | 0x80000000u;
+      if (column == 3 && row == 6) b = 21 | 0x20000000u;
+      if (column == 1 && row == 5) b = 22 | 0xA0000000u;
+      if (column == 9 && row == 3) b = 21 | 0x60000000u;
+      if (column == 6 && row == 1) b = 22 | 0xE0000000u;
       big += std::to_string(b) + (row == 7 && column == 11 ? "" : ",");
     }
     ground += "\n", big += "\n";
@@ -103,6 +109,8 @@ std::string ownMapXml() {
          "tilecount=\"16\" columns=\"4\">\n  <image source=\"gutters.png\" width=\"71\" height=\"71\"/>\n </tileset>\n"
          " <tileset firstgid=\"17\" name=\"big\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">\n"
          "  <tileoffset x=\"4\" y=\"-6\"/>\n  <image source=\"big.png\" width=\"64\" height=\"64\"/>\n </tileset>\n"
+         " <tileset firstgid=\"21\" name=\"wide\" tilewidth=\"32\" tileheight=\"16\" tilecount=\"2\" columns=\"1\">\n"
+         "  <image source=\"wide.png\" width=\"32\" height=\"32\"/>\n </tileset>\n"
          " <layer id=\"1\" name=\"ground\" width=\"12\" height=\"8\">\n  <data encoding=\"csv\">\n" + ground +
          "</data>\n </layer>\n"
          " <layer id=\"2\" name=\"big\" width=\"12\" height=\"8\" opacity=\"0.6\" offsetx=\"3\" offsety=\"5\">\n"
@@ -163,18 +171,20 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
 
   // Margins and the spacing between tiles are bright green, so a tile read one pixel off shows.
   void writeStandIn(const TilesetImage& image) const {
-    const int pitch = image.tile + image.spacing;
-    const int columns = (image.width - 2 * image.margin + image.spacing) / pitch;
-    const int rows = (image.height - 2 * image.margin + image.spacing) / pitch;
+    const int tileW = image.tile, tileH = image.tileHeight ? image.tileHeight : image.tile;
+    const int pitchX = tileW + image.spacing, pitchY = tileH + image.spacing;
+    const int columns = (image.width - 2 * image.margin + image.spacing) / pitchX;
+    const int rows = (image.height - 2 * image.margin + image.spacing) / pitchY;
     writePng(image.name, image.width, image.height, [&](int x, int y) {
       const int ix = x - image.margin, iy = y - image.margin;
-      if (ix < 0 || iy < 0 || ix / pitch >= columns || iy / pitch >= rows || ix % pitch >= image.tile ||
-          iy % pitch >= image.tile) {
+      if (ix < 0 || iy < 0 || ix / pitchX >= columns || iy / pitchY >= rows || ix % pitchX >= tileW ||
+          iy % pitchY >= tileH) {
         return kv::Color4B(0, 255, 0, 255);
       }
-      return standInPixel((iy / pitch) * columns + ix / pitch, ix % pitch, iy % pitch, image.tile);
+      return standInPixel((iy / pitchY) * columns + ix / pitchX, ix % pitchX, iy % pitchY, tileW, tileH);
     });
   }
+
 
   // Both sides draw only the tile layers; tmxrasterizer also sizes its picture to take in every
   // object group and image layer (with their offsets), shown or not, so the copy loses them.
@@ -338,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                             0.5f},
                     MapCase{"own/gutters-flips-offsets.tmx",
                             {"ground", "big"},
-                            {{"own/gutters.png", 71, 71, 16, 2, 1}, {"own/big.png", 64, 64, 32}},
+                            {{"own/gutters.png", 71, 71, 16, 2, 1}, {"own/big.png", 64, 64, 32}, {"own/wide.png", 32, 32, 32, 0, 0, 16}},
                             1,
                             ownMapXml()}),
     [](const testing::TestParamInfo<MapCase>& info) {
