@@ -162,40 +162,61 @@ TEST_F(TmxLayerDrawTest, OnlyCellsInTheVisibleAreaAreDrawn) {
   kv::TMXTiledMap* map = show(mapXml(100, 100, kTile, csvLayer("big", filledCsv(100, 100, 1))));
   ASSERT_NE(map, nullptr);
   // Every cell on screen is drawn; a few past the edges may be.
-  auto coveredCells = [](const kv::Rect& screen) {
-    std::vector<bool> seen;
+  const kv::Rect screen(0, 0, 480, 320);
+  auto coveredCells = [&screen] {
     int covered = 0;
     for (const auto& d : nullRenderer()->draws()) {
       for (const kv::Quad& q : d.quads) {
-        const float cx = (q.bl.x + q.tr.x) / 2, cy = (q.bl.y + q.tr.y) / 2;
+        const float cx = (q.bl.x + q.tr.x + q.tl.x + q.br.x) / 4, cy = (q.bl.y + q.tr.y + q.tl.y + q.br.y) / 4;
         covered += screen.containsPoint(kv::Vec2(cx, cy));
       }
     }
     return covered;
   };
-  const kv::Rect screen(0, 0, 480, 320);
+  // The same count from the map's own transform, cell by cell.
+  auto cellsOnScreen = [&screen, map] {
+    const kv::AffineTransform toWorld = map->nodeToWorldTransform();
+    int n = 0;
+    for (int row = 0; row < 100; ++row) {
+      for (int column = 0; column < 100; ++column) {
+        n += screen.containsPoint(toWorld.apply(kv::Vec2(column * 8 + 4.0f, row * 8 + 4.0f)));
+      }
+    }
+    return n;
+  };
   struct Case {
     const char* what;
     kv::Vec2 position;
-    float scale;
+    float scale, rotation;
     int onScreen;  // cells whose centre is on screen
   };
   const Case cases[] = {
-      {"at the origin", {0, 0}, 1, 60 * 40},
-      {"moved into the map's middle", {-200, -304}, 1, 60 * 40},
-      {"zoomed in", {0, 0}, 4, 15 * 10},
-      {"zoomed out: the whole map", {0, 0}, 0.25f, 100 * 100},
+      {"at the origin", {0, 0}, 1, 0, 60 * 40},
+      {"moved into the map's middle", {-200, -304}, 1, 0, 60 * 40},
+      {"zoomed in", {0, 0}, 4, 0, 15 * 10},
+      {"zoomed out: the whole map", {0, 0}, 0.25f, 0, 100 * 100},
+      {"turned a little", {240, -300}, 1, 30, -1},
+      {"turned and zoomed out", {240, 160}, 0.5f, 135, -1},
+      {"a quarter turn", {240, 160}, 1, 90, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     map->setPosition(c.position);
     map->setScale(c.scale);
+    map->setRotation(c.rotation);
     step();
+    const int onScreen = c.onScreen >= 0 ? c.onScreen : cellsOnScreen();
+    ASSERT_GT(onScreen, 0);
     const size_t drawn = quadsDrawn();
-    EXPECT_GE(drawn, size_t(c.onScreen));
-    EXPECT_EQ(coveredCells(screen), c.onScreen);
-    EXPECT_LE(drawn, size_t(c.onScreen) + 4 * 110);  // a rim of cells past each edge at most
+    EXPECT_EQ(coveredCells(), onScreen);
+    EXPECT_GE(drawn, size_t(onScreen));
+    if (c.rotation == 0) {
+      EXPECT_LE(drawn, size_t(onScreen) + 4 * 110);  // a rim of cells past each edge at most
+    } else {
+      EXPECT_LT(drawn, 100u * 100u);  // a turned map is still culled (to the bounds of the view)
+    }
   }
+  map->setRotation(0);
   map->setPosition(-2000, 0);  // right off the screen
   map->setScale(1);
   step();
