@@ -35,15 +35,22 @@ TMXLayer::~TMXLayer() = default;
 
 bool TMXLayer::init(std::shared_ptr<const TmxMap> map, TmxTileLayer layer) {
   if (!Node::init()) return false;
-  const size_t cells = map ? size_t(map->width) * size_t(map->height) : 0;
-  if (!map || map->tileWidth <= 0 || map->tileHeight <= 0 || layer.width != map->width ||
-      layer.height != map->height || layer.gids.size() != cells || layer.flips.size() != cells) {
+  // The parser checks all of this; a map built in code may not have been.
+  auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+  const bool gridOk = map && inRange(map->width, 1, kTmxMaxSide) && inRange(map->height, 1, kTmxMaxSide) &&
+                      inRange(map->tileWidth, 1, kTmxMaxTileSize) && inRange(map->tileHeight, 1, kTmxMaxTileSize);
+  const size_t cells = gridOk ? size_t(map->width) * size_t(map->height) : 0;
+  if (!gridOk || layer.width != map->width || layer.height != map->height || layer.gids.size() != cells ||
+      layer.flips.size() != cells) {
     logError("TMX layer '%s': its cells do not match the map's size", layer.name.c_str());
     return false;
   }
-  for (const TmxTileset& t : map->tilesets) {  // the parser checks these; a map built in code may not
-    if (t.tileWidth <= 0 || t.tileHeight <= 0 || t.spacing < 0 || t.margin < 0) {
-      logError("TMX layer '%s': tileset '%s' has a bad tile size, spacing or margin", layer.name.c_str(), t.name.c_str());
+  for (const TmxTileset& t : map->tilesets) {
+    if (!inRange(t.tileWidth, 1, kTmxMaxTileSize) || !inRange(t.tileHeight, 1, kTmxMaxTileSize) ||
+        !inRange(t.spacing, 0, kTmxMaxTileSize) || !inRange(t.margin, 0, kTmxMaxTileSize) ||
+        !(std::fabs(t.tileOffset.x) <= kTmxMaxTileSize && std::fabs(t.tileOffset.y) <= kTmxMaxTileSize)) {
+      logError("TMX layer '%s': tileset '%s' has a bad tile size, spacing, margin or offset", layer.name.c_str(),
+               t.name.c_str());
       return false;
     }
   }

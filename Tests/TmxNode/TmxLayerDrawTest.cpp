@@ -451,6 +451,9 @@ TEST_F(TmxLayerDrawTest, MapsBuiltInCodeAreCheckedBeforeUse) {
       {"zero tile width in a tileset", [](kv::TmxMap& m) { m.tilesets[0].tileWidth = 0; }},
       {"negative spacing", [](kv::TmxMap& m) { m.tilesets[0].spacing = -8; }},
       {"zero grid tile height", [](kv::TmxMap& m) { m.tileHeight = 0; }},
+      {"no columns at all", [](kv::TmxMap& m) { m.width = 0, m.layers[0].width = 0, m.layers[0].gids.clear(), m.layers[0].flips.clear(); }},
+      {"a tile offset that is not a number", [](kv::TmxMap& m) { m.tilesets[0].tileOffset.x = std::nanf(""); }},
+      {"a huge margin", [](kv::TmxMap& m) { m.tilesets[0].margin = 1 << 30; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
