@@ -282,6 +282,35 @@ TEST_F(ShellTest, DamagedDownloadedDataStopsLoadingAndIsRemoved) {
   EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
 }
 
+TEST_F(ShellTest, DamagedArtAndOptionalDataNeverStopTheLaunch) {
+  // Files the launch and loading can do without: each one damaged (through the update folder,
+  // which overrides the packaged copy) still reaches the title, with no corruption message.
+  const std::string garbage = "\x89PNG\r\n\x1a\n\xff\xff\xff\xff not really";
+  const std::string badPlist =
+      "<?xml version=\"1.0\"?><plist><dict><key>frames</key><dict><key>com_icon_ok.png</key><dict>"
+      "<key>frame</key><string>{{-5,99999},{-1,nan}}</string><key>rotated</key><string>maybe</string>"
+      "</dict></dict><key>metadata</key><dict><key>textureFileName</key><string>../../x.png</string>"
+      "</dict></dict></plist>";
+  const char* const files[] = {
+      "logo_cube.png", "logo_text.png", "mainmenu.png", "mainmenu.plist", "ships.png", "commonUI.png",
+      "ships.plist", "commonUI.plist", "anim/anim_inbattle.xml", "data/story1.bin", "data/text.bin",
+      "data/notice.bin", "fonts/Impact.ttf",
+  };
+  for (const char* file : files) {
+    for (const std::string* bytes : {&garbage, &badPlist}) {
+      SCOPED_TRACE(std::string(file) + (bytes == &garbage ? ", garbage" : ", a broken plist"));
+      std::filesystem::remove_all(writable() + "update_dlc");
+      writeFile(writable() + "update_dlc/" + file, *bytes);
+      kv::clearRecordedMessageBoxes();
+      launch();
+      EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+      for (const kv::MessageBoxCall& box : kv::recordedMessageBoxes())
+        EXPECT_NE(box.text, LoadingScene::kCorruptMessage);
+      step(2);  // the title scene draws
+    }
+  }
+}
+
 TEST_F(ShellTest, DamagedPackagedCatalogueStopsLoadingWithTheMessageOnce) {
   // No update data at all: the packaged file itself is bad.
   const std::string root = writable() + "bad_package";
