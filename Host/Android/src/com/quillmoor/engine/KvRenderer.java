@@ -23,6 +23,10 @@ public class KvRenderer implements GLSurfaceView.Renderer {
     private final String writableDir;
     private final EndListener endListener;
     private boolean pathsSet;
+    // Set when the GL context has been (re)created and nativeInit has not yet seen it. A size
+    // change alone also arrives in onSurfaceChanged; it must not look like a new context (that
+    // would rebuild every GPU resource while the old ones are still alive).
+    private boolean contextFresh;
 
     public KvRenderer(String resourceRoot, String writableDir, EndListener endListener) {
         this.resourceRoot = resourceRoot;
@@ -33,6 +37,7 @@ public class KvRenderer implements GLSurfaceView.Renderer {
     @Override
     public void onSurfaceCreated(GL10 unused, EGLConfig config) {
         // The size arrives in onSurfaceChanged; the native side needs it on the first call.
+        contextFresh = true;
     }
 
     @Override
@@ -41,7 +46,10 @@ public class KvRenderer implements GLSurfaceView.Renderer {
             nativeSetPaths(resourceRoot, writableDir);
             pathsSet = true;
         }
+        if (!contextFresh) return;
         nativeInit(width, height);
+        // A surface of no size is refused natively; the next real size launches.
+        if (width > 0 && height > 0) contextFresh = false;
     }
 
     @Override
