@@ -14,6 +14,9 @@
 #include "Core/Director.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
+#include "Input/KeypadDispatcher.h"
+#include "Input/Touch.h"
+#include "Input/TouchDispatcher.h"
 #include "Platform/Application.h"
 
 namespace {
@@ -23,6 +26,26 @@ struct ForegroundCounter : kv::Ref {
   void onEvent(kv::Ref*) { ++count; }
 };
 ForegroundCounter* g_counter = nullptr;
+
+// Writes down every key and touch that reaches the game: "back;", "began 3 568,600;", ...
+struct InputLog : kv::Ref, kv::KeypadDelegate, kv::TargetedTouchDelegate {
+  std::string text;
+  void keyBackClicked() override { text += "back;"; }
+  void keyMenuClicked() override { text += "menu;"; }
+  void add(const char* phase, kv::Touch* touch) {
+    const kv::Vec2 at = touch->getLocation();
+    text += std::string(phase) + " " + std::to_string(touch->getID()) + " " + std::to_string(static_cast<int>(at.x)) +
+            "," + std::to_string(static_cast<int>(at.y)) + ";";
+  }
+  bool onTouchBegan(kv::Touch* touch) override {
+    add("began", touch);
+    return true;
+  }
+  void onTouchMoved(kv::Touch* touch) override { add("moved", touch); }
+  void onTouchEnded(kv::Touch* touch) override { add("ended", touch); }
+  void onTouchCancelled(kv::Touch* touch) override { add("cancelled", touch); }
+};
+InputLog* g_input = nullptr;
 
 std::string bytes(JNIEnv* env, jbyteArray array) {
   if (!array) return std::string();
@@ -76,6 +99,17 @@ JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_watchForeground(JNIEnv*, jclas
 
 JNIEXPORT jint JNICALL Java_korvane_jnitest_Probe_foregroundCount(JNIEnv*, jclass) {
   return g_counter ? g_counter->count : -1;
+}
+
+JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_watchInput(JNIEnv*, jclass) {
+  if (g_input) return;
+  g_input = new InputLog();
+  kv::Director::getInstance()->getKeypadDispatcher()->addDelegate(g_input);
+  kv::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(g_input, -1000, false);
+}
+
+JNIEXPORT jstring JNICALL Java_korvane_jnitest_Probe_inputLog(JNIEnv* env, jclass) {
+  return env->NewStringUTF(g_input ? g_input->text.c_str() : "");
 }
 
 JNIEXPORT jboolean JNICALL Java_korvane_jnitest_Probe_directorEnded(JNIEnv*, jclass) {

@@ -12,6 +12,8 @@ final class Probe {
     static native void watchForeground();
     static native int foregroundCount();
     static native boolean directorEnded();
+    static native void watchInput();
+    static native String inputLog();
 
     // The core's calls into the host, through CUtility / showTipDialog; texts as raw bytes so the
     // test can hand over any byte sequence.

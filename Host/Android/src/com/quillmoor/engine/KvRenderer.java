@@ -67,9 +67,30 @@ public class KvRenderer implements GLSurfaceView.Renderer {
         nativeOnResume();
     }
 
+    /** Pointer phases of nativeTouch. */
+    public static final int TOUCH_DOWN = 0;
+    public static final int TOUCH_MOVE = 1;
+    public static final int TOUCH_UP = 2;
+    public static final int TOUCH_CANCEL = 3;
+    /** Keys of nativeKey. */
+    public static final int KEY_BACK = 0;
+    public static final int KEY_MENU = 1;
+
+    /** One pointer event in surface pixels (top-left origin); on the GL thread. */
+    public void handleTouch(int phase, int id, float x, float y) {
+        nativeTouch(phase, id, x, y);
+    }
+
+    /** The back or menu key; on the GL thread. */
+    public void handleKey(int key) {
+        nativeKey(key);
+    }
+
     private static native void nativeSetPaths(String resourceRoot, String writableDir);
     private static native void nativeInit(int width, int height);
     private static native boolean nativeRender();
     private static native void nativeOnPause();
     private static native void nativeOnResume();
+    private static native void nativeTouch(int phase, int id, float x, float y);
+    private static native void nativeKey(int key);
 }
