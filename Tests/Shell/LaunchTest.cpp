@@ -171,6 +171,30 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
   EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 0) << "no save file: the title is told 0";
 }
 
+TEST_F(ShellTest, ContentHasEveryFrameAndFileTheShellNames) {
+  // A missing frame would only show the engine's placeholder, so nothing else notices it.
+  launch();
+  ASSERT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+  const char* const frames[] = {
+      "com_btn9_red.png",         "com_btn9_red_hl.png",          "com_btn9_yellow.png",
+      "com_btn9_yellow_hl.png",   "com_btn9_dark.png",            "com_btn9_dark_hl.png",
+      "com_icon_ok.png",          "com_icon_cancel.png",          "com_dialog_bg_board9.png",
+      "com_dialog_title_board9.png", "com_dialog_btn_board9.png", "mainmenu_title_text.png",
+  };
+  for (const char* frame : frames) {
+    EXPECT_NE(kv::SpriteFrameCache::getInstance()->spriteFrameByName(frame), nullptr) << frame;
+  }
+  const char* const files[] = {
+      "logo_cube.png",    "logo_text.png",        "mainmenu.png",     "mainmenu.plist",  "ships.png",
+      "inbattle.png",     "commonUI.png",         "ships.plist",      "inbattle.plist",  "commonUI.plist",
+      "anim/anim_inbattle.xml", "data/story1.bin", "data/text.bin", "data/config.bin", "data/stage.bin",
+  };
+  for (const char* file : files) EXPECT_TRUE(kv::FileUtils::getInstance()->isFileExist(file)) << file;
+  for (const std::string* font : {&kFontTTFName, &kFontTTFName2, &kFontTTFName3}) {
+    EXPECT_TRUE(kv::FileUtils::getInstance()->isFileExist(*font)) << *font;
+  }
+}
+
 TEST_F(ShellTest, LoadingRunsOneStepAFrameUntilTheNotice) {
   launch();
   ASSERT_GT(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 0);
