@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 #include "App/CUtility.h"
@@ -128,6 +129,12 @@ JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_sendMail(JNIEnv* env, jclass, 
 
 JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_openUrl(JNIEnv* env, jclass, jbyteArray url) {
   CUtility::OpenUrl(bytes(env, url));
+}
+
+// CUtility::OpenUrl from a thread the VM has never seen, which has ended when this returns.
+JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_openUrlFromNativeThread(JNIEnv* env, jclass, jbyteArray url) {
+  const std::string text = bytes(env, url);
+  std::thread([text] { CUtility::OpenUrl(text); }).join();
 }
 
 JNIEXPORT jboolean JNICALL Java_korvane_jnitest_Probe_isSimpleChinese(JNIEnv*, jclass) {

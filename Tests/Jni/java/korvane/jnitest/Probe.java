@@ -20,6 +20,7 @@ final class Probe {
     static native void showTipDialog(byte[] title, byte[] text);
     static native void sendMail(byte[] address, byte[] subject, byte[] cc, byte[] body);
     static native void openUrl(byte[] url);
+    static native void openUrlFromNativeThread(byte[] url);
     static native boolean isSimpleChinese();
     static native byte[] getUDID();
 }
