@@ -42,6 +42,7 @@ final class Checks {
         System.load(args[0]);
         System.load(args[1]);
         String writable = Files.createTempDirectory("korvane-jni").toString();
+        KvRenderer.nativeSetPaths(null, null);  // a host without paths changes nothing
         KvRenderer.nativeSetPaths(args[2], writable);
     }
 
