@@ -22,7 +22,7 @@ public class KorvaneActivity extends Activity {
         super.onCreate(savedInstanceState);
         UtilityBridge.attach(this);
         String files = getFilesDir().getAbsolutePath();
-        renderer = new KvRenderer(files + "/Resources", files, () -> runOnUiThread(this::finish));
+        renderer = new KvRenderer(files + "/Resources", files, () -> runOnUiThread(this::endGame));
         surface = new GLSurfaceView(this);
         surface.setEGLContextClientVersion(2);
         surface.setPreserveEGLContextOnPause(true);
@@ -32,6 +32,16 @@ public class KorvaneActivity extends Activity {
             return true;
         });
         setContentView(surface);
+    }
+
+    /**
+     * The native game ends once per process (its director cannot start again), so the process
+     * goes with the activity: a later launch then starts the game afresh instead of showing an
+     * ended one that closes at once.
+     */
+    private void endGame() {
+        finish();
+        System.exit(0);
     }
 
     /** Hands a motion event to the game on the GL thread, one call per pointer that changed. */
