@@ -3,6 +3,7 @@
 // result handed on, and damaged packaged data stopping the loading.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "App/DesignResolution.h"
+#include "App/IdentityHolders.h"
 #include "App/Fonts.h"
 #include "App/LoadingScene.h"
 #include "App/LogoScene.h"
@@ -17,6 +19,7 @@
 #include "Assets/AssetsManager.h"
 #include "Assets/UserDefault.h"
 #include "Audio/NullAudioBackend.h"
+#include "Base/Random.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "Net/UIUpdateNoticeLayer.h"
@@ -92,6 +95,34 @@ TEST_F(ShellTest, LaunchSetsSearchPathFrameRateFontsAndRunsTheLogo) {
   EXPECT_EQ(TextData::GetString(2243), "Loading...");
   step();
   EXPECT_NE(running<LogoScene>(), nullptr);
+}
+
+TEST_F(ShellTest, LaunchSeedsTheRandomSourceAndSetsTheIdentityHolders) {
+  auto firstDraw = [](uint64_t seed) { return kv::Random48(seed).nextDouble(); };
+  // From the wall-clock seconds, when no seed is fixed.
+  kv::setLaunchSeedOverride(std::nullopt);
+  const uint64_t before = static_cast<uint64_t>(std::time(nullptr));
+  launch();
+  const double draw = kv::random01();
+  const uint64_t after = static_cast<uint64_t>(std::time(nullptr));
+  bool matched = false;
+  for (uint64_t t = before; t <= after; ++t) matched = matched || draw == firstDraw(t);
+  EXPECT_TRUE(matched) << "the first draw after the launch is not from the clock's seconds";
+  // A fixed seed (the host's --seed) wins over the clock.
+  kv::setLaunchSeedOverride(7);
+  launch();
+  EXPECT_EQ(kv::random01(), firstDraw(7));
+  kv::setLaunchSeedOverride(std::nullopt);
+
+  EXPECT_EQ(VirtualUDID::GetInstance()->GetUDID(), "notuse");
+  EXPECT_TRUE(VirtualUDID::GetInstance()->IsInitOK());
+  EXPECT_EQ(ChainUDID::GetInstance()->GetUDID(), "notuse");
+  EXPECT_TRUE(ChainUDID::GetInstance()->IsInitOK());
+  // The save file records them, and the host's empty device identifier (no host here).
+  const SaveImage image = GameData::GetInstance()->MakeImage();
+  EXPECT_EQ(image.identity[0], "notuse");
+  EXPECT_EQ(image.identity[1], "notuse");
+  EXPECT_EQ(image.identity[2], "");
 }
 
 TEST_F(ShellTest, LaunchGoesOnWhenTheTextTableIsMissing) {
