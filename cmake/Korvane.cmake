@@ -25,7 +25,7 @@ function(kv_add_test name)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE kv_game kv_engine GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+  target_link_libraries(${name} PRIVATE kv_game kv_engine GTest::gtest GTest::gmock kv_test_main ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     KV_TESTDATA_DIR="${KV_TESTDATA_DIR}"
     KV_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
