@@ -2,22 +2,18 @@
 // command lines end.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using ToolRun = kv::test::ProgramRun;
 
 constexpr const char* kBoat = R"(<spriter_data>
   <folder name="parts"><file id="0" name="parts/hull.png" pivot_x="0.5" pivot_y="0.25"/></folder>
@@ -46,23 +42,7 @@ class Kvscml : public testing::Test {
     return p.string();
   }
 
-  ToolRun run(const std::string& args) {
-    const std::string out = (m_dir / "stdout").string(), err = (m_dir / "stderr").string();
-    const std::string command = std::string(KVSCML_EXE) + " " + args + " >" + out + " 2>" + err;
-    ToolRun r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
-
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static ToolRun run(const std::string& args) { return kv::test::runCommand(std::string(KVSCML_EXE) + " " + args); }
 
   fs::path m_dir;
 };

@@ -2,8 +2,6 @@
 // (sample content and generated tables), and bad sources or damaged files get clear errors.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "DataTestUtil.h"
 #include "JsonSource.h"
 #include "Kinds.h"
+#include "ProgramRun.h"
 
 namespace {
 
@@ -313,12 +312,9 @@ TEST(Kvdata, BadSourcesNameTheFieldAndTheProblem) {
 
 // Runs the real tool; returns its exit status and standard error.
 int runKvdata(const std::string& args, std::string& err) {
-  std::string errFile = std::filesystem::temp_directory_path() / ("kvdata_err_" + std::to_string(getpid()));
-  std::string command = std::string(KV_BINARY_DIR) + "/Tools/kvdata/kvdata " + args + " >/dev/null 2>" + errFile;
-  int status = std::system(command.c_str());
-  err = readText(errFile);
-  std::filesystem::remove(errFile);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  kv::test::ProgramRun r = kv::test::runCommand(std::string(KV_BINARY_DIR) + "/Tools/kvdata/kvdata " + args);
+  err = r.err;
+  return r.status;
 }
 
 TEST(Kvdata, ToolReportsDamagedFilesAndNeverLeavesAPartialOutput) {

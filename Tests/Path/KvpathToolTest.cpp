@@ -1,21 +1,17 @@
 // kvpath as a user runs it: output lines, options, and how bad files and command lines end.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using ToolRun = kv::test::ProgramRun;
 
 class Kvpath : public testing::Test {
  protected:
@@ -31,23 +27,7 @@ class Kvpath : public testing::Test {
     return p.string();
   }
 
-  ToolRun run(const std::string& args) {
-    const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
-    const std::string command = std::string(KVPATH_EXE) + " " + args + " >" + out + " 2>" + err;
-    ToolRun r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
-
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static ToolRun run(const std::string& args) { return kv::test::runCommand(std::string(KVPATH_EXE) + " " + args); }
 
   fs::path dir_;
 };
