@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Base/Log.h"
+
 namespace kv::test {
 
 class LogCapture {
@@ -16,9 +18,13 @@ class LogCapture {
   // How many lines hold `fragment`.
   size_t count(const std::string& fragment) const;
   const std::vector<std::string>& lines() const { return m_lines; }
+  // The lines logged at `level`, in order.
+  std::vector<std::string> linesAt(LogLevel level) const;
+  bool containsAt(LogLevel level, const std::string& fragment) const;
 
  private:
   std::vector<std::string> m_lines;
+  std::vector<LogLevel> m_levels;  // of each line
 };
 
 }  // namespace kv::test

@@ -65,22 +65,6 @@ std::vector<uint8_t> littleEndian(const std::vector<uint32_t>& gids) {
   return out;
 }
 
-LogCapture::LogCapture() {
-  setLogSink([this](LogLevel level, const std::string& text) {
-    if (level == LogLevel::Warning) warnings.push_back(text);
-    if (level == LogLevel::Error) errors.push_back(text);
-  });
-}
-
-LogCapture::~LogCapture() { setLogSink(nullptr); }
-
-bool LogCapture::anyWarningContains(const std::string& text) const {
-  for (const std::string& w : warnings) {
-    if (w.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 std::string mapXml(const std::string& body, const std::string& size, const std::string& header) {
   return R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.8" renderorder="right-down" )" +
