@@ -9,6 +9,7 @@
 
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
+#include "FileContents.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 
@@ -16,7 +17,6 @@ namespace kv::test {
 
 // Creates the parent folders as needed.
 void writeFile(const std::string& path, const std::string& content);
-std::string readFile(const std::string& path);
 std::vector<std::string> listFolder(const std::string& folder);
 
 // Points FileUtils at a scratch tree (root/ and writable/) and restores the resource root and

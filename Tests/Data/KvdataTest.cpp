@@ -23,11 +23,6 @@
 
 namespace {
 
-std::string readText(const std::string& path) {
-  std::vector<uint8_t> b = readBytes(path);
-  return std::string(b.begin(), b.end());
-}
-
 void expectRoundTrip(const char* kind, const std::vector<uint8_t>& file, const std::string& what) {
   const Kind* k = findKind(kind);
   ASSERT_NE(k, nullptr);
@@ -49,7 +44,7 @@ TEST(Kvdata, SampleSourcesBuildTheShippedFilesAndRoundTrip) {
       {"story", "story1.json", "data/story1.bin"},      {"script", "script/script1.txt", "data/script/script1.bin"},
   };
   for (const auto& f : files) {
-    std::vector<uint8_t> built = findKind(f.kind)->build(readText(content + f.source));
+    std::vector<uint8_t> built = findKind(f.kind)->build(kv::test::readFile(content + f.source));
     std::vector<uint8_t> shipped = sampleFile(f.binary);
     if (!shipped.empty()) {
       EXPECT_TRUE(built == shipped) << f.source;

@@ -272,7 +272,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   EXPECT_EQ(game->Load(), 0);  // first run: no file
   makeProgress();
   ASSERT_TRUE(game->Save());
-  std::vector<uint8_t> first = readBytes((dir / "savedata.bin").string());
+  std::vector<uint8_t> first = kv::test::readFileBytes((dir / "savedata.bin").string());
   EXPECT_EQ(first, saved());
 
   // A crash between writing the temporary file and the rename leaves a stray partial file and
@@ -290,7 +290,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   // A record too large for the save buffer is refused and the old file kept.
   game->GetUnitSaveData(102)->weaponsA.assign(140000, 1);
   EXPECT_FALSE(game->Save());
-  EXPECT_EQ(readBytes((dir / "savedata.bin").string()), first);
+  EXPECT_EQ(kv::test::readFileBytes((dir / "savedata.bin").string()), first);
 
   // A rejected file is set aside, so the next save does not destroy the evidence.
   std::vector<uint8_t> damaged = first;
@@ -301,7 +301,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   game->Init();
   EXPECT_EQ(game->Load(), 1);
   EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u);
-  EXPECT_EQ(readBytes((dir / "savedata.bin.bad").string()), damaged);
+  EXPECT_EQ(kv::test::readFileBytes((dir / "savedata.bin.bad").string()), damaged);
 }
 
 }  // namespace

@@ -4,21 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "FileContents.h"
 
 namespace kv::test {
-
-namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 ProgramRun runCommand(const std::string& command) {
   ProgramRun r;
@@ -30,8 +19,8 @@ ProgramRun runCommand(const std::string& command) {
   const std::string out = pattern + "/stdout", err = pattern + "/stderr";
   const int raw = std::system((command + " >" + out + " 2>" + err).c_str());
   r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
+  r.out = readFile(out);
+  r.err = readFile(err);
   std::error_code ignored;
   std::filesystem::remove_all(pattern, ignored);
   return r;

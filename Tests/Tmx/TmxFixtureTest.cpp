@@ -18,7 +18,7 @@ using test::testdataDir;
   if (testdataDir().empty()) GTEST_SKIP() << "third-party TMX maps not found under " KV_TESTDATA_DIR
 
 std::optional<TmxMap> loadFixture(const std::string& name) {
-  std::vector<uint8_t> bytes = test::readFile(testdataDir() + "/" + name);
+  std::vector<uint8_t> bytes = test::readFileBytes(testdataDir() + "/" + name);
   if (bytes.empty()) return std::nullopt;
   return parseTmxMap(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, filesUnder(testdataDir()));
 }
@@ -280,7 +280,7 @@ TEST(TmxFixtureTest, MapPropertiesAloneWithoutDecodingAnything) {
   REQUIRE_TESTDATA();
   for (auto [file, key] : {std::pair<const char*, const char*>{"tiled-examples/orthogonal-outside.tmx", "enemyTint"},
                            {"tmxlite/maps/platform.tmx", "test map property"}}) {
-    std::vector<uint8_t> bytes = test::readFile(testdataDir() + "/" + file);
+    std::vector<uint8_t> bytes = test::readFileBytes(testdataDir() + "/" + file);
     std::optional<TmxProperties> p =
         parseTmxMapProperties(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
     ASSERT_TRUE(p.has_value()) << file;

@@ -4,8 +4,6 @@
 #include <zlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kv::test {
 
@@ -14,15 +12,9 @@ std::string testdataDir() {
   return std::filesystem::is_directory(dir) ? dir : std::string();
 }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TmxFiles filesUnder(const std::string& root) {
   TmxFiles files;
-  files.read = [root](const std::string& name) { return readFile(root + "/" + name); };
+  files.read = [root](const std::string& name) { return readFileBytes(root + "/" + name); };
   files.exists = [root](const std::string& name) { return std::filesystem::is_regular_file(root + "/" + name); };
   return files;
 }

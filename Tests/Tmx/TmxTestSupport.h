@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "Base/Log.h"
+#include "FileContents.h"
 #include "LogCapture.h"
 #include "Tmx/TmxParser.h"
 
 namespace kv::test {
 
 std::string testdataDir();  // KV_TESTDATA_DIR + "/tmx"; empty when the material is absent
-std::vector<uint8_t> readFile(const std::string& path);
 
 // Files named relative to `root`; missing files read as empty.
 TmxFiles filesUnder(const std::string& root);
