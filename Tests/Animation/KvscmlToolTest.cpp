@@ -2,12 +2,12 @@
 // command lines end.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -30,21 +30,15 @@ constexpr const char* kBoat = R"(<spriter_data>
 
 class Kvscml : public testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("kvscml_test_" + std::to_string(::getpid()));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
   std::string file(const std::string& name, const std::string& text) {
-    const fs::path p = m_dir / name;
+    const std::string p = m_dir / name;
     std::ofstream(p, std::ios::binary) << text;
-    return p.string();
+    return p;
   }
 
   static ToolRun run(const std::string& args) { return kv::test::runCommand(std::string(KVSCML_EXE) + " " + args); }
 
-  fs::path m_dir;
+  kv::test::TempDir m_dir;
 };
 
 // At 300 ms: halfway from the first key to the second, turning -20° clockwise.
@@ -92,7 +86,7 @@ TEST_F(Kvscml, BadInputEndsWithAReason) {
       {boat + " '' sink --times 1,,2", 2, "not a number"},
       {boat + " boat sink --times 1", 1, "no animation"},
       {boat + " '' swim --times 1", 1, "no animation"},
-      {(m_dir / "missing.scml").string() + " --list", 1, "not found"},
+      {(m_dir / "missing.scml") + " --list", 1, "not found"},
       {broken + " --list", 1, "\"id\""},
   };
   for (const Case& c : cases) {

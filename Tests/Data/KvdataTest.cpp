@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <random>
 
-#include <unistd.h>
-
 #include "Data/CatalogueFile.h"
 #include "Data/ConfigFile.h"
 #include "Data/SaveFile.h"
@@ -20,6 +18,7 @@
 #include "JsonSource.h"
 #include "Kinds.h"
 #include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -315,31 +314,29 @@ int runKvdata(const std::string& args, std::string& err) {
 TEST(Kvdata, ToolReportsDamagedFilesAndNeverLeavesAPartialOutput) {
   std::string tool = std::string(KV_BINARY_DIR) + "/Tools/kvdata/kvdata";
   if (!std::filesystem::exists(tool)) GTEST_SKIP() << "kvdata is not built";
-  auto dir = std::filesystem::temp_directory_path() / ("kvdata_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  kv::test::TempDir dir;
   std::string err;
 
   std::vector<uint8_t> stage = writeCatalogueFile(Catalogue());
   stage[0] ^= 1;
-  std::string damaged = (dir / "stage.bin").string();
+  std::string damaged = (dir / "stage.bin");
   FILE* f = std::fopen(damaged.c_str(), "wb");
   std::fwrite(stage.data(), 1, stage.size(), f);
   std::fclose(f);
   EXPECT_EQ(runKvdata("check catalogue " + damaged, err), 1);
   EXPECT_NE(err.find(damaged + ": damaged catalogue file: digest does not match"), std::string::npos) << err;
 
-  std::string source = (dir / "bad.json").string();
+  std::string source = (dir / "bad.json");
   f = std::fopen(source.c_str(), "w");
   std::fputs("{\"ships\": [{\"id\": \"one\"}]}", f);
   std::fclose(f);
-  std::string output = (dir / "out.bin").string();
+  std::string output = (dir / "out.bin");
   EXPECT_EQ(runKvdata("build catalogue " + source + " " + output, err), 1);
   EXPECT_NE(err.find(source + ": ships[0].id: expected a 32-bit integer"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(output));
   EXPECT_FALSE(std::filesystem::exists(output + ".tmp"));
 
   EXPECT_EQ(runKvdata("dump nothing " + damaged, err), 2);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

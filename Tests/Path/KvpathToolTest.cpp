@@ -2,34 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using ToolRun = kv::test::ProgramRun;
 
 class Kvpath : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kvpath_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string file(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
+    const std::string p = dir_ / name;
     std::ofstream(p, std::ios::binary) << text;
-    return p.string();
+    return p;
   }
 
   static ToolRun run(const std::string& args) { return kv::test::runCommand(std::string(KVPATH_EXE) + " " + args); }
 
-  fs::path dir_;
+  kv::test::TempDir dir_;
 };
 
 // The rock in the middle: equal routes on both sides, the right one wins (worked by hand in the
@@ -76,7 +68,7 @@ TEST_F(Kvpath, BadFilesNameFileAndLineAndFail) {
       {badMap + " " + scen, badMap + ":6:"},
       {goodMap + " " + otherScen, otherScen + ":2:"},
       {"--grid " + hugeGrid + " --queries " + queries, hugeGrid + ":1:"},
-      {goodMap + " " + (dir_ / "absent.scen").string(), "absent.scen"},
+      {goodMap + " " + (dir_ / "absent.scen"), "absent.scen"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.args);
