@@ -1,5 +1,7 @@
 #include "Base/Random.h"
 
+#include <ctime>
+
 namespace kv {
 
 uint64_t Random48::advance() {
@@ -13,6 +15,16 @@ double Random48::nextDouble() {
 }
 
 int32_t Random48::nextInt31() { return static_cast<int32_t>(advance() >> 17); }
+
+namespace {
+std::optional<uint64_t> g_launchSeed;
+}  // namespace
+
+void setLaunchSeedOverride(std::optional<uint64_t> seed) { g_launchSeed = seed; }
+
+void seedRandomForLaunch() {
+  gameRandom().seed48(g_launchSeed ? *g_launchSeed : static_cast<uint64_t>(std::time(nullptr)));
+}
 
 Random48& gameRandom() {
   static Random48 generator;

@@ -6,6 +6,7 @@
 // exactly. Engine internals (particles) use their own generator and never advance the game's.
 
 #include <cstdint>
+#include <optional>
 
 namespace kv {
 
@@ -29,6 +30,12 @@ class Random48 {
 Random48& gameRandom();
 // The engine's own generator (particles and other effects).
 Random48& engineRandom();
+
+// The launch seeds the game's generator from the wall clock; a host (tests, `--seed`) can fix the
+// seed instead, so a whole run replays exactly.
+void setLaunchSeedOverride(std::optional<uint64_t> seed);
+// Seeds the game's generator with the override when one is set, else with the wall-clock seconds.
+void seedRandomForLaunch();
 
 // Shorthands on the game's generator.
 inline void seedRandom(uint64_t seed) { gameRandom().seed48(seed); }

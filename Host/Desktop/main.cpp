@@ -60,6 +60,8 @@ void setUpServices(const HostOptions& options) {
   if (!options.writable.empty()) files->setWritablePath(options.writable);
   kv::Application::setTargetPlatformOverride(options.platform);
   if (options.seed) {
+    // The launch seeds the game's generator itself; this makes it take our seed.
+    kv::setLaunchSeedOverride(*options.seed);
     kv::gameRandom().seed48(*options.seed);
     kv::engineRandom().seed48(*options.seed);
   }

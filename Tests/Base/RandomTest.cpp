@@ -26,3 +26,20 @@ TEST(Random48, EngineGeneratorIsSeparate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The launch re-seeds from the clock; a fixed launch seed makes that re-seed take it instead.
+TEST(Random48, LaunchSeedOverrideWinsOverTheClock) {
+  kv::setLaunchSeedOverride(1234);
+  kv::seedRandomForLaunch();
+  const double first = kv::random01();
+  kv::seedRandom(999);
+  kv::seedRandomForLaunch();
+  EXPECT_EQ(kv::random01(), first);
+  kv::Random48 reference(1234);
+  EXPECT_EQ(first, reference.nextDouble());
+  kv::setLaunchSeedOverride(std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// An RGBA picture (rows top-down, straight alpha) and the few ways genart draws on it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+enum class Shape {
+  Box,        // a filled rounded box with a dark border
+  NineSlice,  // a border frame, corners of 12 pixels, half-clear middle: stretches cleanly
+  Disc,       // a filled circle with a ring
+  Burst,      // an animation frame: a ring that grows with the frame index
+};
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// A colour of its own for every name (hue from a hash), bright enough for white text; names with
+// "_red", "_yellow" or "_dark" get that colour ("_hl", the pressed look, a lighter one).
+Rgb colourForName(const std::string& name);
+
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  const std::vector<uint8_t>& pixels() const { return m_pixels; }
+
+  void drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount);
+  // Centred, white with a dark outline, at the largest size (up to a third of the height) that
+  // fits the width; leading "word_" parts are dropped while even 8 pixels is too wide.
+  void drawText(TTF_Font* font, const std::string& text);
+  // Copies `source` with its top-left corner at (x, y); parts outside are cut off.
+  void blit(const Canvas& source, int x, int y);
+
+ private:
+  void blend(int x, int y, Rgb colour, uint8_t alpha);
+
+  int m_width, m_height;
+  std::vector<uint8_t> m_pixels;
+};

@@ -1,0 +1,267 @@
+// genart: draws the game's placeholder art from frames.txt into a resource folder.
+//
+//   genart <frames.txt> <font.ttf> <output folder>
+//
+// Every picture is a clear shape in a colour of its own (from its name) with its text drawn on
+// it, so a player sees what is what. Frames of one sheet are packed into <sheet>.png and listed
+// in <sheet>.plist (texture-packer format 2); images are files of their own; the anim lines
+// become anim/anim_inbattle.xml and their frames join the inbattle sheet. Any bad line stops the
+// tool with its line number and nothing is written.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Sprites/Image.h"
+
+namespace {
+
+struct Picture {
+  std::string name;
+  int width = 0, height = 0;
+  std::string text;
+  Shape shape = Shape::Box;
+  int frameIndex = 0, frameCount = 0;  // animation frames
+};
+
+struct Animation {
+  std::string name;
+  int frames = 0;
+  double delay = 0;
+};
+
+struct ArtList {
+  std::map<std::string, std::vector<Picture>> sheets;
+  std::vector<Picture> images;
+  std::vector<Animation> animations;
+};
+
+bool fail(const std::string& message) {
+  std::fprintf(stderr, "genart: %s\n", message.c_str());
+  return false;
+}
+
+bool parseSize(const std::string& text, int* w, int* h) {
+  int a = 0, b = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &rest) != 3 || x != 'x') return false;
+  if (a < 1 || b < 1 || a > 1024 || b > 1024) return false;
+  *w = a;
+  *h = b;
+  return true;
+}
+
+bool safeName(const std::string& name) {
+  if (name.empty() || name.size() > 128 || name.find("..") != std::string::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+  });
+}
+
+Shape shapeFor(const std::string& name) {
+  for (const char* part : {"board9", "btn9", "9board", "scroller9"})
+    if (name.find(part) != std::string::npos) return Shape::NineSlice;
+  for (const char* part : {"icon", "medal", "star", "rate", "mark", "point", "range"})
+    if (name.find(part) != std::string::npos) return Shape::Disc;
+  return Shape::Box;
+}
+
+std::string restOfLine(std::istringstream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  const size_t start = rest.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : rest.substr(start);
+}
+
+bool readList(const std::string& path, ArtList* list) {
+  std::ifstream file(path);
+  if (!file) return fail("cannot read " + path);
+  std::string line;
+  int number = 0;
+  while (std::getline(file, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string kind;
+    in >> kind;
+    const std::string where = path + ":" + std::to_string(number) + ": ";
+    if (kind == "frame" || kind == "image") {
+      std::string sheet, name, size;
+      if (kind == "frame") in >> sheet;
+      in >> name >> size;
+      Picture p;
+      p.name = name;
+      if ((kind == "frame" && !safeName(sheet)) || !safeName(name) || name.size() < 5 ||
+          name.compare(name.size() - 4, 4, ".png") != 0)
+        return fail(where + "bad sheet or picture name");
+      if (!parseSize(size, &p.width, &p.height)) return fail(where + "bad size '" + size + "' (WxH, 1-1024)");
+      p.text = restOfLine(in);
+      if (p.text.empty()) p.text = name.substr(0, name.size() - 4);
+      p.shape = shapeFor(name);
+      if (kind == "frame") list->sheets[sheet].push_back(p);
+      else list->images.push_back(p);
+    } else if (kind == "anim") {
+      Animation a;
+      in >> a.name >> a.frames >> a.delay;
+      if (!in || !safeName(a.name) || a.frames < 1 || a.frames > 32 || !(a.delay > 0 && a.delay < 10))
+        return fail(where + "bad animation line (name, 1-32 frames, delay in seconds)");
+      list->animations.push_back(a);
+      for (int i = 0; i < a.frames; ++i) {
+        Picture p;
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "_%02d.png", i + 1);
+        p.name = a.name + suffix;
+        p.width = p.height = 64;
+        p.text = a.name;
+        p.shape = Shape::Burst;
+        p.frameIndex = i;
+        p.frameCount = a.frames;
+        list->sheets["inbattle"].push_back(p);
+      }
+    } else {
+      return fail(where + "unknown line kind '" + kind + "'");
+    }
+  }
+  return true;
+}
+
+Canvas drawPicture(const Picture& p, TTF_Font* font) {
+  Canvas canvas(p.width, p.height);
+  // An animation keeps one colour across its frames.
+  canvas.drawShape(p.shape, colourForName(p.frameCount ? p.text : p.name), p.frameIndex, p.frameCount);
+  // A 9-slice stretches its middle: text there would smear, so boards and buttons stay plain.
+  if (p.shape != Shape::NineSlice) canvas.drawText(font, p.text);
+  return canvas;
+}
+
+// Shelf packing, tallest first, 2 pixels apart; the sheet is 1024 wide (or the widest picture).
+struct Placed {
+  const Picture* picture;
+  int x, y;
+};
+
+std::vector<Placed> pack(const std::vector<Picture>& pictures, int* sheetW, int* sheetH) {
+  std::vector<const Picture*> order;
+  for (const Picture& p : pictures) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [](const Picture* a, const Picture* b) { return a->height > b->height; });
+  int width = 1024;
+  for (const Picture* p : order) width = std::max(width, p->width + 4);
+  std::vector<Placed> placed;
+  int x = 2, y = 2, shelf = 0;
+  for (const Picture* p : order) {
+    if (x + p->width + 2 > width) {
+      x = 2;
+      y += shelf + 2;
+      shelf = 0;
+    }
+    placed.push_back({p, x, y});
+    x += p->width + 2;
+    shelf = std::max(shelf, p->height);
+  }
+  *sheetW = width;
+  *sheetH = y + shelf + 2;
+  return placed;
+}
+
+std::string plistFor(const std::string& texture, const std::vector<Placed>& placed, int w, int h) {
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+  for (const Placed& p : placed) {
+    const int fw = p.picture->width, fh = p.picture->height;
+    out << "    <key>" << p.picture->name << "</key>\n    <dict>\n"
+        << "      <key>frame</key><string>{{" << p.x << "," << p.y << "},{" << fw << "," << fh << "}}</string>\n"
+        << "      <key>offset</key><string>{0,0}</string>\n"
+        << "      <key>rotated</key><false/>\n"
+        << "      <key>sourceColorRect</key><string>{{0,0},{" << fw << "," << fh << "}}</string>\n"
+        << "      <key>sourceSize</key><string>{" << fw << "," << fh << "}</string>\n"
+        << "    </dict>\n";
+  }
+  out << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
+      << "    <key>format</key><integer>2</integer>\n"
+      << "    <key>realTextureFileName</key><string>" << texture << "</string>\n"
+      << "    <key>size</key><string>{" << w << "," << h << "}</string>\n"
+      << "    <key>textureFileName</key><string>" << texture << "</string>\n"
+      << "  </dict>\n</dict>\n</plist>\n";
+  return out.str();
+}
+
+std::string packXml(const std::vector<Animation>& animations) {
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animations>\n  <plist>inbattle.plist</plist>\n";
+  for (const Animation& a : animations) {
+    out << "  <animation>\n    <name>" << a.name << "</name>\n    <delay>" << a.delay << "</delay>\n";
+    for (int i = 0; i < a.frames; ++i) {
+      char frame[160];
+      std::snprintf(frame, sizeof frame, "%s_%02d.png", a.name.c_str(), i + 1);
+      out << "    <spriteFrame>" << frame << "</spriteFrame>\n";
+    }
+    out << "  </animation>\n";
+  }
+  out << "</animations>\n";
+  return out.str();
+}
+
+bool writeText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  return static_cast<bool>(file) || fail("cannot write " + path.string());
+}
+
+bool writeCanvas(const std::filesystem::path& path, const Canvas& canvas) {
+  kv::Image* image = new kv::Image();
+  const bool ok = image->initWithRawData(canvas.pixels().data(), canvas.width(), canvas.height()) &&
+                  image->saveToFile(path.string());
+  image->release();
+  return ok || fail("cannot write " + path.string());
+}
+
+bool generate(const ArtList& list, TTF_Font* font, const std::filesystem::path& out) {
+  std::error_code error;
+  std::filesystem::create_directories(out / "anim", error);
+  if (error) return fail("cannot make " + (out / "anim").string());
+  for (const Picture& p : list.images)
+    if (!writeCanvas(out / p.name, drawPicture(p, font))) return false;
+  for (const auto& [sheet, pictures] : list.sheets) {
+    int w = 0, h = 0;
+    std::vector<Placed> placed = pack(pictures, &w, &h);
+    if (h > 8192) return fail("sheet " + sheet + " does not fit in 8192 rows");
+    Canvas canvas(w, h);
+    for (const Placed& p : placed) canvas.blit(drawPicture(*p.picture, font), p.x, p.y);
+    if (!writeCanvas(out / (sheet + ".png"), canvas)) return false;
+    if (!writeText(out / (sheet + ".plist"), plistFor(sheet + ".png", placed, w, h))) return false;
+  }
+  return writeText(out / "anim" / "anim_inbattle.xml", packXml(list.animations));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: genart <frames.txt> <font.ttf> <output folder>\n");
+    return 2;
+  }
+  ArtList list;
+  if (!readList(argv[1], &list)) return 1;
+  if (TTF_Init() != 0) return fail(std::string("SDL_ttf: ") + TTF_GetError()), 1;
+  TTF_Font* font = TTF_OpenFont(argv[2], 14);
+  if (!font) {
+    fail(std::string("cannot open the font ") + argv[2] + ": " + TTF_GetError());
+    TTF_Quit();
+    return 1;
+  }
+  const bool ok = generate(list, font, argv[3]);
+  TTF_CloseFont(font);
+  TTF_Quit();
+  return ok ? 0 : 1;
+}
