@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "Base/Log.h"
-#include "Net/HttpHeaders.h"
 #include "Net/MoxDownloadNotice.h"
 
 namespace {
@@ -139,14 +138,18 @@ bool DownloadTask::beginBodyLocked() {
     return true;
   }
   int64_t base = 0;
+  int64_t end = 0;  // where the body must end; 0 when the answer does not say
   if (status == 206) {
-    // Only the exact rest we asked for may be appended; anything else would corrupt the target.
-    if (m_resumeOffset == 0 || m_rangeStart != m_resumeOffset) {
+    // Only the exact rest we asked for may be appended, and only when it runs to the end of the
+    // file: anything else would corrupt the target or complete it short.
+    const bool wholeRest = m_range.complete < 0 || m_range.last + 1 == m_range.complete;
+    if (m_resumeOffset == 0 || m_range.first != m_resumeOffset || !wholeRest) {
       kv::logWarning("download %d: unexpected partial answer", m_id);
       m_failure = CURLE_RANGE_ERROR;
       return false;
     }
     base = m_resumeOffset;
+    end = m_range.last + 1;
   } else if (m_file >= 0) {
     // The server sends the whole file: start it again instead of appending it to the old part.
     if (ftruncate(m_file, 0) != 0) {
@@ -157,8 +160,14 @@ bool DownloadTask::beginBodyLocked() {
     m_buffer.clear();
   }
   m_received = base;
+  m_total = end;
   curl_off_t length = -1;
   if (curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+    if (end != 0 && base + length != end) {
+      kv::logWarning("download %d: partial answer whose length disagrees with its range", m_id);
+      m_failure = CURLE_RANGE_ERROR;
+      return false;
+    }
     m_total = base + length;
     if (m_request.toMemory) {
       if (static_cast<uint64_t>(m_total) > m_request.memoryLimit) {
@@ -187,12 +196,11 @@ size_t DownloadTask::onHeader(char* data, size_t size, size_t count, void* self)
   if (task->m_state != Running) return 0;
   if (isStatusLine(line)) {
     task->m_sink = Sink::Undecided;
-    task->m_rangeStart = -1;
+    task->m_range = ContentRange{};
   } else if (isHeaderBlockEnd(line)) {
     if (!task->beginBodyLocked()) return 0;
   } else {
-    const int64_t start = parseContentRangeStart(line);
-    if (start >= 0) task->m_rangeStart = start;
+    parseContentRange(line, task->m_range);
   }
   return n;
 }
@@ -205,23 +213,35 @@ size_t DownloadTask::onWrite(char* data, size_t size, size_t count, void* self) 
   if (task->m_state != Running) return 0;
   if (task->m_sink == Sink::Undecided && !task->beginBodyLocked()) return 0;
   if (task->m_sink == Sink::Discard) return n;
-  if (task->m_request.toMemory) {
-    // The buffer always holds exactly the received bytes, so appending writes at offset received.
-    if (static_cast<uint64_t>(task->m_received) + n > task->m_request.memoryLimit) {
-      task->m_failure = CURLE_FILESIZE_EXCEEDED;
-      return 0;
-    }
-    try {
-      task->m_buffer.append(data, n);
-    } catch (const std::exception&) {
-      task->m_failure = CURLE_OUT_OF_MEMORY;
-      return 0;
-    }
-  } else if (!writeAll(task->m_file, data, n)) {
+  if (task->m_total > 0 && static_cast<uint64_t>(task->m_received) + n > static_cast<uint64_t>(task->m_total)) {
+    // More than announced (only a body without a length can do this: a chunked partial answer).
+    // What fits is kept, so the target holds exactly the range; the rest is refused.
+    const size_t fits = static_cast<size_t>(task->m_total - task->m_received);
+    task->m_failure = CURLE_RANGE_ERROR;
+    if (fits > 0 && task->storeLocked(data, fits)) task->m_received += static_cast<int64_t>(fits);
     return 0;
   }
+  if (!task->storeLocked(data, n)) return 0;
   task->m_received += static_cast<int64_t>(n);
   return n;
+}
+
+bool DownloadTask::storeLocked(const char* data, size_t n) {
+  if (m_request.toMemory) {
+    // The buffer always holds exactly the received bytes, so appending writes at offset received.
+    if (static_cast<uint64_t>(m_received) + n > m_request.memoryLimit) {
+      m_failure = CURLE_FILESIZE_EXCEEDED;
+      return false;
+    }
+    try {
+      m_buffer.append(data, n);
+    } catch (const std::exception&) {
+      m_failure = CURLE_OUT_OF_MEMORY;
+      return false;
+    }
+    return true;
+  }
+  return writeAll(m_file, data, n);
 }
 
 int DownloadTask::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -257,6 +277,9 @@ void DownloadTask::finishTransfer(CURLcode result) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     failure = m_failure;
+    // A partial answer without a length (chunked) that ended before its range did: the target
+    // is not complete, whatever the transfer says.
+    if (failure == CURLE_OK && result == CURLE_OK && m_total > 0 && m_received < m_total) failure = CURLE_PARTIAL_FILE;
   }
   if (m_curl) curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
   if (failure != CURLE_OK) result = failure;

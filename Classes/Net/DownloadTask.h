@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Net/DownloadSettings.h"
+#include "Net/HttpHeaders.h"
 
 class MoxDownloadNotice;
 class DownloadTask;
@@ -98,6 +99,8 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   static size_t onWrite(char* data, size_t size, size_t count, void* self);
   static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
   bool beginBodyLocked();
+  // Appends body bytes to the target; false (with m_failure set when it says more) on failure.
+  bool storeLocked(const char* data, size_t n);
   bool openTarget();
   bool setOptions();
   CURLcode closeTarget(CURLcode result, long status);
@@ -124,6 +127,6 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   CURL* m_curl = nullptr;
   int m_file = -1;  // the open ".part" file
   int64_t m_resumeOffset = 0;
-  int64_t m_rangeStart = -1;  // Content-Range start of the current response
+  ContentRange m_range;  // of the current response; first -1 when it has none
   std::thread m_thread;
 };

@@ -49,9 +49,15 @@ std::vector<HostileCase> hostileCases() {
       {"range ignored: the whole file again", reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", ten), false, true, "abc", 0, ten, "", 0, "bytes=3-"},
       {"range honoured", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", 0, ten, "", 0, "bytes=4-"},
       {"range answered from the wrong offset", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\n", ten), false, true, "abc", CURLE_RANGE_ERROR, "", "abc"},
+      {"range that stops short of the end", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_RANGE_ERROR, "", "012"},
+      {"range longer than its body", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_RANGE_ERROR, "", "012"},
+      {"chunked range that stops short", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n345\r\n0\r\n\r\n", false, true, "012", CURLE_PARTIAL_FILE, "", "012345"},
+      {"chunked range that runs past its end", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n3456\r\n6\r\n789XYZ\r\n0\r\n\r\n", false, true, "012", CURLE_RANGE_ERROR, "", "0123456789"},
       {"partial answer without a range header", reply("HTTP/1.1 206 Partial Content\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", CURLE_RANGE_ERROR, "", "0123"},
       {"error page to a resume", reply("HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\n", "not here"), false, true, "abc", 404, "", "abc"},
       {"error page to a fresh download", reply("HTTP/1.1 500 Oops\r\nContent-Length: 8\r\n", "all gone"), false, true, "", 500},
+      {"trailers after a chunked resume", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n3456789\r\n0\r\nX-Check: 1\r\n\r\n", false, true, "012", 0, "0123456789"},
+      {"trailers after a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n01234\r\n0\r\nX-Check: 1\r\n\r\n", false, false, "", 0, "01234"},
       {"silent in the middle of a resume", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 7\r\n\r\n345", true, true, "012", CURLE_OPERATION_TIMEDOUT, "", "012345"},
   };
 }
