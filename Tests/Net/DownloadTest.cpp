@@ -244,14 +244,41 @@ TEST_F(DownloadTest, CancelledFileKeepsItsPartAndTheNextAttemptResumes) {
 }
 
 TEST_F(DownloadTest, SynchronousTaskOnAnotherThreadCanBeRemovedFromTheMainThread) {
+  // By id the caller's receiver sees the cancel; by receiver it sees nothing after its start.
+  for (bool byNotice : {false, true}) {
+    SCOPED_TRACE(byNotice ? "by receiver" : "by id");
+    RecordingNotice notice;
+    std::thread worker([&] { MoxDownload::addTask2Mem(nginx.url("/slow/medium.bin"), &notice, MoxThreadSync); });
+    ASSERT_TRUE(pumpUntil([&] { return !notice.events().empty(); }));
+    const int id = notice.events().front().id;
+    if (byNotice) {
+      MoxDownload::removeTask(&notice);
+    } else {
+      MoxDownload::removeTask(id);
+    }
+    worker.join();  // the call returns once the transfer has stopped
+    if (byNotice) {
+      EXPECT_FALSE(notice.ended(id));
+    } else {
+      EXPECT_EQ(notice.final(id).kind, NoticeEvent::Cancel);
+    }
+    EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(DownloadTest, TransferBelowTheLowSpeedLimitFails) {
+  // /slow/ sends about 16 KiB/s, a quarter of the limit set here; the file takes 12 s at that rate.
+  DownloadSettings settings;
+  settings.lowSpeedLimitBytes = 64 * 1024;
+  settings.lowSpeedTimeSeconds = 1;
+  useSettings(settings);
   RecordingNotice notice;
-  std::thread worker([&] { MoxDownload::addTask2Mem(nginx.url("/slow/medium.bin"), &notice, MoxThreadSync); });
-  ASSERT_TRUE(pumpUntil([&] { return !notice.events().empty(); }));
-  const int id = notice.events().front().id;
-  MoxDownload::removeTask(id);
-  worker.join();  // the call returns once the transfer has stopped
-  EXPECT_EQ(notice.final(id).kind, NoticeEvent::Cancel);
-  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+  for (int mode : {MoxThreadMulti, MoxThreadAlone}) {
+    SCOPED_TRACE(mode);
+    const int id = runToEnd([&] { return MoxDownload::addTask2Mem(nginx.url("/slow/medium.bin"), &notice, mode); }, notice);
+    EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
+    EXPECT_EQ(notice.final(id).code, CURLE_OPERATION_TIMEDOUT);
+  }
 }
 
 TEST_F(DownloadTest, TasksQueuedWithinTheStartDelayStartTogether) {

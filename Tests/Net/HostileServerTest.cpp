@@ -1,12 +1,19 @@
 // Replies no honest server sends, from a scripted peer on loopback: lying lengths, ranges nobody
 // asked for, a full body to a range request, redirects out of HTTP, and servers that go silent.
-// Every one must end in exactly one clear final event and leave the target sound.
+// Every one must end in exactly one clear final event and leave the target sound. Also: the
+// connect timeout, and stopping a transfer that receives nothing.
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Net/MoxDownload.h"
 #include "NetFixture.h"
@@ -138,4 +145,101 @@ TEST_F(HostileServerTest, OverallTimeoutEndsASlowTrickle) {
   const int id = MoxDownload::addTask2Mem(server.url("/x"), &notice, MoxThreadAlone);
   ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 10));
   EXPECT_EQ(notice.final(id).code, CURLE_OPERATION_TIMEDOUT);
+}
+
+namespace {
+
+// A listener on 127.0.0.1 whose accept queue is already full, so the kernel drops every further
+// connection attempt: a connect to it never completes.
+class FullListener {
+ public:
+  FullListener() {
+    m_listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(m_listener, 0) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    m_port = ntohs(address.sin_port);
+    for (int i = 0; i < 2; ++i) {  // a backlog of 0 queues one connection; the second is dropped
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      m_fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~FullListener() {
+    for (int fd : m_fillers) close(fd);
+    if (m_listener >= 0) close(m_listener);
+  }
+  int port() const { return m_port; }
+
+ private:
+  int m_listener = -1;
+  int m_port = 0;
+  std::vector<int> m_fillers;
+};
+
+// Limits that cannot end a transfer during a test: only what the test is about can.
+DownloadSettings patientSettings() {
+  DownloadSettings settings;
+  settings.timeoutSeconds = 0;
+  settings.lowSpeedTimeSeconds = 600;
+  settings.connectTimeoutSeconds = 300;
+  return settings;
+}
+
+}  // namespace
+
+TEST_F(HostileServerTest, ConnectTimeoutEndsAConnectionThatNeverOpens) {
+  FullListener listener;
+  ASSERT_NE(listener.port(), 0);
+  DownloadSettings settings = patientSettings();
+  settings.connectTimeoutSeconds = 1;
+  useSettings(settings);
+  RecordingNotice notice;
+  for (int mode : {MoxThreadMulti, MoxThreadAlone}) {
+    SCOPED_TRACE(mode);
+    const int id = MoxDownload::addTask2Mem("http://127.0.0.1:" + std::to_string(listener.port()) + "/x", &notice, mode);
+    ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 20));
+    EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
+    EXPECT_EQ(notice.final(id).code, CURLE_OPERATION_TIMEDOUT);
+  }
+}
+
+TEST_F(HostileServerTest, StopReachesATransferThatReceivesNothing) {
+  // No data arrives, so the write callback never runs: only the progress callback can end it.
+  useSettings(patientSettings());
+  RecordingNotice notice;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } silences[] = {{"before the head", ""}, {"after the head", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123"}};
+  for (const auto& silence : silences) {
+    for (int mode : {MoxThreadMulti, MoxThreadAlone, MoxThreadSync}) {
+      SCOPED_TRACE(std::string(silence.name) + " mode " + std::to_string(mode));
+      ScriptedServer server;
+      ASSERT_TRUE(server.start({{silence.bytes, true}}));
+      const std::string url = server.url("/x");
+      std::thread syncCaller;
+      int id = -1;
+      if (mode == MoxThreadSync) {
+        syncCaller = std::thread([&] { MoxDownload::addTask2Mem(url, &notice, mode); });
+        ASSERT_TRUE(pumpUntil([&] { return !server.requests().empty(); }, 10));
+        id = notice.events().back().id;
+      } else {
+        id = MoxDownload::addTask2Mem(url, &notice, mode);
+        ASSERT_TRUE(pumpUntil([&] { return !server.requests().empty(); }, 10));
+      }
+      pumpFor(0.2);  // well inside the wait for data
+      MoxDownload::removeTask(id);
+      if (syncCaller.joinable()) syncCaller.join();  // returns once the transfer has stopped
+      ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 10));
+      EXPECT_EQ(notice.final(id).kind, NoticeEvent::Cancel);
+    }
+  }
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
