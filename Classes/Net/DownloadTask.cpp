@@ -335,11 +335,15 @@ void DownloadTask::setNotice(MoxDownloadNotice* notice) {
   m_notice = notice;
 }
 
-void DownloadTask::collectStart(std::vector<DownloadEvent>& events) {
+void DownloadTask::abandon() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (!m_startPending) return;
-  m_startPending = false;
-  events.push_back({shared_from_this(), DownloadEvent::Start});
+  m_abandoned = true;
+  m_ended = true;
+}
+
+bool DownloadTask::isAbandoned() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_abandoned;
 }
 
 bool DownloadTask::collectEvents(std::vector<DownloadEvent>& events) {
@@ -353,7 +357,7 @@ bool DownloadTask::collectEvents(std::vector<DownloadEvent>& events) {
   if (m_state == Stopping) {
     if (!m_ended) return false;
     m_state = Done;
-    events.push_back({self, DownloadEvent::Cancel});
+    if (!m_abandoned) events.push_back({self, DownloadEvent::Cancel});
     return true;
   }
   if (m_total != 0) {

@@ -86,8 +86,10 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   // One dispatcher step: appends the events now due. true once the final event has been
   // collected; the task is then done and can be dropped.
   bool collectEvents(std::vector<DownloadEvent>& events);
-  // Only the start event, if still pending (a task removed before it left its queue).
-  void collectStart(std::vector<DownloadEvent>& events);
+  // A stopped task that was never handed to a transfer: it has ended, and its steps deliver only
+  // a still pending start (no cancel).
+  void abandon();
+  bool isAbandoned() const;
   // The body of a memory task; read only after the transfer has ended.
   const std::string& data() const { return m_buffer; }
 
@@ -115,6 +117,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   State m_state = Running;
   bool m_startPending = true;
   bool m_ended = false;
+  bool m_abandoned = false;
   int m_result = -1;
   long m_responseCode = 0;
   int64_t m_received = 0;

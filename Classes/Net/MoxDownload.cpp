@@ -224,8 +224,8 @@ void MoxDownload::removeTask(int id) {
     }
   }
   auto byId = [id](const DownloadTask& task) { return task.id() == id; };
-  state->alone->removeTask(byId, true, false, true);
-  state->multi->removeTask(byId, true, false, true);
+  state->alone->removeTask(byId, true, false);
+  state->multi->removeTask(byId, true, false);
 }
 
 void MoxDownload::removeTask(MoxDownloadNotice* notice) {
@@ -241,8 +241,8 @@ void MoxDownload::removeTask(MoxDownloadNotice* notice) {
     }
   }
   auto byNotice = [notice](const DownloadTask& task) { return task.notice() == notice; };
-  state->alone->removeTask(byNotice, false, true, false);
-  state->multi->removeTask(byNotice, false, true, false);
+  state->alone->removeTask(byNotice, false, true);
+  state->multi->removeTask(byNotice, false, true);
 }
 
 bool MoxDownload::replaceTaskNotice(int id, MoxDownloadNotice* notice) {

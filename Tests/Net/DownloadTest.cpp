@@ -197,16 +197,29 @@ TEST_F(DownloadTest, MemoryLimitStopsAnAnnouncedBodyBeforeItArrives) {
 }
 
 TEST_F(DownloadTest, QueuedTaskRemovedByIdSeesOnlyItsStart) {
-  RecordingNotice notice;
-  const int id = MoxDownload::addTask2Mem(nginx.url("/files/small.bin"), &notice, MoxThreadMulti);
-  ASSERT_GE(id, 0);
-  MoxDownload::removeTask(id);
-  pumpFor(1.0);
-  const auto events = notice.eventsOf(id);
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].kind, NoticeEvent::Start);
+  // Also when another thread removes it: the start still arrives through the dispatcher.
+  for (bool fromOtherThread : {false, true}) {
+    SCOPED_TRACE(fromOtherThread ? "removed on another thread" : "removed on the main thread");
+    RecordingNotice notice;
+    std::thread::id startThread;
+    notice.react = [&](const NoticeEvent& event) {
+      if (event.kind == NoticeEvent::Start) startThread = std::this_thread::get_id();
+    };
+    const int id = MoxDownload::addTask2Mem(nginx.url("/files/small.bin"), &notice, MoxThreadMulti);
+    ASSERT_GE(id, 0);
+    if (fromOtherThread) {
+      std::thread([id] { MoxDownload::removeTask(id); }).join();
+    } else {
+      MoxDownload::removeTask(id);
+    }
+    pumpFor(1.0);
+    const auto events = notice.eventsOf(id);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, NoticeEvent::Start);
+    EXPECT_EQ(startThread, std::this_thread::get_id());
+    EXPECT_FALSE(MoxDownload::replaceTaskNotice(id, &notice));  // it is gone
+  }
   EXPECT_EQ(nginx.accessLog().find("small.bin"), std::string::npos);
-  EXPECT_FALSE(MoxDownload::replaceTaskNotice(id, &notice));  // it is gone
 }
 
 TEST_F(DownloadTest, RunningTaskRemovedByIdEndsInOneCancel) {
@@ -382,7 +395,8 @@ TEST_F(DownloadTest, ReceiverMayUseTheManagerFromItsCallbacks) {
   EXPECT_EQ(notice.final(added).kind, NoticeEvent::Finish);
   pumpFor(0.5);
   EXPECT_FALSE(notice.ended(first));  // detached before its end
-  EXPECT_EQ(notice.eventsOf(queued).size(), 1u);  // removed while queued: its start only
+  // Removed while queued, then detached before the step that would have sent its start: nothing.
+  EXPECT_EQ(notice.eventsOf(queued).size(), 0u);
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
