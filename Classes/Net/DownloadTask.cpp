@@ -265,8 +265,8 @@ CURLcode DownloadTask::closeTarget(CURLcode result, long status) {
     kv::logError("download %d: cannot complete %s", m_id, m_request.filePath.c_str());
     return CURLE_WRITE_ERROR;
   }
-  // Keep a partial file for the next attempt to resume; a refused range means the part no longer
-  // fits the served file, so the next attempt starts over.
+  // Keep a partial file for the next attempt to resume; a range refused even after starting over
+  // means the part no longer fits the served file, so the next attempt starts over.
   if (empty || status == 416) std::remove(part.c_str());
   return result;
 }
@@ -292,9 +292,33 @@ void DownloadTask::finishTransfer(CURLcode result) {
   m_ended = true;
 }
 
+CURLcode DownloadTask::perform() {
+  CURLcode result = curl_easy_perform(m_curl);
+  if (restartFresh(result)) result = curl_easy_perform(m_curl);
+  return result;
+}
+
+bool DownloadTask::restartFresh(CURLcode result) {
+  // 416: the part is no prefix the server can continue (already whole, or the file shrank).
+  if (result != CURLE_OK || m_file < 0 || m_resumeOffset == 0) return false;
+  long status = 0;
+  curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 416) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_state != Running || m_failure != CURLE_OK) return false;
+  if (ftruncate(m_file, 0) != 0 || curl_easy_setopt(m_curl, CURLOPT_RANGE, nullptr) != CURLE_OK) return false;
+  kv::log("download %d: the part cannot be resumed; downloading the whole file", m_id);
+  m_resumeOffset = 0;  // so a second refusal ends the task
+  m_received = 0;
+  m_total = 0;
+  m_sink = Sink::Undecided;
+  m_range = ContentRange{};
+  return true;
+}
+
 void DownloadTask::runTransfer() {
   if (!prepare()) return;
-  finishTransfer(curl_easy_perform(m_curl));
+  finishTransfer(perform());
 }
 
 bool DownloadTask::startOwnThread() {

@@ -68,6 +68,11 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   // Closes the target (renaming a complete file into place), releases the handle and publishes
   // result and status together. The last thing the transfer side does with the task.
   void finishTransfer(CURLcode result);
+  // Runs the transfer on the calling thread (modes 1 and 2); its result.
+  CURLcode perform();
+  // After a transfer ended: when it was a resume the server refused (416), drops the part and
+  // readies the handle to download the whole file again (once). true: run the handle again.
+  bool restartFresh(CURLcode result);
   // Body of a mode-1 thread: prepare, perform, finish.
   void runTransfer();
   // Starts the mode-1 thread; false (and the task ended with downloadError(2)) when that fails.

@@ -111,7 +111,7 @@ void runSynchronously(NetState& state, const TaskPtr& task) {
   const bool prepared = task->prepare();
   task->collectEvents(events);
   deliverEvents(events);
-  if (prepared) task->finishTransfer(curl_easy_perform(task->handle()));
+  if (prepared) task->finishTransfer(task->perform());
   events.clear();
   task->collectEvents(events);
   deliverEvents(events);

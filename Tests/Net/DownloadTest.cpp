@@ -120,22 +120,31 @@ TEST_F(DownloadTest, PartialFileIsResumedWithARangeAndEndsIdentical) {
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
-TEST_F(DownloadTest, PartHoldingTheWholeFileIsRefusedThenDownloadedAfresh) {
+TEST_F(DownloadTest, PartThatCannotBeResumedIsDownloadedAfresh) {
+  // The server refuses the range (416): the part is dropped and the same task starts over.
   RecordingNotice notice;
-  const std::string path = folder + "/complete.bin";
-  {
-    std::ofstream part(path + ".part", std::ios::binary);
-    part << small;
+  const struct {
+    const char* name;
+    std::string part;
+  } cases[] = {{"part holding the whole file", small}, {"part longer than the file", small + "stale tail"}};
+  int serial = 0;
+  for (const auto& c : cases) {
+    for (int mode : kModes) {
+      SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+      const std::string name = "whole-" + std::to_string(++serial) + ".bin";
+      nginx.writeFile(name, small);
+      const std::string path = folder + "/" + name;
+      std::ofstream(path + ".part", std::ios::binary) << c.part;
+      const int id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url("/files/" + name), path, &notice, mode); }, notice);
+      EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
+      EXPECT_TRUE(readWholeFile(path) == small);
+      EXPECT_FALSE(fs::exists(path + ".part"));
+      const std::string request = "GET /files/" + name;
+      EXPECT_TRUE(nginx.logContains(request + " 416 \"bytes=" + std::to_string(c.part.size()) + "-\"")) << nginx.accessLog();
+      EXPECT_TRUE(nginx.logContains(request + " 200 \"-\"")) << nginx.accessLog();
+    }
   }
-  const auto add = [&] { return MoxDownload::addTask2File(nginx.url("/files/small.bin"), path, &notice, MoxThreadAlone); };
-  int id = runToEnd(add, notice);
-  EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
-  EXPECT_EQ(notice.final(id).code, 416);
-  EXPECT_FALSE(fs::exists(path + ".part"));  // it no longer fits what the server has
-  EXPECT_FALSE(fs::exists(path));
-  id = runToEnd(add, notice);
-  EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
-  EXPECT_TRUE(readWholeFile(path) == small);
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
 TEST_F(DownloadTest, FailuresEndInOneErrorAndWriteNothing) {

@@ -61,6 +61,7 @@ std::vector<HostileCase> hostileCases() {
       {"chunked range that stops short", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n345\r\n0\r\n\r\n", false, true, "012", CURLE_PARTIAL_FILE, "", "012345"},
       {"chunked range that runs past its end", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n3456\r\n6\r\n789XYZ\r\n0\r\n\r\n", false, true, "012", CURLE_RANGE_ERROR, "", "0123456789"},
       {"partial answer without a range header", reply("HTTP/1.1 206 Partial Content\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", CURLE_RANGE_ERROR, "", "0123"},
+      {"range refused again after starting over", reply("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */10\r\nContent-Length: 0\r\n", ""), false, true, "abc", 416},
       {"error page to a resume", reply("HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\n", "not here"), false, true, "abc", 404, "", "abc"},
       {"error page to a fresh download", reply("HTTP/1.1 500 Oops\r\nContent-Length: 8\r\n", "all gone"), false, true, "", 500},
       {"trailers after a chunked resume", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n3456789\r\n0\r\nX-Check: 1\r\n\r\n", false, true, "012", 0, "0123456789"},
