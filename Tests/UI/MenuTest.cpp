@@ -269,5 +269,26 @@ TEST_F(MenuTest, MenuOrAncestorSwitchedOffWhileTheFingerIsDownDoesNotFire) {
   }
 }
 
+// An item's opacity and colour reach the images it shows (a half-transparent button, a menu
+// fading in with its items), without the caller switching cascading on for each item.
+TEST_F(MenuTest, ItemOpacityAndColourReachItsImages) {
+  kv::Sprite* normal = kv::Sprite::createWithTexture(texture(50, 50));
+  kv::Sprite* pressed = kv::Sprite::createWithTexture(texture(50, 50));
+  kv::MenuItemSprite* item = kv::MenuItemSprite::create(normal, pressed, target.get(), menu_selector(Target::onItem));
+  kv::Menu* own = kv::Menu::create(item);
+  scene->addChild(own);
+  item->setOpacity(128);
+  EXPECT_EQ(normal->getDisplayedOpacity(), 128);
+  EXPECT_EQ(pressed->getDisplayedOpacity(), 128);
+  own->setOpacity(128);
+  EXPECT_EQ(normal->getDisplayedOpacity(), 64);
+  item->setColor({128, 128, 128});
+  EXPECT_EQ(normal->getDisplayedColor(), kv::Color3B(128, 128, 128));
+  // An image swapped in later follows too.
+  kv::Sprite* later = kv::Sprite::createWithTexture(texture(50, 50));
+  item->setNormalImage(later);
+  EXPECT_EQ(later->getDisplayedOpacity(), 64);
+}
+
 }  // namespace
 }  // namespace kvtest
