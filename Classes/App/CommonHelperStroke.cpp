@@ -3,6 +3,7 @@
 #include "App/CommonHelper.h"
 #include "Base/Log.h"
 #include "Core/Director.h"
+#include "Sprites/Image.h"
 #include "Sprites/RenderTexture.h"
 #include "Sprites/Sprite.h"
 
@@ -15,8 +16,14 @@ kv::RenderTexture* CommonHelper::createStroke(kv::Sprite* sprite, float width, c
   kv::Renderer* renderer = kv::Director::getInstance()->getRenderer();
   const kv::Size size = sprite->getContentSize();
   if (!renderer || size.width <= 0 || size.height <= 0) return nullptr;
-  kv::RenderTexture* target = kv::RenderTexture::create(static_cast<int>(std::ceil(size.width + width * 2)),
-                                                        static_cast<int>(std::ceil(size.height + width * 2)));
+  // Sized in double and checked first: a huge width must not overflow the int conversion.
+  const double targetW = std::ceil(double(size.width) + double(width) * 2);
+  const double targetH = std::ceil(double(size.height) + double(width) * 2);
+  if (targetW > kv::Image::kMaxSide || targetH > kv::Image::kMaxSide) {
+    kv::logError("createStroke: a %gx%g outline is larger than a texture can be", targetW, targetH);
+    return nullptr;
+  }
+  kv::RenderTexture* target = kv::RenderTexture::create(static_cast<int>(targetW), static_cast<int>(targetH));
   if (!target) return nullptr;
 
   const kv::Vec2 position = sprite->getPosition();

@@ -581,9 +581,9 @@ void GLES2Renderer::submitBatch(const Batch& batch) {
     const Viewport& vp = gl.viewport;
     const Vec2 a = vp.pointsToPixels(batch.scissor.origin);
     const Vec2 b = vp.pointsToPixels({batch.scissor.getMaxX(), batch.scissor.getMaxY()});
-    const GLint box[4] = {static_cast<GLint>(std::floor(a.x + 0.5f)), static_cast<GLint>(std::floor(a.y + 0.5f)),
-                          std::max(0, static_cast<GLint>(std::floor(b.x + 0.5f)) - static_cast<GLint>(std::floor(a.x + 0.5f))),
-                          std::max(0, static_cast<GLint>(std::floor(b.y + 0.5f)) - static_cast<GLint>(std::floor(a.y + 0.5f)))};
+    // Pixel edges, clamped so a huge rectangle never overflows the int conversion.
+    auto edge = [](float v) { return static_cast<GLint>(std::clamp(std::floor(v + 0.5f), -1.0e8f, 1.0e8f)); };
+    const GLint box[4] = {edge(a.x), edge(a.y), std::max(0, edge(b.x) - edge(a.x)), std::max(0, edge(b.y) - edge(a.y))};
     if (gl.scissorState != 1) {
       glEnable(GL_SCISSOR_TEST);
       gl.scissorState = 1;

@@ -1,6 +1,7 @@
 #include "Render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Base/Log.h"
@@ -17,7 +18,13 @@ bool Uniform::operator==(const Uniform& o) const {
 }
 
 namespace {
+// Scissor rectangles come from node transforms (a zero or NaN scale somewhere up the tree): a
+// rectangle that is not finite clips everything away instead of reaching the backend.
 Rect normalised(const Rect& r) {
+  if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) || !std::isfinite(r.size.width) ||
+      !std::isfinite(r.size.height)) {
+    return {};
+  }
   Rect n = r;
   if (n.size.width < 0) {
     n.origin.x += n.size.width;

@@ -61,6 +61,37 @@ bool pngHeaderTooLarge(const uint8_t* data, size_t size, uint32_t* w, uint32_t* 
   return *w > static_cast<uint32_t>(Image::kMaxSide) || *h > static_cast<uint32_t>(Image::kMaxSide);
 }
 
+// JPEG keeps its size in the start-of-frame segment; walk the segments before it. False (let the
+// decoder judge) when the data is no JPEG or ends before one is found.
+bool jpegHeaderTooLarge(const uint8_t* data, size_t size, uint32_t* w, uint32_t* h) {
+  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
+  size_t pos = 2;
+  while (pos + 4 <= size) {
+    if (data[pos] != 0xFF) return false;
+    const uint8_t marker = data[pos + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+      pos += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return false;  // image end or scan data: no frame header first
+    const size_t length = (size_t{data[pos + 2]} << 8) | data[pos + 3];
+    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (startOfFrame) {
+      if (length < 7 || pos + 9 > size) return false;
+      *h = (uint32_t{data[pos + 5]} << 8) | data[pos + 6];
+      *w = (uint32_t{data[pos + 7]} << 8) | data[pos + 8];
+      return *w > static_cast<uint32_t>(Image::kMaxSide) || *h > static_cast<uint32_t>(Image::kMaxSide);
+    }
+    if (length < 2) return false;
+    pos += 2 + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& name) {
@@ -82,14 +113,23 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
   m_pixels.clear();
   m_width = m_height = 0;
   if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  // Only the two formats the game ships and writes: every other decoder SDL_image carries would
+  // allocate whatever size its header claims before we could look at it.
+  static const uint8_t kPngSignature[4] = {0x89, 'P', 'N', 'G'};
+  const bool png = size >= 4 && std::memcmp(data, kPngSignature, 4) == 0;
+  const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+  if (!png && !jpeg) {
+    logError("Image: not a PNG or JPEG file");
+    return false;
+  }
   uint32_t claimedW = 0, claimedH = 0;
-  if (pngHeaderTooLarge(data, size, &claimedW, &claimedH)) {
-    logError("Image: PNG claims %ux%u, more than %d per side", claimedW, claimedH, kMaxSide);
+  if (png ? pngHeaderTooLarge(data, size, &claimedW, &claimedH) : jpegHeaderTooLarge(data, size, &claimedW, &claimedH)) {
+    logError("Image: %s claims %ux%u, more than %d per side", png ? "PNG" : "JPEG", claimedW, claimedH, kMaxSide);
     return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return false;
-  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
   if (!decoded) {
     logError("Image: %s", IMG_GetError());
     return false;

@@ -52,8 +52,9 @@ bool LabelAtlas::initWithString(const std::string& text, const std::string& char
     const int cellW = static_cast<int>(std::lround(itemWidth * scale));
     const int cellH = static_cast<int>(std::lround(itemHeight * scale));
     const float pictureW = m_source.pixels.size.width, pictureH = m_source.pixels.size.height;
-    if (itemWidth <= 0 || itemHeight <= 0 || itemWidth > kMaxItemSide || itemHeight > kMaxItemSide ||
-        cellW > pictureW || cellH > pictureH) {
+    // A cell that rounds to no pixels (a small content scale) fits no better than one too large.
+    if (itemWidth <= 0 || itemHeight <= 0 || itemWidth > kMaxItemSide || itemHeight > kMaxItemSide || cellW < 1 ||
+        cellH < 1 || cellW > pictureW || cellH > pictureH) {
       logError("LabelAtlas: cells of %d x %d do not fit the char map %s", itemWidth, itemHeight, charMapFile.c_str());
       m_texture.reset();
     } else {

@@ -85,6 +85,9 @@ TEST_F(StrokeTest, RefusesWhatCannotBeOutlined) {
   EXPECT_EQ(CommonHelper::createStroke(m_sprite.get(), std::numeric_limits<float>::quiet_NaN(), {}, 255), nullptr);
   kv::Sprite* empty = kv::Sprite::create();
   EXPECT_EQ(CommonHelper::createStroke(empty, 2, {}, 255), nullptr);
+  // An outline wider than any texture (and than an int holds) is refused before it is sized.
+  EXPECT_EQ(CommonHelper::createStroke(m_sprite.get(), 3.0e9f, {}, 255), nullptr);
+  EXPECT_EQ(CommonHelper::createStroke(m_sprite.get(), std::numeric_limits<float>::max(), {}, 255), nullptr);
 }
 
 }  // namespace

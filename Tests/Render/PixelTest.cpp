@@ -3,6 +3,7 @@
 // and context loss.
 
 #include <cstdlib>
+#include <limits>
 
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
@@ -324,6 +325,32 @@ TEST_F(PixelTest, DesignResolutionScalesTheScene) {
   expectNear(pixelAt(*shot, 40, kScreenH - 1 - 160), {255, 0, 0, 255}, 2, "red near the top-left, scaled");
   expectNear(pixelAt(*shot, 160, kScreenH - 1 - 40), {255, 255, 255, 255}, 2, "white near the bottom-right");
   expectNear(pixelAt(*shot, 170, kScreenH - 1 - 100), {0, 0, 0, 255}, 0, "beyond the scaled sprite");
+}
+
+// Clip rectangles come from node transforms; one far larger than the screen (a huge scale up the
+// tree) clips nothing, and one that is not finite (a NaN scale) clips everything.
+TEST_F(PixelTest, HugeAndNonFiniteClipRectanglesNeverReachGLAsGarbage) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    kv::Rect clip;
+    kv::Color4B expected;
+  } cases[] = {
+      {"far larger than the screen", kv::Rect(-1e20f, -1e20f, 2e20f, 2e20f), {255, 255, 255, 255}},
+      {"NaN origin", kv::Rect(nan, 0, 100, 100), {0, 0, 0, 255}},
+      {"infinite size", kv::Rect(0, 0, std::numeric_limits<float>::infinity(), 100), {0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_scene->removeAllChildren();
+    kv::Node* clip = createClipNode(c.clip);
+    m_scene->addChild(clip);
+    clip->addChild(kv::LayerColor::create({255, 255, 255, 255}, kScreenW, kScreenH));
+    const auto shot = frame();
+    ASSERT_TRUE(shot);
+    expectNear(pixelAt(*shot, 50, top(50)), c.expected, 0, "inside the screen");
+    EXPECT_EQ(gl()->takeLastGLError(), 0u);
+  }
 }
 
 }  // namespace

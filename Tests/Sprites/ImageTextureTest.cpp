@@ -1,6 +1,7 @@
 // Images, textures and the texture cache, headless.
 
 #include <fstream>
+#include <vector>
 
 #include "Assets/FileUtils.h"
 #include "Sprites/Image.h"
@@ -171,6 +172,52 @@ TEST_F(ImageTextureTest, ReloadKeepsTheIdAndTakesTheNewFile) {
   cache->reloadAllTextures();
   EXPECT_EQ(tex->getPixelsWide(), 16);
   EXPECT_TRUE(logs.contains("cannot reload"));
+}
+
+// Only PNG and JPEG decode, and each header's claimed size is checked before the decoder
+// allocates for it (a JPEG of a few hundred bytes can claim 65535 × 65535 pixels).
+TEST_F(ImageTextureTest, OnlyPngAndJpegDecodeAndOversizedJpegHeadersAreRefusedUnread) {
+  kv::Image small;
+  const std::vector<uint8_t> grey(16 * 16 * 4, 128);
+  ASSERT_TRUE(small.initWithRawData(grey.data(), 16, 16));
+  ASSERT_TRUE(small.saveToFile(m_writable + "small.jpg"));
+  std::ifstream in(m_writable + "small.jpg", std::ios::binary);
+  std::string jpeg((std::istreambuf_iterator<char>(in)), {});
+  const size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  std::string tall = jpeg;
+  tall[sof + 5] = 0x20, tall[sof + 6] = 0x01;  // height 8193
+  writeResource("tall.jpg", tall);
+  writeResource("renamed.png", jpeg);  // a JPEG under a .png name still decodes by its content
+
+  // A 1 × 1 24-bit BMP: a format the game never ships.
+  const char bmp[] = "BM\x3a\0\0\0\0\0\0\0\x36\0\0\0"
+                     "\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x04\0\0\0"
+                     "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+                     "\0\0\xff\0";
+  writeResource("picture.png", std::string(bmp, sizeof(bmp) - 1));
+
+  struct Case {
+    const char* name;
+    bool decodes;
+    const char* logged;
+  } cases[] = {
+      {"renamed.png", true, nullptr},
+      {"tall.jpg", false, "JPEG claims 16x8193"},
+      {"picture.png", false, "not a PNG or JPEG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture logs;
+    kv::Image image;
+    EXPECT_EQ(image.initWithImageFile(c.name), c.decodes);
+    if (c.decodes) {
+      EXPECT_EQ(image.getWidth(), 16);
+    }
+    if (c.logged) {
+      EXPECT_TRUE(logs.contains(c.logged));
+    }
+  }
 }
 
 }  // namespace

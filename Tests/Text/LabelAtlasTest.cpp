@@ -94,4 +94,16 @@ TEST_F(LabelAtlasTest, MissingMapsAndCellsThatDoNotFitShowANamedPlaceholder) {
   EXPECT_TRUE(m_log.contains("font_number.png"));
 }
 
+// Under a small content scale a cell can round to no pixels at all: that is a map the cells do
+// not fit, never a division by a zero cell size.
+TEST_F(LabelAtlasTest, CellsThatRoundToNoPixelsShowThePlaceholder) {
+  writeImage("font_number.png", 150, 19);
+  kv::Director::getInstance()->setContentScaleFactor(0.02f);  // 15 × 19 points → 0 × 0 pixels
+  LabelAtlas* label = LabelAtlas::create("12", "font_number.png", 15, 19, '0');
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isPlaceholder());
+  EXPECT_TRUE(label->getQuads().empty());
+  EXPECT_TRUE(m_log.contains("do not fit"));
+}
+
 }  // namespace
