@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,25 +13,22 @@
 #include "Data/SaveFile.h"
 #include "DataTestUtil.h"
 #include "Platform/MessageBox.h"
+#include "TempDir.h"
 
 namespace {
 
 class SaveFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv_save_failure_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    kv::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
+    kv::FileUtils::getInstance()->setWritablePath(dir.path());
     game->Init();
     kv::clearRecordedMessageBoxes();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
-  std::vector<uint8_t> saveFile() const { return readBytes((dir / "savedata.bin").string()); }
+  std::vector<uint8_t> saveFile() const { return kv::test::readFileBytes(dir / "savedata.bin"); }
 
   GameData* game = GameData::GetInstance();
-  std::filesystem::path dir;
+  kv::test::TempDir dir;
 };
 
 // Every write past the file-size limit fails (EFBIG), as on a full disk; the signal it would
@@ -73,7 +69,7 @@ TEST_F(SaveFailureTest, AWriteCutShortKeepsThePreviousSave) {
     EXPECT_FALSE(game->Save());
   }
   EXPECT_EQ(saveFile(), previous);
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename(), "savedata.bin") << "left behind by the failed save";
 
   game->Init();
