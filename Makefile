@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 20
 
-.PHONY: deps configure build test play asan-test fuzz-smoke clean
+.PHONY: deps configure build test play asan-test tsan-net fuzz-smoke clean
 
 deps:
 	bash scripts/deps.sh
@@ -26,10 +26,17 @@ asan-test: deps
 	cd build-asan && ctest -j $(JOBS) --output-on-failure -L 'unit|fuzz-smoke|net'
 
 # Every libFuzzer target (clang, sanitizers) for FUZZ_SECONDS seconds each.
+# The download manager is the only code on worker threads: its tests again under ThreadSanitizer.
+tsan-net: deps
+	cmake --preset tsan >/dev/null
+	cmake --build build-tsan -j $(JOBS) --target test_net test_net_unit
+	build-tsan/Tests/Net/test_net_unit
+	cd build-tsan && ctest -j $(JOBS) --output-on-failure -L net
+
 fuzz-smoke: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash Tests/Fuzz/run-fuzz-smoke.sh build-fuzz
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz

@@ -58,6 +58,11 @@ double animationTime(double t, double cycleSeconds, int length) {
   if (length <= 0) return 0;
   double u = t * cycleSeconds * 1000.0 / length;
   if (!std::isfinite(u)) return 0;
+  // A cycle count that is whole but for rounding is whole: a length of 2007 ms lasts 2.007 s,
+  // which binary cannot hold, and the end of the cycle would otherwise read as the start of the
+  // next one (a non-looping animation would jump back to its first key on its last update).
+  const double whole = std::round(u);
+  if (std::fabs(u - whole) <= 1e-9 * std::max(1.0, whole)) u = whole;
   double f = u == 1.0 ? 1.0 : u - std::floor(u);
   return f * length;
 }

@@ -34,7 +34,8 @@ struct ObjectPose {
 
 // Animation time in milliseconds for progress t of an action lasting `cycleSeconds`:
 // u = t × cycleSeconds × 1000 ÷ length cycles, f = 1 when u is exactly 1 and u − ⌊u⌋ otherwise,
-// τ = f × length. A length ≤ 0 gives 0.
+// τ = f × length. A length ≤ 0 gives 0. A u within rounding error of a whole number counts as
+// that number.
 double animationTime(double t, double cycleSeconds, int length);
 
 // Fills `poses` (cleared first; its capacity is reused) and returns true, or returns false when

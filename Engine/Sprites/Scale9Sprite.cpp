@@ -207,7 +207,9 @@ void Scale9Sprite::rebuildQuads() const {
     const float top = sy[2 - r], bottom = sy[3 - r];
     float x0 = 0;
     for (int c = 0; c < 3; ++c) {
-      if (cols[c] > 0 && rows[r] > 0 && sx[c + 1] > sx[c] && bottom > top) {
+      // A cell with room is drawn even when its source has no width or height: a centre of no
+      // size stretches that line of texels (a cap of no size never gets room).
+      if (cols[c] > 0 && rows[r] > 0) {
         Quad q;
         q.bl.x = q.tl.x = x0;
         q.br.x = q.tr.x = x0 + cols[c];

@@ -4,8 +4,8 @@
 //
 // The picture is a sprite frame (or a whole image file). Cap insets name the centre cell in the
 // frame's own points, top-left origin as in sheets; without explicit insets (an empty rectangle)
-// the centre third of the frame is used. Insets that do not fit inside the frame are logged and
-// replaced by the centre third.
+// the centre third of the frame is used. A centre of no width or height stretches that line of
+// texels. Insets that do not fit inside the frame are logged and replaced by the centre third.
 //
 // Sizes: the content size (setContentSize or setPreferredSize, the same thing) is what is drawn;
 // it starts as the frame's rectangle size (trimmed art is cut as it is stored). When it is smaller than the two fixed caps of an axis, the caps

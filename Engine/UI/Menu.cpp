@@ -83,8 +83,9 @@ void Menu::onTouchEnded(Touch* touch) {
   m_selected.reset();
   if (!item) return;
   item->unselected();
-  // The item may have been hidden, disabled or removed while the finger was down.
-  if (item->getParent() == this && item->isVisible()) item->activate();
+  // The item, the menu or an ancestor may have been hidden, disabled or removed while the finger
+  // was down; then the press does not count.
+  if (item->getParent() == this && acceptsTouches(item.get())) item->activate();
 }
 
 void Menu::onTouchCancelled(Touch* touch) {

@@ -59,6 +59,9 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target,
                                           SEL_MenuHandler selector) {
   if (!initWithTarget(target, selector)) return false;
+  // The item's opacity and colour are its images' (a half-transparent button, a fading menu).
+  setCascadeOpacityEnabled(true);
+  setCascadeColorEnabled(true);
   if (!normal && (selected || disabled)) logError("MenuItemSprite: no normal image");
   setNormalImage(normal);
   setSelectedImage(selected);

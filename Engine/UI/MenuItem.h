@@ -10,6 +10,7 @@
 // MenuItemSprite shows one of three images (any nodes, usually sprites) as children: normal,
 // selected (while the finger is on it; the normal image when none was given) and disabled (while
 // disabled; the normal image when none was given). Its content size is the normal image's.
+// Cascading is on: the item's opacity and colour reach its images and other children.
 // The class is meant to be subclassed (buttons that add labels, bars and overlays as children).
 // MenuItemImage builds the images from files (or sprite frames of that name); a missing image
 // shows the magenta placeholder.

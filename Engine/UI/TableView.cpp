@@ -5,6 +5,7 @@
 
 #include "Base/Log.h"
 #include "Input/Touch.h"
+#include "UI/Enablable.h"
 
 namespace kv {
 
@@ -233,7 +234,8 @@ void TableView::onTouchEnded(Touch* touch) {
     RefPtr<TableViewCell> cell = m_touchedCell;
     const unsigned idx = indexFromOffset(getContainer()->convertTouchToNodeSpace(touch));
     unhighlightTouched();
-    if (idx == cell->getIdx() && cellAtIndex(idx) == cell.get() && m_tableDelegate) {
+    // Hidden while the finger was down: the release selects nothing.
+    if (idx == cell->getIdx() && cellAtIndex(idx) == cell.get() && m_tableDelegate && acceptsTouches(this)) {
       m_tableDelegate->tableCellTouched(this, cell.get());
     }
   } else {

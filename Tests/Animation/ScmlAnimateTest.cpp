@@ -343,4 +343,28 @@ TEST_F(ScmlAnimateTest, CloneStartsAfresh) {
   copy->stop();
 }
 
+// A cycle whose length in seconds is not exact in binary (2007 ms) still ends on its last key:
+// the non-looping end leaves the sprites where they are instead of jumping back to the first key.
+TEST_F(ScmlAnimateTest, TheEndOfAnInexactCycleIsTheEnd) {
+  const std::string xml = R"(<spriter_data><folder><file name="a.png"/></folder><entity name="e">
+      <animation name="once" length="2007" looping="false">
+        <mainline><key><object_ref/></key><key time="1000"><object_ref key="1"/></key></mainline>
+        <timeline><key><object x="0"/></key><key time="1000"><object x="100"/></key></timeline>
+      </animation></entity></spriter_data>)";
+  kv::RefPtr<scml::ScmlAnimation> file(kv::createAutoreleased<scml::ScmlAnimation>());
+  ASSERT_TRUE(file->initWithData(xml.data(), xml.size(), "inexact.scml")) << file->getLoadError();
+  kv::RefPtr<scml::ScmlSprite> node(scml::ScmlSprite::create());
+  kv::RefPtr<scml::ScmlAnimate> action(scml::ScmlAnimate::create(file.get(), "e", "once"));
+  action->startWithTarget(node.get());
+  action->update(0.25f);
+  ASSERT_FALSE(action->wasLastUpdateSkipped());
+  ASSERT_EQ(node->getSprites().size(), 1u);
+  const float x = node->getSprites()[0]->getPosition().x;
+  EXPECT_NEAR(x, 50.175f, 1e-3f);
+  action->update(1.0f);
+  EXPECT_TRUE(action->wasLastUpdateSkipped());
+  EXPECT_EQ(node->getSprites()[0]->getPosition().x, x);
+  action->stop();
+}
+
 }  // namespace

@@ -69,6 +69,11 @@ TEST(ScmlPlayback, AnimationTime) {
       {0.5, 0.25, 250, 125.0},
       {0.5, 1.0, 0, 0.0},  // no length: no division
       {0.5, 1.0, -5, 0.0},
+      // A cycle of 2007 ms lasts 2.007 s, and 1 x 2.007 x 1000 / 2007 rounds to just above 1:
+      // the end of a cycle must still be its end, and two cycles must still end on a start.
+      {1.0, 2.007, 2007, 2007.0},
+      {1.0, 4.014, 2007, 0.0},
+      {0.5, 4.014, 2007, 2007.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "t=" << c.t << " cycle=" << c.cycle << " length=" << c.length);

@@ -36,6 +36,15 @@ const HandCase kHandCases[] = {
     // expanded is (0,1), and the route leads there.
     {"WalledOffGoal", {"..#.", "..##"}, 0, 0, 3, 0, {{0, 1}}, 0, 1, 5},
     {"OneStepRight", {"...."}, 1, 0, 2, 0, {{2, 0}}, 2, 0, 2},
+    // (1,2), pushed with f 44 under (1,1) of f 44, stays below it (equal f never moves up), so
+    // (1,1) is expanded before (1,2) finds the goal: 5 expansions, not 4.
+    {"PushTieStaysBelow", {"..", "..", "#.", ".."}, 0, 0, 0, 3, {{0, 1}, {1, 2}, {0, 3}}, 0, 3, 5},
+    // The start leaves the heap: (0,0) f 30 moves to the top over its only child (1,1) f 30, and
+    // the tie moves it down, so (1,1) is expanded first and leads straight to the goal.
+    {"OnlyLeftChildTieMovesDown", {"..", "#.", ".."}, 1, 0, 0, 2, {{1, 1}, {0, 2}}, 0, 2, 3},
+    // (0,2) is reached from (1,1) first and again, at the same cost, from (0,1) later: an equal
+    // cost is no improvement, so the route keeps (1,1).
+    {"EqualCostKeepsTheEarlierParent", {"##", "..", ".#", ".."}, 1, 0, 1, 3, {{1, 1}, {0, 2}, {1, 3}}, 1, 3, 5},
 };
 
 void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }

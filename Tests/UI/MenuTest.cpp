@@ -235,5 +235,60 @@ TEST_F(MenuTest, ImageItemWithMissingFilesShowsPlaceholders) {
   EXPECT_EQ(item->getContentSize(), kv::Size(kv::Sprite::kPlaceholderSize, kv::Sprite::kPlaceholderSize));
 }
 
+// A menu or an ancestor switched off while the finger is down (a dialog opening, a screen that
+// disables its menus during a refresh, a hidden UI root): lifting the finger must not
+// fire the item, as a button in the same place would not; switched on again, it fires.
+TEST_F(MenuTest, MenuOrAncestorSwitchedOffWhileTheFingerIsDownDoesNotFire) {
+  kv::Node* holder = kv::Node::create();
+  menu->removeFromParentAndCleanup(false);
+  holder->addChild(menu);
+  kv::Menu* outer = kv::Menu::create();
+  outer->addChild(holder);
+  scene->addChild(outer);
+  const struct {
+    const char* what;
+    std::function<void(bool)> set;  // true = the blocking state
+  } cases[] = {
+      {"menu hidden", [&](bool on) { menu->setVisible(!on); }},
+      {"menu disabled", [&](bool on) { menu->setEnabled(!on); }},
+      {"ancestor hidden", [&](bool on) { holder->setVisible(!on); }},
+      {"ancestor disabled", [&](bool on) { outer->setEnabled(!on); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    target->activated.clear();
+    down({100, 100});
+    c.set(true);
+    up({100, 100});
+    EXPECT_TRUE(target->activated.empty());
+    EXPECT_EQ(menu->getSelectedItem(), nullptr);
+    EXPECT_FALSE(a->isSelected());
+    c.set(false);
+    tap({100, 100});
+    EXPECT_EQ(target->activated, std::vector<int>{1});
+  }
+}
+
+// An item's opacity and colour reach the images it shows (a half-transparent button, a menu
+// fading in with its items), without the caller switching cascading on for each item.
+TEST_F(MenuTest, ItemOpacityAndColourReachItsImages) {
+  kv::Sprite* normal = kv::Sprite::createWithTexture(texture(50, 50));
+  kv::Sprite* pressed = kv::Sprite::createWithTexture(texture(50, 50));
+  kv::MenuItemSprite* item = kv::MenuItemSprite::create(normal, pressed, target.get(), menu_selector(Target::onItem));
+  kv::Menu* own = kv::Menu::create(item);
+  scene->addChild(own);
+  item->setOpacity(128);
+  EXPECT_EQ(normal->getDisplayedOpacity(), 128);
+  EXPECT_EQ(pressed->getDisplayedOpacity(), 128);
+  own->setOpacity(128);
+  EXPECT_EQ(normal->getDisplayedOpacity(), 64);
+  item->setColor({128, 128, 128});
+  EXPECT_EQ(normal->getDisplayedColor(), kv::Color3B(128, 128, 128));
+  // An image swapped in later follows too.
+  kv::Sprite* later = kv::Sprite::createWithTexture(texture(50, 50));
+  item->setNormalImage(later);
+  EXPECT_EQ(later->getDisplayedOpacity(), 64);
+}
+
 }  // namespace
 }  // namespace kvtest

@@ -151,5 +151,26 @@ TEST_F(Scale9SpriteTest, MissingArtShowsThePlaceholder) {
   EXPECT_TRUE(logs.contains("no_board_frame.png"));
 }
 
+// Insets whose centre has no width or height name a line of texels to stretch: the middle
+// column and row are still drawn (from that line), so the board has no hole in it.
+TEST_F(Scale9SpriteTest, ACentreOfNoWidthStretchesItsLineOfTexels) {
+  kv::Scale9Sprite* s = kv::Scale9Sprite::createWithSpriteFrame(frame(), {15, 30, 0, 0});
+  s->setPreferredSize({100, 90});
+  std::vector<Rect> expected;
+  for (float y : {0.0f, 30.0f, 60.0f}) {
+    expected.emplace_back(0, y, 15, 30);
+    expected.emplace_back(15, y, 70, 30);
+    expected.emplace_back(85, y, 15, 30);
+  }
+  EXPECT_EQ(cells(s), expected);
+  const std::vector<kv::Quad>& q = s->getQuads();
+  ASSERT_EQ(q.size(), 9u);
+  // The centre cell samples frame column 15 and row 30: texture x 25, y 50.
+  EXPECT_FLOAT_EQ(q[4].bl.u, 25.0f / 64);
+  EXPECT_FLOAT_EQ(q[4].br.u, 25.0f / 64);
+  EXPECT_FLOAT_EQ(q[4].bl.v, 1 - 50.0f / 128);
+  EXPECT_FLOAT_EQ(q[4].tl.v, 1 - 50.0f / 128);
+}
+
 }  // namespace
 }  // namespace kvtest

@@ -206,5 +206,30 @@ TEST_F(TableViewTest, MisbehavingDataSourcesAreSurvived) {
   EXPECT_EQ(table->getShownCellCount(), 0u);
 }
 
+// Hidden while the finger is down (the table itself or a board holding it): the release selects
+// nothing, though the highlight is still taken back; shown again, a tap selects.
+TEST_F(TableViewTest, HiddenWhileTheFingerIsDownTheReleaseSelectsNothing) {
+  kv::Node* board = kv::Node::create();
+  scene->addChild(board);
+  for (bool hideBoard : {false, true}) {
+    SCOPED_TRACE(hideBoard ? "board hidden" : "table hidden");
+    kv::TableView* table = makeTable(kv::ScrollViewDirection::Vertical, kv::TableViewVerticalFillOrder::TopDown);
+    table->removeFromParentAndCleanup(false);
+    board->addChild(table);
+    kv::Node* hidden = hideBoard ? board : static_cast<kv::Node*>(table);
+    source.log.clear();
+    down({200, 280});
+    hidden->setVisible(false);
+    up({200, 280});
+    EXPECT_EQ(source.log, (std::vector<std::string>{"highlight 0", "unhighlight 0"}));
+    hidden->setVisible(true);
+    source.log.clear();
+    tap({200, 280});
+    EXPECT_EQ(source.log, (std::vector<std::string>{"highlight 0", "unhighlight 0", "touched 0"}));
+    table->removeFromParentAndCleanup(true);
+    step(30);
+  }
+}
+
 }  // namespace
 }  // namespace kvtest
