@@ -3,6 +3,7 @@
 // looking for the player's coin or experience value does not find it. It behaves like the plain
 // value it holds; the masking is invisible to callers and never changes a result.
 
+#include <compare>
 #include <cstdint>
 
 class CChaosNumber {
@@ -37,7 +38,25 @@ class CChaosNumber {
   CChaosNumber& operator++() { return *this += 1; }
   CChaosNumber& operator--() { return *this -= 1; }
 
+  // Comparisons see the value held: an int against an int exactly, anything with a float as a
+  // double, so 2.5 is above 2 (the int conversion alone would truncate it first).
+  friend std::partial_ordering operator<=>(const CChaosNumber& a, const CChaosNumber& b) {
+    if (!a.isFloat_ && !b.isFloat_) return a.getInt() <=> b.getInt();
+    return a.asDouble() <=> b.asDouble();
+  }
+  friend std::partial_ordering operator<=>(const CChaosNumber& a, int b) {
+    return a.isFloat_ ? a.asDouble() <=> double(b) : a.getInt() <=> b;
+  }
+  friend std::partial_ordering operator<=>(const CChaosNumber& a, float b) { return a.asDouble() <=> double(b); }
+  friend std::partial_ordering operator<=>(const CChaosNumber& a, double b) { return a.asDouble() <=> b; }
+  friend bool operator==(const CChaosNumber& a, const CChaosNumber& b) { return (a <=> b) == 0; }
+  friend bool operator==(const CChaosNumber& a, int b) { return (a <=> b) == 0; }
+  friend bool operator==(const CChaosNumber& a, float b) { return (a <=> b) == 0; }
+  friend bool operator==(const CChaosNumber& a, double b) { return (a <=> b) == 0; }
+
  private:
+  // Exact for every int held (a float could not hold the large ones).
+  double asDouble() const { return isFloat_ ? double(getFloat()) : double(getInt()); }
   static int saturate(int64_t v) {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
   }

@@ -69,6 +69,10 @@ bool TextData::LoadNoticeData(const uint8_t* buffer, size_t size) {
     kv::logError("notice: %s; notice ignored", error.c_str());
     return false;
   }
+  if (file.end != size) {
+    kv::logError("notice: %zu bytes after the records; notice ignored", size - file.end);
+    return false;
+  }
   notices_.clear();
   for (auto& [id, text] : file.texts)
     if (id >= 0 && id <= 9) notices_[id] = std::move(text);

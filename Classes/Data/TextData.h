@@ -28,7 +28,8 @@ class TextData {
   static std::string GetString(int id);
   int GetCurLanguage() const { return language_; }
 
-  // Replaces the notice table only when the whole buffer parses; ids outside 0-9 are dropped.
+  // Replaces the notice table only when the whole buffer parses and its records end exactly at
+  // the buffer's end; ids outside 0-9 are dropped.
   // Sets the new-notice flag on success. A null or damaged buffer changes nothing.
   bool LoadNoticeData(const uint8_t* buffer, size_t size);
   bool IsNewNotice() const { return newNotice_; }

@@ -9,12 +9,14 @@ bool parseTextFile(const uint8_t* data, size_t size, TextFile& file, std::string
   FileDataReader r(data, size);
   file.marker = r.readInt();
   int count = r.readCount(8);
+  file.end = r.position();
   for (int i = 0; i < count; ++i) {
     int id = r.readInt();
     int width = r.readInt();
     std::string text = r.readString(width);
     if (r.failed()) break;
     file.texts[id] = std::move(text);
+    file.end = r.position();
   }
   if (r.failed()) {
     error = r.error();

@@ -10,6 +10,7 @@
 struct TextFile {
   int marker = 0;  // must be 0 in text.bin; read and ignored in a notice
   std::map<int, std::string> texts;  // a later record with the same id replaces the earlier one
+  size_t end = 0;  // bytes taken by the marker, the count and the records read
 };
 
 // Parses the whole buffer. On a damaged record (bad count, width or truncation) it returns false

@@ -115,4 +115,22 @@ TEST(TextData, NoticeBoardSize) {
   }
 }
 
+TEST(TextData, NoticeWithBytesAfterItsRecordsIsNotTheNotice) {
+  // A whole notice followed by something else (a proxy's page appended, two answers run
+  // together) did not come from the notice tool: it is refused as a whole.
+  TextData* texts = TextData::GetInstance();
+  std::vector<uint8_t> good = textFile({{0, "Fleet news"}, {4, "News"}});
+  ASSERT_TRUE(texts->LoadNoticeData(good.data(), good.size()));
+  const std::string page = "<html>login</html>";
+  std::vector<uint8_t> trailing = textFile({{0, "Injected"}, {4, "Other"}});
+  trailing.insert(trailing.end(), page.begin(), page.end());
+  std::vector<uint8_t> twice = good;
+  twice.insert(twice.end(), good.begin(), good.end());
+  for (const std::vector<uint8_t>& bad : {trailing, twice, std::vector<uint8_t>(good.begin(), good.end() - 1)}) {
+    EXPECT_FALSE(texts->LoadNoticeData(bad.data(), bad.size()));
+    EXPECT_EQ(texts->GetNoticeString(), "Fleet news");
+    EXPECT_EQ(texts->GetNoticeTitleString(), "News");
+  }
+}
+
 }  // namespace
