@@ -74,8 +74,17 @@ bool TextData::LoadNoticeData(const uint8_t* buffer, size_t size) {
     return false;
   }
   notices_.clear();
-  for (auto& [id, text] : file.texts)
-    if (id >= 0 && id <= 9) notices_[id] = std::move(text);
+  for (auto& [id, text] : file.texts) {
+    if (id < 0 || id > 9) continue;
+    // The notice comes over plain HTTP: a text past this size would only blow up the label's
+    // texture. Cut at a character boundary, never inside a UTF-8 sequence.
+    if (text.size() > kMaxNoticeTextBytes) {
+      size_t cut = kMaxNoticeTextBytes;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      text.resize(cut);
+    }
+    notices_[id] = std::move(text);
+  }
   newNotice_ = true;
   return true;
 }

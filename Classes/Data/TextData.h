@@ -29,9 +29,11 @@ class TextData {
   int GetCurLanguage() const { return language_; }
 
   // Replaces the notice table only when the whole buffer parses and its records end exactly at
-  // the buffer's end; ids outside 0-9 are dropped.
+  // the buffer's end; ids outside 0-9 are dropped and each text is cut to kMaxNoticeTextBytes
+  // (at a character boundary).
   // Sets the new-notice flag on success. A null or damaged buffer changes nothing.
   bool LoadNoticeData(const uint8_t* buffer, size_t size);
+  static constexpr size_t kMaxNoticeTextBytes = 4096;
   bool IsNewNotice() const { return newNotice_; }
   std::string GetNoticeString() const;       // id (language mod 4)
   std::string GetNoticeTitleString() const;  // id (language mod 4) + 4

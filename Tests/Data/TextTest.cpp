@@ -134,3 +134,15 @@ TEST(TextData, NoticeWithBytesAfterItsRecordsIsNotTheNotice) {
 }
 
 }  // namespace
+
+TEST(TextData, NoticeTextsAreCutToTheirLimitAtACharacterBoundary) {
+  TextData* texts = TextData::GetInstance();
+  const size_t limit = TextData::kMaxNoticeTextBytes;
+  // One byte short of the limit, then a two-byte character that would end past it.
+  const std::string straddling = std::string(limit - 1, 'a') + "\xC3\xA9" + "tail";
+  const std::string exact(limit, 'b');
+  std::vector<uint8_t> notice = textFile({{0, straddling}, {4, exact}});
+  ASSERT_TRUE(texts->LoadNoticeData(notice.data(), notice.size()));
+  EXPECT_EQ(texts->GetNoticeString(), std::string(limit - 1, 'a'));
+  EXPECT_EQ(texts->GetNoticeTitleString(), exact);
+}
