@@ -60,7 +60,7 @@ TEST_F(ActionTest, GameIntervalActionsGetOneStopHoweverTheyEnd) {
       if (wrap == Wrap::Forever && end == End::Completes) continue;
       SCOPED_TRACE(testing::Message() << "wrap " << int(wrap) << ", end " << int(end));
       Log log;
-      kvtest::Probe* node = addProbe();
+      kv::RefPtr<kvtest::Probe> node(addProbe());  // read after its removal
       node->setPosition(100, 200);
       kv::FiniteTimeAction* shake = Shake::create(0.5f, &log);
       kv::Action* action = nullptr;
@@ -87,7 +87,9 @@ TEST_F(ActionTest, GameIntervalActionsGetOneStopHoweverTheyEnd) {
       EXPECT_EQ(std::count(log.begin(), log.end(), "stop"), 1);
       EXPECT_EQ(std::count(log.begin(), log.end(), "second stop"), 0);
       EXPECT_EQ(std::count(log.begin(), log.end(), "update after stop"), 0);
-      if (end == End::Completes) EXPECT_EQ(log[log.size() - 2], "update(1)");
+      if (end == End::Completes) {
+        EXPECT_EQ(log[log.size() - 2], "update(1)");
+      }
       EXPECT_EQ(node->getPosition(), kv::Vec2(100, 200)) << "the shake did not put the node back";
     }
   }
