@@ -70,11 +70,13 @@ TEST_F(RefTest, RefPtrKeepsCountsBalanced) {
     kv::RefPtr<Tracked> moved = std::move(copy);
     EXPECT_EQ(t->getReferenceCount(), 2u);
     EXPECT_FALSE(copy);
-    moved = moved;  // self-assignment keeps it
+    const kv::RefPtr<Tracked>& alias = moved;
+    moved = alias;  // self-assignment keeps it
     EXPECT_EQ(t->getReferenceCount(), 2u);
     moved.reset();
     EXPECT_EQ(t->getReferenceCount(), 1u);
-    first = first;
+    const kv::RefPtr<Tracked>& firstAlias = first;
+    first = firstAlias;
     EXPECT_EQ(alive, 1);
   }
   EXPECT_EQ(alive, 0);
