@@ -15,7 +15,8 @@ endfunction()
 # kv_add_test(NAME LABEL label SOURCES ... [LIBS ...])
 # One GoogleTest program; every test case in it becomes a CTest test carrying LABEL.
 # Tests find the third-party material through KV_TESTDATA_DIR and their own fixtures through
-# KV_FIXTURE_DIR (the suite's folder).
+# KV_FIXTURE_DIR (the suite's folder). Every suite links kv_test_support (Tests/Support: scratch folder,
+# log capture, running a built program).
 function(kv_add_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
@@ -25,7 +26,7 @@ function(kv_add_test name)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE kv_game kv_engine GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+  target_link_libraries(${name} PRIVATE kv_test_support kv_game kv_engine GTest::gtest GTest::gmock kv_test_main ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     KV_TESTDATA_DIR="${KV_TESTDATA_DIR}"
     KV_FIXTURE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

@@ -1,36 +1,15 @@
 // Headless frame cost: 10,000 nodes each running an action, 1,000 interval timers, one scene.
 // Reports nanoseconds per node per frame and heap allocations per steady-state frame (counted by
-// replacing the global operator new). Run: build/Bench/Frame/bench_frame
+// kv_bench_support). Run: build/Bench/Frame/bench_frame
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "Actions/Actions.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
 #include "Platform/GLView.h"
 #include "Render/NullRenderer.h"
-
-// The replacements pair malloc with free themselves; GCC cannot see that through operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -73,12 +52,12 @@ void BM_HeadlessFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) director->stepFrame(1.0f / 60);
 
   uint64_t frames = 0;
-  const uint64_t allocationsBefore = g_allocations.load();
+  const uint64_t allocationsBefore = kv::bench::allocationCount();
   for (auto _ : state) {
     director->stepFrame(1.0f / 60);
     ++frames;
   }
-  const uint64_t allocations = g_allocations.load() - allocationsBefore;
+  const uint64_t allocations = kv::bench::allocationCount() - allocationsBefore;
   state.counters["ns_per_node_frame"] = benchmark::Counter(
       static_cast<double>(frames) * kNodes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =

@@ -4,11 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,24 +17,7 @@
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/Texture2D.h"
-
-// The replacements pair malloc with free themselves; GCC cannot see that through operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -101,7 +81,7 @@ void BM_UpdateThousandInstances(benchmark::State& state) {
 
   uint64_t allocations = 0, updates = 0;
   for (auto _ : state) {
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = kv::bench::allocationCount();
     for (int frame = 0; frame < kFrames; ++frame) {
       const double seconds = frame / 60.0;
       // Instances start at different phases so they show different keys.
@@ -110,7 +90,7 @@ void BM_UpdateThousandInstances(benchmark::State& state) {
         actions[i]->update(static_cast<float>(t - static_cast<long>(t)));
       }
     }
-    allocations += g_allocations.load() - before;
+    allocations += kv::bench::allocationCount() - before;
     updates += static_cast<uint64_t>(kFrames) * kInstances;
   }
   state.counters["ns_per_update"] =

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include <pugixml.hpp>
 
@@ -44,7 +45,10 @@ struct Loader {
     return false;
   }
 
-  bool readFloat(const pugi::xml_node& node, const char* name, float fallback, float& out) {
+  // An absent attribute gives `fallback`. Integers written with a fraction are truncated, as a
+  // reader of such files would.
+  template <class T>
+  bool readNumber(const pugi::xml_node& node, const char* name, std::type_identity_t<T> fallback, T& out) {
     pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute) {
       out = fallback;
@@ -52,33 +56,20 @@ struct Loader {
     }
     double value;
     if (!parseNumber(attribute.value(), value)) return fail(node, name, "is not a usable number");
-    out = static_cast<float>(value);
-    return true;
-  }
-
-  // Integers written with a fraction are truncated, as a reader of such files would.
-  bool readInt(const pugi::xml_node& node, const char* name, int fallback, int& out) {
-    pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) {
-      out = fallback;
-      return true;
-    }
-    double value;
-    if (!parseNumber(attribute.value(), value)) return fail(node, name, "is not a usable number");
-    out = static_cast<int>(value);
+    out = static_cast<T>(value);
     return true;
   }
 
   bool readFile(const pugi::xml_node& node, File& file) {
     file.setName(node.attribute("name").value());
-    return readInt(node, "id", 0, file.id) && readInt(node, "width", 0, file.width) &&
-           readInt(node, "height", 0, file.height) && readFloat(node, "pivot_x", 0.0f, file.pivotX) &&
-           readFloat(node, "pivot_y", 1.0f, file.pivotY);
+    return readNumber(node, "id", 0, file.id) && readNumber(node, "width", 0, file.width) &&
+           readNumber(node, "height", 0, file.height) && readNumber(node, "pivot_x", 0.0f, file.pivotX) &&
+           readNumber(node, "pivot_y", 1.0f, file.pivotY);
   }
 
   bool readFolder(const pugi::xml_node& node, Folder& folder) {
     folder.name = node.attribute("name").value();
-    if (!readInt(node, "id", 0, folder.id)) return false;
+    if (!readNumber(node, "id", 0, folder.id)) return false;
     for (pugi::xml_node child : node.children("file")) {
       folder.files.emplace_back();
       if (!readFile(child, folder.files.back())) return false;
@@ -87,13 +78,13 @@ struct Loader {
   }
 
   bool readMainlineKey(const pugi::xml_node& node, MainlineKey& key) {
-    if (!readInt(node, "id", 0, key.id) || !readInt(node, "time", 0, key.time)) return false;
+    if (!readNumber(node, "id", 0, key.id) || !readNumber(node, "time", 0, key.time)) return false;
     for (pugi::xml_node child : node.children("object_ref")) {
       if (key.objectRefs.size() == ScmlAnimation::kMaxObjectRefsPerKey)
         return fail(node, "object_ref", "appears more often than one key may hold");
       ObjectRef ref;
-      if (!readInt(child, "id", 0, ref.id) || !readInt(child, "timeline", 0, ref.timeline) ||
-          !readInt(child, "key", 0, ref.key) || !readInt(child, "z_index", 0, ref.zIndex))
+      if (!readNumber(child, "id", 0, ref.id) || !readNumber(child, "timeline", 0, ref.timeline) ||
+          !readNumber(child, "key", 0, ref.key) || !readNumber(child, "z_index", 0, ref.zIndex))
         return false;
       key.objectRefs.push_back(ref);
     }
@@ -101,18 +92,18 @@ struct Loader {
   }
 
   bool readObject(const pugi::xml_node& node, Object& object) {
-    return readInt(node, "folder", 0, object.folder) && readInt(node, "file", 0, object.file) &&
-           readFloat(node, "x", 0.0f, object.x) && readFloat(node, "y", 0.0f, object.y) &&
-           readFloat(node, "pivot_x", -1.0f, object.pivotX) &&
-           readFloat(node, "pivot_y", -1.0f, object.pivotY) &&
-           readFloat(node, "angle", 0.0f, object.angle) &&
-           readFloat(node, "scale_x", 1.0f, object.scaleX) &&
-           readFloat(node, "scale_y", 1.0f, object.scaleY) && readFloat(node, "a", 1.0f, object.alpha);
+    return readNumber(node, "folder", 0, object.folder) && readNumber(node, "file", 0, object.file) &&
+           readNumber(node, "x", 0.0f, object.x) && readNumber(node, "y", 0.0f, object.y) &&
+           readNumber(node, "pivot_x", -1.0f, object.pivotX) &&
+           readNumber(node, "pivot_y", -1.0f, object.pivotY) &&
+           readNumber(node, "angle", 0.0f, object.angle) &&
+           readNumber(node, "scale_x", 1.0f, object.scaleX) &&
+           readNumber(node, "scale_y", 1.0f, object.scaleY) && readNumber(node, "a", 1.0f, object.alpha);
   }
 
   bool readTimelineKey(const pugi::xml_node& node, TimelineKey& key) {
-    if (!readInt(node, "id", 0, key.id) || !readInt(node, "time", 0, key.time) ||
-        !readInt(node, "spin", 0, key.spin))
+    if (!readNumber(node, "id", 0, key.id) || !readNumber(node, "time", 0, key.time) ||
+        !readNumber(node, "spin", 0, key.spin))
       return false;
     if (pugi::xml_node object = node.child("object")) {
       if (!readObject(object, key)) return false;
@@ -123,7 +114,7 @@ struct Loader {
   bool readAnimation(const pugi::xml_node& node, Animation& animation) {
     animation.name = node.attribute("name").value();
     animation.looping = node.attribute("looping").as_bool(true);
-    if (!readInt(node, "id", 0, animation.id) || !readInt(node, "length", 0, animation.length))
+    if (!readNumber(node, "id", 0, animation.id) || !readNumber(node, "length", 0, animation.length))
       return false;
     for (pugi::xml_node key : node.child("mainline").children("key")) {
       animation.mainline.keys.emplace_back();
@@ -132,7 +123,7 @@ struct Loader {
     for (pugi::xml_node timelineNode : node.children("timeline")) {
       animation.timelines.emplace_back();
       Timeline& timeline = animation.timelines.back();
-      if (!readInt(timelineNode, "id", 0, timeline.id)) return false;
+      if (!readNumber(timelineNode, "id", 0, timeline.id)) return false;
       for (pugi::xml_node key : timelineNode.children("key")) {
         timeline.keys.emplace_back();
         if (!readTimelineKey(key, timeline.keys.back())) return false;
@@ -143,7 +134,7 @@ struct Loader {
 
   bool readEntity(const pugi::xml_node& node, Entity& entity) {
     entity.name = node.attribute("name").value();
-    if (!readInt(node, "id", 0, entity.id)) return false;
+    if (!readNumber(node, "id", 0, entity.id)) return false;
     for (pugi::xml_node child : node.children("animation")) {
       entity.animations.emplace_back();
       if (!readAnimation(child, entity.animations.back())) return false;

@@ -96,7 +96,11 @@ unsigned SoundArchive::PlaySFX(int number, bool loop, bool limited) {
   if (effectsSilent() || !checkNumber(number)) return 0;
   if (limited) {
     auto [it, first] = m_playCounts.try_emplace(number, 1);
-    if (!first && it->second++ > kMaxRepeatsPerWindow) return 0;
+    if (!first) {
+      // The count stops once the effect is held back: outside a battle no window ever resets it.
+      if (it->second > kMaxRepeatsPerWindow) return 0;
+      ++it->second;
+    }
   }
   return audio()->playEffect(kSoundFiles[number], loop);
 }

@@ -17,12 +17,6 @@ constexpr size_t kMinFamily = 100, kMinWeapon = 44, kMinProperty = 20, kMinShipT
 
 const char kScmlSuffix[] = ".scml";
 
-std::string readName(FileDataReader& reader, const char* what) {
-  std::string name = reader.readString(kTextFieldWidth);
-  if (!isSafeDataName(name)) reader.fail(std::string("unsafe ") + what + " name \"" + name + "\"");
-  return name;
-}
-
 void readFamily(FileDataReader& r, _WEAPON_INFO_DATA& f) {
   f.id = r.readInt();
   f.kind = r.readInt();
@@ -31,7 +25,7 @@ void readFamily(FileDataReader& r, _WEAPON_INFO_DATA& f) {
   f.name = r.readString(kTextFieldWidth);
   f.nameTextId = r.readInt();
   f.descTextId = r.readInt();
-  f.icon = readName(r, "icon");
+  f.icon = readDataName(r, "icon");
   f.price = r.readInt();
   f.artIndex = r.readInt();
   f.extra = r.readIntList();
@@ -86,11 +80,11 @@ void writeProperty(FileDataWriter& w, const _SHIP_PROPERTY_DATA& p) {
 
 void readShipType(FileDataReader& r, _SHIP_TYPE_DATA& t) {
   t.id = r.readInt();
-  t.image = readName(r, "ship image");
-  t.icon = readName(r, "ship icon");
+  t.image = readDataName(r, "ship image");
+  t.icon = readDataName(r, "ship icon");
   t.nameTextId = r.readInt();
   t.descTextId = r.readInt();
-  t.shopImage = readName(r, "shop image");
+  t.shopImage = readDataName(r, "shop image");
   t.price = r.readInt();
   t.role = r.readInt();
   t.weaponSlots = r.readIntList();
@@ -160,10 +154,10 @@ void readWaves(FileDataReader& r, std::vector<_WAVEDATA>& waves) {
 void readStage(FileDataReader& r, std::map<int, _STAGEDATA>& stages) {
   int id = r.readInt();
   _STAGEDATA& s = stages[id] = _STAGEDATA();
-  s.mapName = readName(r, "map");
-  s.preScriptName = readName(r, "pre script");
-  s.endScriptName = readName(r, "end script");
-  s.bgmName = readName(r, "BGM");
+  s.mapName = readDataName(r, "map");
+  s.preScriptName = readDataName(r, "pre script");
+  s.endScriptName = readDataName(r, "end script");
+  s.bgmName = readDataName(r, "BGM");
   s.coin = r.readInt();
   s.expMax = r.readInt();
   s.easyHpPercent = r.readInt();

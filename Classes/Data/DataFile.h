@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class FileDataReader;
+
 enum class DigestKind { Plain, Scrambled };
 
 // Largest data file the tools write or the loaders accept; far above any real content.
@@ -30,3 +32,7 @@ std::vector<uint8_t> readDataFile(const std::string& name);
 // The rule for names taken from data files that become paths (maps, scripts, art, music): empty
 // (meaning none) or a safe relative name (see FileUtils::isSafeRelativeName).
 bool isSafeDataName(const std::string& name);
+
+// Reads a text field that names a file and fails the read ("unsafe <what> name \"…\"") when the
+// name breaks that rule.
+std::string readDataName(FileDataReader& reader, const char* what);

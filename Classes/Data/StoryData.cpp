@@ -14,12 +14,6 @@ namespace {
 // pot 7 ints + list + int + text + 3 fields.
 constexpr size_t kMinChapter = 4 * 5 + 4 + 32 + 4, kMinRound = 12, kMinPot = 4 * 7 + 4 + 4 + 32 + 12;
 
-std::string readName(FileDataReader& r, const char* what) {
-  std::string name = r.readString(kTextFieldWidth);
-  if (!isSafeDataName(name)) r.fail(std::string("unsafe ") + what + " name \"" + name + "\"");
-  return name;
-}
-
 void readPot(FileDataReader& r, MapPotData& p) {
   p.spareValue = r.readInt();
   p.positionId = r.readInt();
@@ -30,7 +24,7 @@ void readPot(FileDataReader& r, MapPotData& p) {
   p.gated = r.readInt();
   p.requiredStages = r.readIntList();
   p.extraValue = r.readInt();
-  p.picture = readName(r, "picture");
+  p.picture = readDataName(r, "picture");
   p.pictureRotation = r.readInt();
   p.anchorX = r.readFloat();
   p.anchorY = r.readFloat();
@@ -67,7 +61,7 @@ bool parseStoryFile(const std::vector<uint8_t>& file, StoryFile& story, std::str
     c.hintTextId = r.readInt();
     c.gated = r.readInt();
     c.requiredStages = r.readIntList();
-    c.roundMap = readName(r, "round map");
+    c.roundMap = readDataName(r, "round map");
     int rounds = r.readCount(kMinRound);
     for (int j = 0; j < rounds && !r.failed(); ++j) {
       RoundData& round = c.rounds.emplace_back();

@@ -92,12 +92,16 @@ void Download_Multi::collectFinished(std::vector<TaskPtr>& running) {
   while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* handle = message->easy_handle;
-    const CURLcode result = message->data.result;
+    CURLcode end = message->data.result;  // read now: removing the handle ends the message
     auto it = std::find_if(running.begin(), running.end(),
                            [handle](const TaskPtr& task) { return task->handle() == handle; });
     if (it == running.end()) continue;
     curl_multi_remove_handle(m_multi, handle);
-    (*it)->finishTransfer(result);
+    if ((*it)->restartFresh(end)) {
+      if (curl_multi_add_handle(m_multi, handle) == CURLM_OK) continue;
+      end = CURLE_FAILED_INIT;
+    }
+    (*it)->finishTransfer(end);
     running.erase(it);
   }
 }

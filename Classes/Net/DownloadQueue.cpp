@@ -19,39 +19,38 @@ void Download_t::eventLauncher(float) {
   // ended, so deleting it here never waits on a transfer.
 }
 
-bool Download_t::removeTask(const Match& match, bool firstOnly, bool detach, bool sendStart) {
-  std::vector<TaskPtr> removed;
-  {
-    std::lock_guard<std::mutex> lock(m_waitingMutex);
-    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-      if (!match(**it)) {
-        ++it;
-        continue;
-      }
-      removed.push_back(std::move(*it));
-      it = m_waiting.erase(it);
-      if (firstOnly) break;
+bool Download_t::removeTask(const Match& match, bool firstOnly, bool detach) {
+  // Both locks (active, then waiting, as everywhere), so a task is in exactly one list throughout.
+  std::lock_guard<std::mutex> activeLock(m_activeMutex);
+  std::lock_guard<std::mutex> waitingLock(m_waitingMutex);
+  std::vector<TaskPtr> abandoned;
+  auto stopMatch = [detach](const TaskPtr& task) {
+    if (detach) task->setNotice(nullptr);
+    task->stop();
+  };
+  for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+    if (!match(**it)) {
+      ++it;
+      continue;
     }
+    stopMatch(*it);
+    (*it)->abandon();
+    abandoned.push_back(std::move(*it));
+    it = m_waiting.erase(it);
+    if (firstOnly) break;
   }
-  bool found = !removed.empty();
+  bool found = !abandoned.empty();
   if (!(firstOnly && found)) {
-    std::lock_guard<std::mutex> lock(m_activeMutex);
     for (const TaskPtr& task : m_active) {
       if (!match(*task)) continue;
-      if (detach) task->setNotice(nullptr);
-      task->stop();
+      stopMatch(task);
       found = true;
       if (firstOnly) break;
     }
   }
-  std::vector<DownloadEvent> events;
-  for (const TaskPtr& task : removed) {
-    if (detach) task->setNotice(nullptr);
-    task->stop();
-    if (sendStart) task->collectStart(events);
-  }
-  deliverEvents(events);
-  for (const TaskPtr& task : removed) task->setNotice(nullptr);
+  // Never handed to a transfer: the next step delivers their pending start (to a notice they
+  // still have) and drops them. Not delivered here, as the caller may be on another thread.
+  m_active.insert(m_active.end(), abandoned.begin(), abandoned.end());
   return found;
 }
 
@@ -66,7 +65,7 @@ bool Download_t::replaceTaskNotice(int id, MoxDownloadNotice* notice) {
   }
   std::lock_guard<std::mutex> lock(m_activeMutex);
   for (const TaskPtr& task : m_active) {
-    if (task->id() != id) continue;
+    if (task->id() != id || task->isAbandoned()) continue;  // an abandoned task is already removed
     task->setNotice(notice);
     return true;
   }

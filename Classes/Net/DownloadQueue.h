@@ -30,10 +30,11 @@ class Download_t {
   // One dispatcher step: delivers the due events of every active task and drops the finished ones.
   virtual void eventLauncher(float elapsed);
 
-  // Stops the matching tasks. Waiting ones are unlinked, sent their pending start (when
-  // sendStart) and dropped; active ones finish through later steps. With detach the matches also
-  // lose their notice first. firstOnly ends the search at the first match. true when any matched.
-  bool removeTask(const Match& match, bool firstOnly, bool detach, bool sendStart);
+  // Stops the matching tasks. Waiting ones never start: the next step sends their pending start
+  // and nothing more, and drops them; active ones end with a cancel through later steps. With
+  // detach the matches also lose their notice first. firstOnly ends the search at the first
+  // match. true when any matched. Any thread; no receiver is called.
+  bool removeTask(const Match& match, bool firstOnly, bool detach);
   // The first task with that id (waiting first, then active) gets notice.
   bool replaceTaskNotice(int id, MoxDownloadNotice* notice);
   // Shutdown: every task loses its notice and is asked to stop.

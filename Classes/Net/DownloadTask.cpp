@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "Base/Log.h"
-#include "Net/HttpHeaders.h"
 #include "Net/MoxDownloadNotice.h"
 
 namespace {
@@ -139,14 +138,18 @@ bool DownloadTask::beginBodyLocked() {
     return true;
   }
   int64_t base = 0;
+  int64_t end = 0;  // where the body must end; 0 when the answer does not say
   if (status == 206) {
-    // Only the exact rest we asked for may be appended; anything else would corrupt the target.
-    if (m_resumeOffset == 0 || m_rangeStart != m_resumeOffset) {
+    // Only the exact rest we asked for may be appended, and only when it runs to the end of the
+    // file: anything else would corrupt the target or complete it short.
+    const bool wholeRest = m_range.complete < 0 || m_range.last + 1 == m_range.complete;
+    if (m_resumeOffset == 0 || m_range.first != m_resumeOffset || !wholeRest) {
       kv::logWarning("download %d: unexpected partial answer", m_id);
       m_failure = CURLE_RANGE_ERROR;
       return false;
     }
     base = m_resumeOffset;
+    end = m_range.last + 1;
   } else if (m_file >= 0) {
     // The server sends the whole file: start it again instead of appending it to the old part.
     if (ftruncate(m_file, 0) != 0) {
@@ -157,8 +160,14 @@ bool DownloadTask::beginBodyLocked() {
     m_buffer.clear();
   }
   m_received = base;
+  m_total = end;
   curl_off_t length = -1;
   if (curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+    if (end != 0 && base + length != end) {
+      kv::logWarning("download %d: partial answer whose length disagrees with its range", m_id);
+      m_failure = CURLE_RANGE_ERROR;
+      return false;
+    }
     m_total = base + length;
     if (m_request.toMemory) {
       if (static_cast<uint64_t>(m_total) > m_request.memoryLimit) {
@@ -187,12 +196,11 @@ size_t DownloadTask::onHeader(char* data, size_t size, size_t count, void* self)
   if (task->m_state != Running) return 0;
   if (isStatusLine(line)) {
     task->m_sink = Sink::Undecided;
-    task->m_rangeStart = -1;
+    task->m_range = ContentRange{};
   } else if (isHeaderBlockEnd(line)) {
     if (!task->beginBodyLocked()) return 0;
   } else {
-    const int64_t start = parseContentRangeStart(line);
-    if (start >= 0) task->m_rangeStart = start;
+    parseContentRange(line, task->m_range);
   }
   return n;
 }
@@ -205,23 +213,35 @@ size_t DownloadTask::onWrite(char* data, size_t size, size_t count, void* self) 
   if (task->m_state != Running) return 0;
   if (task->m_sink == Sink::Undecided && !task->beginBodyLocked()) return 0;
   if (task->m_sink == Sink::Discard) return n;
-  if (task->m_request.toMemory) {
-    // The buffer always holds exactly the received bytes, so appending writes at offset received.
-    if (static_cast<uint64_t>(task->m_received) + n > task->m_request.memoryLimit) {
-      task->m_failure = CURLE_FILESIZE_EXCEEDED;
-      return 0;
-    }
-    try {
-      task->m_buffer.append(data, n);
-    } catch (const std::exception&) {
-      task->m_failure = CURLE_OUT_OF_MEMORY;
-      return 0;
-    }
-  } else if (!writeAll(task->m_file, data, n)) {
+  if (task->m_total > 0 && static_cast<uint64_t>(task->m_received) + n > static_cast<uint64_t>(task->m_total)) {
+    // More than announced (only a body without a length can do this: a chunked partial answer).
+    // What fits is kept, so the target holds exactly the range; the rest is refused.
+    const size_t fits = static_cast<size_t>(task->m_total - task->m_received);
+    task->m_failure = CURLE_RANGE_ERROR;
+    if (fits > 0 && task->storeLocked(data, fits)) task->m_received += static_cast<int64_t>(fits);
     return 0;
   }
+  if (!task->storeLocked(data, n)) return 0;
   task->m_received += static_cast<int64_t>(n);
   return n;
+}
+
+bool DownloadTask::storeLocked(const char* data, size_t n) {
+  if (m_request.toMemory) {
+    // The buffer always holds exactly the received bytes, so appending writes at offset received.
+    if (static_cast<uint64_t>(m_received) + n > m_request.memoryLimit) {
+      m_failure = CURLE_FILESIZE_EXCEEDED;
+      return false;
+    }
+    try {
+      m_buffer.append(data, n);
+    } catch (const std::exception&) {
+      m_failure = CURLE_OUT_OF_MEMORY;
+      return false;
+    }
+    return true;
+  }
+  return writeAll(m_file, data, n);
 }
 
 int DownloadTask::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -245,8 +265,8 @@ CURLcode DownloadTask::closeTarget(CURLcode result, long status) {
     kv::logError("download %d: cannot complete %s", m_id, m_request.filePath.c_str());
     return CURLE_WRITE_ERROR;
   }
-  // Keep a partial file for the next attempt to resume; a refused range means the part no longer
-  // fits the served file, so the next attempt starts over.
+  // Keep a partial file for the next attempt to resume; a range refused even after starting over
+  // means the part no longer fits the served file, so the next attempt starts over.
   if (empty || status == 416) std::remove(part.c_str());
   return result;
 }
@@ -257,6 +277,9 @@ void DownloadTask::finishTransfer(CURLcode result) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     failure = m_failure;
+    // A partial answer without a length (chunked) that ended before its range did: the target
+    // is not complete, whatever the transfer says.
+    if (failure == CURLE_OK && result == CURLE_OK && m_total > 0 && m_received < m_total) failure = CURLE_PARTIAL_FILE;
   }
   if (m_curl) curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
   if (failure != CURLE_OK) result = failure;
@@ -269,9 +292,33 @@ void DownloadTask::finishTransfer(CURLcode result) {
   m_ended = true;
 }
 
+CURLcode DownloadTask::perform() {
+  CURLcode result = curl_easy_perform(m_curl);
+  if (restartFresh(result)) result = curl_easy_perform(m_curl);
+  return result;
+}
+
+bool DownloadTask::restartFresh(CURLcode result) {
+  // 416: the part is no prefix the server can continue (already whole, or the file shrank).
+  if (result != CURLE_OK || m_file < 0 || m_resumeOffset == 0) return false;
+  long status = 0;
+  curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 416) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_state != Running || m_failure != CURLE_OK) return false;
+  if (ftruncate(m_file, 0) != 0 || curl_easy_setopt(m_curl, CURLOPT_RANGE, nullptr) != CURLE_OK) return false;
+  kv::log("download %d: the part cannot be resumed; downloading the whole file", m_id);
+  m_resumeOffset = 0;  // so a second refusal ends the task
+  m_received = 0;
+  m_total = 0;
+  m_sink = Sink::Undecided;
+  m_range = ContentRange{};
+  return true;
+}
+
 void DownloadTask::runTransfer() {
   if (!prepare()) return;
-  finishTransfer(curl_easy_perform(m_curl));
+  finishTransfer(perform());
 }
 
 bool DownloadTask::startOwnThread() {
@@ -312,11 +359,15 @@ void DownloadTask::setNotice(MoxDownloadNotice* notice) {
   m_notice = notice;
 }
 
-void DownloadTask::collectStart(std::vector<DownloadEvent>& events) {
+void DownloadTask::abandon() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (!m_startPending) return;
-  m_startPending = false;
-  events.push_back({shared_from_this(), DownloadEvent::Start});
+  m_abandoned = true;
+  m_ended = true;
+}
+
+bool DownloadTask::isAbandoned() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_abandoned;
 }
 
 bool DownloadTask::collectEvents(std::vector<DownloadEvent>& events) {
@@ -330,7 +381,7 @@ bool DownloadTask::collectEvents(std::vector<DownloadEvent>& events) {
   if (m_state == Stopping) {
     if (!m_ended) return false;
     m_state = Done;
-    events.push_back({self, DownloadEvent::Cancel});
+    if (!m_abandoned) events.push_back({self, DownloadEvent::Cancel});
     return true;
   }
   if (m_total != 0) {

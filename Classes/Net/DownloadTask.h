@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Net/DownloadSettings.h"
+#include "Net/HttpHeaders.h"
 
 class MoxDownloadNotice;
 class DownloadTask;
@@ -67,6 +68,11 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   // Closes the target (renaming a complete file into place), releases the handle and publishes
   // result and status together. The last thing the transfer side does with the task.
   void finishTransfer(CURLcode result);
+  // Runs the transfer on the calling thread (modes 1 and 2); its result.
+  CURLcode perform();
+  // After a transfer ended: when it was a resume the server refused (416), drops the part and
+  // readies the handle to download the whole file again (once). true: run the handle again.
+  bool restartFresh(CURLcode result);
   // Body of a mode-1 thread: prepare, perform, finish.
   void runTransfer();
   // Starts the mode-1 thread; false (and the task ended with downloadError(2)) when that fails.
@@ -85,8 +91,10 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   // One dispatcher step: appends the events now due. true once the final event has been
   // collected; the task is then done and can be dropped.
   bool collectEvents(std::vector<DownloadEvent>& events);
-  // Only the start event, if still pending (a task removed before it left its queue).
-  void collectStart(std::vector<DownloadEvent>& events);
+  // A stopped task that was never handed to a transfer: it has ended, and its steps deliver only
+  // a still pending start (no cancel).
+  void abandon();
+  bool isAbandoned() const;
   // The body of a memory task; read only after the transfer has ended.
   const std::string& data() const { return m_buffer; }
 
@@ -98,6 +106,8 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   static size_t onWrite(char* data, size_t size, size_t count, void* self);
   static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
   bool beginBodyLocked();
+  // Appends body bytes to the target; false (with m_failure set when it says more) on failure.
+  bool storeLocked(const char* data, size_t n);
   bool openTarget();
   bool setOptions();
   CURLcode closeTarget(CURLcode result, long status);
@@ -112,6 +122,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   State m_state = Running;
   bool m_startPending = true;
   bool m_ended = false;
+  bool m_abandoned = false;
   int m_result = -1;
   long m_responseCode = 0;
   int64_t m_received = 0;
@@ -124,6 +135,6 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   CURL* m_curl = nullptr;
   int m_file = -1;  // the open ".part" file
   int64_t m_resumeOffset = 0;
-  int64_t m_rangeStart = -1;  // Content-Range start of the current response
+  ContentRange m_range;  // of the current response; first -1 when it has none
   std::thread m_thread;
 };

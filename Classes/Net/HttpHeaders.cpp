@@ -17,23 +17,48 @@ void skipBlanks(std::string_view& text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
 }
 
+// A non-negative decimal at the front of text, which is consumed; -1 when there is none or it
+// does not fit.
+int64_t takeNumber(std::string_view& text) {
+  int64_t value = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || value < 0) return -1;
+  text.remove_prefix(static_cast<size_t>(end - text.data()));
+  return value;
+}
+
+bool take(std::string_view& text, char c) {
+  if (text.empty() || text.front() != c) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
 }  // namespace
 
-int64_t parseContentRangeStart(std::string_view line) {
+bool parseContentRange(std::string_view line, ContentRange& range) {
   constexpr std::string_view kName = "content-range:";
-  if (!startsWithNoCase(line, kName)) return -1;
+  if (!startsWithNoCase(line, kName)) return false;
   line.remove_prefix(kName.size());
   skipBlanks(line);
   constexpr std::string_view kUnit = "bytes";
-  if (!startsWithNoCase(line, kUnit)) return -1;
+  if (!startsWithNoCase(line, kUnit)) return false;
   line.remove_prefix(kUnit.size());
-  if (line.empty() || (line.front() != ' ' && line.front() != '\t')) return -1;
+  if (line.empty() || (line.front() != ' ' && line.front() != '\t')) return false;
   skipBlanks(line);
-  int64_t first = -1;
-  auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), first);
-  if (error != std::errc() || first < 0) return -1;
-  if (end == line.data() + line.size() || *end != '-') return -1;
-  return first;
+  ContentRange parsed;
+  parsed.first = takeNumber(line);
+  if (parsed.first < 0 || !take(line, '-')) return false;
+  parsed.last = takeNumber(line);
+  if (parsed.last < parsed.first || !take(line, '/')) return false;
+  if (!take(line, '*')) {
+    parsed.complete = takeNumber(line);
+    if (parsed.complete <= parsed.last) return false;
+  }
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  skipBlanks(line);
+  if (!line.empty()) return false;
+  range = parsed;
+  return true;
 }
 
 bool isHeaderBlockEnd(std::string_view line) { return line == "\r\n" || line == "\n"; }

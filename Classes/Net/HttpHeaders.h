@@ -5,10 +5,18 @@
 #include <cstdint>
 #include <string_view>
 
-// The first byte position of a "Content-Range: bytes <first>-<last>/<size>" header line (name
-// case-insensitive, trailing CR LF allowed), or -1 when the line is not such a header or is
-// malformed.
-int64_t parseContentRangeStart(std::string_view line);
+// A "Content-Range: bytes <first>-<last>/<complete>" header line: the byte positions the body
+// covers (first and last included) and the complete length, -1 for "*" (not known).
+struct ContentRange {
+  int64_t first = -1;
+  int64_t last = -1;
+  int64_t complete = -1;
+};
+
+// Reads such a line (name case-insensitive, trailing CR LF allowed). false when the line is not
+// such a header or is malformed: first > last, last beyond the complete length, a number that
+// does not fit, or the "bytes */<complete>" form, which names no range.
+bool parseContentRange(std::string_view line, ContentRange& range);
 
 // True for the empty line that ends a response's header block ("\r\n" or "\n").
 bool isHeaderBlockEnd(std::string_view line);

@@ -111,7 +111,7 @@ void runSynchronously(NetState& state, const TaskPtr& task) {
   const bool prepared = task->prepare();
   task->collectEvents(events);
   deliverEvents(events);
-  if (prepared) task->finishTransfer(curl_easy_perform(task->handle()));
+  if (prepared) task->finishTransfer(task->perform());
   events.clear();
   task->collectEvents(events);
   deliverEvents(events);
@@ -224,8 +224,8 @@ void MoxDownload::removeTask(int id) {
     }
   }
   auto byId = [id](const DownloadTask& task) { return task.id() == id; };
-  state->alone->removeTask(byId, true, false, true);
-  state->multi->removeTask(byId, true, false, true);
+  state->alone->removeTask(byId, true, false);
+  state->multi->removeTask(byId, true, false);
 }
 
 void MoxDownload::removeTask(MoxDownloadNotice* notice) {
@@ -241,8 +241,8 @@ void MoxDownload::removeTask(MoxDownloadNotice* notice) {
     }
   }
   auto byNotice = [notice](const DownloadTask& task) { return task.notice() == notice; };
-  state->alone->removeTask(byNotice, false, true, false);
-  state->multi->removeTask(byNotice, false, true, false);
+  state->alone->removeTask(byNotice, false, true);
+  state->multi->removeTask(byNotice, false, true);
 }
 
 bool MoxDownload::replaceTaskNotice(int id, MoxDownloadNotice* notice) {

@@ -12,9 +12,10 @@
 //
 // A file task downloads into "<path>.part" and renames it to path when the transfer succeeds. A
 // ".part" left by an earlier attempt is resumed with a range request: a 206 answer for exactly
-// that range is appended, a 200 answer rewrites the file from the start, and any status of 300 or
-// more writes nothing. A memory task collects the body in a buffer of its own, at most its memory
-// limit, and hands it over in downloadData.
+// that range (from the part's end to the end of the file) is appended, a 200 answer rewrites the
+// file from the start, a 416 (the range cannot be served) starts the whole file again, and any
+// other status of 300 or more writes nothing. A memory task collects the body in a buffer of its
+// own, at most its memory limit, and hands it over in downloadData.
 //
 // Everything here is main-thread API except mode 2 and removeTask(id), which other threads may use.
 

@@ -10,6 +10,7 @@
 // finishing with update(1) so end values are exact (0.5 s = 30 frames at 60 fps).
 
 #include "Base/Ref.h"
+#include "Base/TimeTolerance.h"
 
 namespace kv {
 
@@ -65,9 +66,6 @@ class FiniteTimeAction : public Action {
  private:
   float m_duration = 0;
 };
-
-// Completion tolerance shared by every timed thing (actions and timers).
-constexpr double kTimeEpsilon = 1e-4;
 
 // Runs over a duration; subclasses implement update(t). Base class for the game's own interval
 // actions too: override startWithTarget (call the base first), update and, if needed, stop.

@@ -7,19 +7,13 @@
 #include "Assets/FilePaths.h"
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
+#include "Base/NumberText.h"
 
 namespace kv {
 namespace {
 
-// Number text is written and read with to_chars/from_chars: locale-independent, the shortest
-// form that reads back to the same value, and strict about what counts as a number.
-template <class T>
-std::string formatNumber(T value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
+// Number text is written with numberText and read with from_chars: locale-independent, the
+// shortest form that reads back to the same value, and strict about what counts as a number.
 template <class T>
 bool parseNumber(const std::string& text, T& value) {
   const char* end = text.data() + text.size();
@@ -101,9 +95,9 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) { store(key, value ? "true" : "false"); }
-void UserDefault::setIntegerForKey(const std::string& key, int value) { store(key, formatNumber(value)); }
-void UserDefault::setFloatForKey(const std::string& key, float value) { store(key, formatNumber(value)); }
-void UserDefault::setDoubleForKey(const std::string& key, double value) { store(key, formatNumber(value)); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) { store(key, numberText(value)); }
+void UserDefault::setFloatForKey(const std::string& key, float value) { store(key, numberText(value)); }
+void UserDefault::setDoubleForKey(const std::string& key, double value) { store(key, numberText(value)); }
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) { store(key, value); }
 
 bool UserDefault::flush() {

@@ -6,6 +6,7 @@
 #include "Base/Log.h"
 #include "Core/ActionManager.h"
 #include "Core/Director.h"
+#include "Core/NotificationCenter.h"
 #include "Core/Scheduler.h"
 #include "Input/Touch.h"
 #include "Render/Renderer.h"
@@ -36,6 +37,9 @@ Node::~Node() {
   }
   // Entries retain their target, so none can be live here; this only drops bookkeeping.
   m_scheduler->unscheduleAllForTarget(this);
+  // The centre does not retain its observers: a node that forgot to remove itself must not be
+  // called after it is gone.
+  NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 // --- Tree ---

@@ -5,14 +5,12 @@
 
 #include "Base/Log.h"
 #include "Base/Ref.h"
+#include "Base/TimeTolerance.h"
 #include "Core/ActionManager.h"
 
 namespace kv {
 
 namespace {
-// Completion tolerance: summing 1/60 thirty times may land a hair below 0.5.
-constexpr double kTolerance = 1e-4;
-
 bool validSeconds(float s) { return std::isfinite(s) && s >= 0; }
 }  // namespace
 
@@ -227,7 +225,7 @@ void Scheduler::stepTimers(double dt) {
     if (!t->alive || t->state->paused) continue;
     t->elapsed += dt;
     const double due = t->useDelay ? t->delay : t->interval;
-    if (t->elapsed < due - kTolerance) continue;
+    if (t->elapsed < due - kTimeEpsilon) continue;
     // Settle the bookkeeping before the call: the callback may reschedule (restart) or
     // unschedule this very timer.
     const float fireDt = static_cast<float>(t->elapsed);

@@ -8,11 +8,12 @@
 // Anything scheduled during update() is first stepped in the next update(); anything scheduled
 // between updates is stepped in the next one's own phases.
 //
-// Timers accumulate the scaled dt in double precision and fire when elapsed ≥ interval − 1e-4 s
-// (so a 0.5 s timer at 60 fps fires on frame 30). A firing passes the accumulated elapsed as dt
-// and resets it to 0 (no carry). With a delay, the first firing waits for the delay instead of
-// the interval. Scheduling a (target, selector) that is already scheduled replaces its interval,
-// repeat and delay and restarts its countdown; there is never a duplicate.
+// Timers accumulate the scaled dt in double precision and fire when elapsed ≥ interval −
+// kTimeEpsilon (1e-4 s, Base/TimeTolerance.h; so a 0.5 s timer at 60 fps fires on frame 30). A
+// firing passes the accumulated elapsed as dt and resets it to 0 (no carry). With a delay, the
+// first firing waits for the delay instead of the interval. Scheduling a (target, selector) that is
+// already scheduled replaces its interval, repeat and delay and restarts its countdown; there is
+// never a duplicate.
 //
 // Every entry retains its target while it can still fire; an entry that is removed hands its
 // reference to the autorelease pool, so a target may unschedule itself (or be removed from the

@@ -1,15 +1,9 @@
 #include "Tmx/TmxMap.h"
 
-#include <charconv>
+#include "Base/NumberText.h"
 
 namespace kv {
 namespace {
-
-std::string numberText(float v) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, result.ptr);
-}
 
 template <typename T>
 const T* findNamed(const std::vector<T>& items, std::string_view name) {

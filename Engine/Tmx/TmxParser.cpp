@@ -150,20 +150,31 @@ class Parser {
     if (int nameless = readPropertyElements(owner, out)) warn(std::to_string(nameless) + " propert(ies) without a name ignored");
   }
 
+  // The opacity, visibility and offset of a layer or group element folded into those of the
+  // groups around it (`inner.path` is left alone).
+  bool foldLook(const pugi::xml_node& node, const GroupContext& outer, GroupContext& inner) {
+    float opacity = 1;
+    Vec2 offset;
+    if (!readFloat(node, "opacity", opacity) || !readFloat(node, "offsetx", offset.x) || !readFloat(node, "offsety", offset.y)) {
+      return false;
+    }
+    inner.opacity = outer.opacity * std::fmin(std::fmax(opacity, 0.0f), 1.0f);
+    inner.visible = outer.visible && node.attribute("visible").as_int(1) != 0;
+    inner.offset = outer.offset + offset;
+    return true;
+  }
+
   // Common attributes of every layer kind.
   template <typename Layer>
   bool readLayerBase(const pugi::xml_node& node, const GroupContext& group, Layer& layer) {
     layer.name = node.attribute("name").as_string();
     layer.group = group.path;
     layer.order = nextOrder_++;
-    float opacity = 1;
-    Vec2 offset;
-    if (!readFloat(node, "opacity", opacity) || !readFloat(node, "offsetx", offset.x) || !readFloat(node, "offsety", offset.y)) {
-      return false;
-    }
-    layer.opacity = group.opacity * std::fmin(std::fmax(opacity, 0.0f), 1.0f);
-    layer.visible = group.visible && node.attribute("visible").as_int(1) != 0;
-    layer.offset = group.offset + offset;
+    GroupContext look;
+    if (!foldLook(node, group, look)) return false;
+    layer.opacity = look.opacity;
+    layer.visible = look.visible;
+    layer.offset = look.offset;
     readProperties(node, layer.properties);
     return true;
   }
@@ -193,15 +204,7 @@ class Parser {
     GroupContext inner;
     std::string name = node.attribute("name").as_string();
     inner.path = outer.path.empty() ? name : outer.path + "/" + name;
-    float opacity = 1;
-    Vec2 offset;
-    if (!readFloat(node, "opacity", opacity) || !readFloat(node, "offsetx", offset.x) || !readFloat(node, "offsety", offset.y)) {
-      return false;
-    }
-    inner.opacity = outer.opacity * std::fmin(std::fmax(opacity, 0.0f), 1.0f);
-    inner.visible = outer.visible && node.attribute("visible").as_int(1) != 0;
-    inner.offset = outer.offset + offset;
-    return readLayers(node, inner, depth);
+    return foldLook(node, outer, inner) && readLayers(node, inner, depth);
   }
 
   bool readTileset(const pugi::xml_node& node) {

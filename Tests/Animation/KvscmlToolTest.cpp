@@ -2,22 +2,18 @@
 // command lines end.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using ToolRun = kv::test::ProgramRun;
 
 constexpr const char* kBoat = R"(<spriter_data>
   <folder name="parts"><file id="0" name="parts/hull.png" pivot_x="0.5" pivot_y="0.25"/></folder>
@@ -34,37 +30,15 @@ constexpr const char* kBoat = R"(<spriter_data>
 
 class Kvscml : public testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("kvscml_test_" + std::to_string(::getpid()));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
   std::string file(const std::string& name, const std::string& text) {
-    const fs::path p = m_dir / name;
+    const std::string p = m_dir / name;
     std::ofstream(p, std::ios::binary) << text;
-    return p.string();
+    return p;
   }
 
-  ToolRun run(const std::string& args) {
-    const std::string out = (m_dir / "stdout").string(), err = (m_dir / "stderr").string();
-    const std::string command = std::string(KVSCML_EXE) + " " + args + " >" + out + " 2>" + err;
-    ToolRun r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
+  static ToolRun run(const std::string& args) { return kv::test::runCommand(std::string(KVSCML_EXE) + " " + args); }
 
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  fs::path m_dir;
+  kv::test::TempDir m_dir;
 };
 
 // At 300 ms: halfway from the first key to the second, turning -20° clockwise.
@@ -112,7 +86,7 @@ TEST_F(Kvscml, BadInputEndsWithAReason) {
       {boat + " '' sink --times 1,,2", 2, "not a number"},
       {boat + " boat sink --times 1", 1, "no animation"},
       {boat + " '' swim --times 1", 1, "no animation"},
-      {(m_dir / "missing.scml").string() + " --list", 1, "not found"},
+      {(m_dir / "missing.scml") + " --list", 1, "not found"},
       {broken + " --list", 1, "\"id\""},
   };
   for (const Case& c : cases) {

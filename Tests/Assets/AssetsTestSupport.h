@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixtures of the asset tests: a scratch folder, captured log lines, and a FileUtils whose
-// paths are put back after each test.
+// Shared fixtures of the asset tests: file helpers and a FileUtils whose paths are put back after
+// each test (the scratch folder and log capture come from Tests/Support).
 
 #include <gtest/gtest.h>
 
@@ -9,40 +9,15 @@
 
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
+#include "FileContents.h"
+#include "LogCapture.h"
+#include "TempDir.h"
 
 namespace kv::test {
 
-// A fresh folder under /tmp, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  // The folder, ending with '/'.
-  const std::string& path() const { return m_path; }
-  std::string operator/(const std::string& name) const { return m_path + name; }
-
- private:
-  std::string m_path;
-};
-
 // Creates the parent folders as needed.
 void writeFile(const std::string& path, const std::string& content);
-std::string readFile(const std::string& path);
 std::vector<std::string> listFolder(const std::string& folder);
-
-// Collects every log line while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  bool contains(const std::string& fragment) const;
-  const std::vector<std::string>& lines() const { return m_lines; }
-
- private:
-  std::vector<std::string> m_lines;
-};
 
 // Points FileUtils at a scratch tree (root/ and writable/) and restores the resource root and
 // search paths afterwards (every asset test sets its own writable path).

@@ -183,4 +183,43 @@ TEST_F(CoreTest, SceneReplacedFromInsideATouchHandler) {
   step();
 }
 
+// A node that registered for a notification and never removed itself is dropped by the centre
+// when it goes, so a later post calls nothing (the centre does not retain its observers).
+class Listener : public kv::Node {
+ public:
+  static Listener* create(int* calls) {
+    auto* l = kv::createAutoreleased<Listener>();
+    l->m_calls = calls;
+    return l;
+  }
+  void heard(kv::Ref*) { ++*m_calls; }
+
+ private:
+  int* m_calls = nullptr;
+};
+
+TEST_F(CoreTest, DestroyedNodeIsNoLongerAnObserver) {
+  kv::NotificationCenter* centre = kv::NotificationCenter::getInstance();
+  int calls = 0;
+  kv::Scene* scene = runScene();
+  Listener* kept = Listener::create(&calls);
+  Listener* gone = Listener::create(&calls);
+  scene->addChild(kept);
+  scene->addChild(gone);
+  centre->addObserver(kept, notification_selector(Listener::heard), "Ping", nullptr);
+  centre->addObserver(gone, notification_selector(Listener::heard), "Ping", nullptr);
+  centre->postNotification("Ping");
+  EXPECT_EQ(calls, 2);
+  const size_t before = centre->observerCount();
+
+  gone->removeFromParent();  // the scene held the last reference
+  step();
+  calls = 0;
+  centre->postNotification("Ping");
+  EXPECT_EQ(calls, 1);  // only the node still alive
+  EXPECT_EQ(centre->observerCount(), before - 1);
+  EXPECT_TRUE(centre->hasObserver(kept, "Ping"));
+  centre->removeAllObservers(kept);
+}
+
 }  // namespace

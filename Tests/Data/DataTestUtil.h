@@ -2,22 +2,16 @@
 // Helpers shared by the data tests: the compiled sample files and small byte builders.
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Data/DataFile.h"
 #include "Data/FileDataWriter.h"
-
-inline std::vector<uint8_t> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+#include "FileContents.h"
 
 // A sample file compiled by the content build, e.g. "data/stage.bin"; empty when absent.
 inline std::vector<uint8_t> sampleFile(const std::string& name) {
-  return readBytes(std::string(KV_BINARY_DIR) + "/Resources/iphone/" + name);
+  return kv::test::readFileBytes(std::string(KV_BINARY_DIR) + "/Resources/iphone/" + name);
 }
 
 // Bytes written by fn, closed with a trailer of the given kind.

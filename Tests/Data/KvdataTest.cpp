@@ -2,15 +2,11 @@
 // (sample content and generated tables), and bad sources or damaged files get clear errors.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-
-#include <unistd.h>
 
 #include "Data/CatalogueFile.h"
 #include "Data/ConfigFile.h"
@@ -21,13 +17,10 @@
 #include "DataTestUtil.h"
 #include "JsonSource.h"
 #include "Kinds.h"
+#include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
-
-std::string readText(const std::string& path) {
-  std::vector<uint8_t> b = readBytes(path);
-  return std::string(b.begin(), b.end());
-}
 
 void expectRoundTrip(const char* kind, const std::vector<uint8_t>& file, const std::string& what) {
   const Kind* k = findKind(kind);
@@ -50,7 +43,7 @@ TEST(Kvdata, SampleSourcesBuildTheShippedFilesAndRoundTrip) {
       {"story", "story1.json", "data/story1.bin"},      {"script", "script/script1.txt", "data/script/script1.bin"},
   };
   for (const auto& f : files) {
-    std::vector<uint8_t> built = findKind(f.kind)->build(readText(content + f.source));
+    std::vector<uint8_t> built = findKind(f.kind)->build(kv::test::readFile(content + f.source));
     std::vector<uint8_t> shipped = sampleFile(f.binary);
     if (!shipped.empty()) {
       EXPECT_TRUE(built == shipped) << f.source;
@@ -313,42 +306,37 @@ TEST(Kvdata, BadSourcesNameTheFieldAndTheProblem) {
 
 // Runs the real tool; returns its exit status and standard error.
 int runKvdata(const std::string& args, std::string& err) {
-  std::string errFile = std::filesystem::temp_directory_path() / ("kvdata_err_" + std::to_string(getpid()));
-  std::string command = std::string(KV_BINARY_DIR) + "/Tools/kvdata/kvdata " + args + " >/dev/null 2>" + errFile;
-  int status = std::system(command.c_str());
-  err = readText(errFile);
-  std::filesystem::remove(errFile);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  kv::test::ProgramRun r = kv::test::runCommand(std::string(KV_BINARY_DIR) + "/Tools/kvdata/kvdata " + args);
+  err = r.err;
+  return r.status;
 }
 
 TEST(Kvdata, ToolReportsDamagedFilesAndNeverLeavesAPartialOutput) {
   std::string tool = std::string(KV_BINARY_DIR) + "/Tools/kvdata/kvdata";
   if (!std::filesystem::exists(tool)) GTEST_SKIP() << "kvdata is not built";
-  auto dir = std::filesystem::temp_directory_path() / ("kvdata_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  kv::test::TempDir dir;
   std::string err;
 
   std::vector<uint8_t> stage = writeCatalogueFile(Catalogue());
   stage[0] ^= 1;
-  std::string damaged = (dir / "stage.bin").string();
+  std::string damaged = (dir / "stage.bin");
   FILE* f = std::fopen(damaged.c_str(), "wb");
   std::fwrite(stage.data(), 1, stage.size(), f);
   std::fclose(f);
   EXPECT_EQ(runKvdata("check catalogue " + damaged, err), 1);
   EXPECT_NE(err.find(damaged + ": damaged catalogue file: digest does not match"), std::string::npos) << err;
 
-  std::string source = (dir / "bad.json").string();
+  std::string source = (dir / "bad.json");
   f = std::fopen(source.c_str(), "w");
   std::fputs("{\"ships\": [{\"id\": \"one\"}]}", f);
   std::fclose(f);
-  std::string output = (dir / "out.bin").string();
+  std::string output = (dir / "out.bin");
   EXPECT_EQ(runKvdata("build catalogue " + source + " " + output, err), 1);
   EXPECT_NE(err.find(source + ": ships[0].id: expected a 32-bit integer"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(output));
   EXPECT_FALSE(std::filesystem::exists(output + ".tmp"));
 
   EXPECT_EQ(runKvdata("dump nothing " + damaged, err), 2);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

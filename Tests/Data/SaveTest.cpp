@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 
 #include "Assets/FileUtils.h"
 #include "Data/CatalogueFile.h"
@@ -14,6 +11,7 @@
 #include "Data/SaveFile.h"
 #include "Data/StageData.h"
 #include "DataTestUtil.h"
+#include "TempDir.h"
 #include "Platform/MessageBox.h"
 
 namespace {
@@ -58,15 +56,10 @@ class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     loadCatalogueAndConfig();
-    dir = std::filesystem::temp_directory_path() / ("kv_save_test_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    kv::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
+    kv::FileUtils::getInstance()->setWritablePath(dir.path());
     game->Init();
     kv::clearRecordedMessageBoxes();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   std::vector<uint8_t> saved() const {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(game->SaveToBuffer(bytes));
@@ -99,7 +92,7 @@ class SaveTest : public ::testing::Test {
   }
 
   GameData* game = GameData::GetInstance();
-  std::filesystem::path dir;
+  kv::test::TempDir dir;
 };
 
 TEST_F(SaveTest, NewGameValues) {
@@ -272,7 +265,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   EXPECT_EQ(game->Load(), 0);  // first run: no file
   makeProgress();
   ASSERT_TRUE(game->Save());
-  std::vector<uint8_t> first = readBytes((dir / "savedata.bin").string());
+  std::vector<uint8_t> first = kv::test::readFileBytes((dir / "savedata.bin"));
   EXPECT_EQ(first, saved());
 
   // A crash between writing the temporary file and the rename leaves a stray partial file and
@@ -290,7 +283,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   // A record too large for the save buffer is refused and the old file kept.
   game->GetUnitSaveData(102)->weaponsA.assign(140000, 1);
   EXPECT_FALSE(game->Save());
-  EXPECT_EQ(readBytes((dir / "savedata.bin").string()), first);
+  EXPECT_EQ(kv::test::readFileBytes((dir / "savedata.bin")), first);
 
   // A rejected file is set aside, so the next save does not destroy the evidence.
   std::vector<uint8_t> damaged = first;
@@ -301,7 +294,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   game->Init();
   EXPECT_EQ(game->Load(), 1);
   EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u);
-  EXPECT_EQ(readBytes((dir / "savedata.bin.bad").string()), damaged);
+  EXPECT_EQ(kv::test::readFileBytes((dir / "savedata.bin.bad")), damaged);
 }
 
 }  // namespace

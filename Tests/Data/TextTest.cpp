@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <unistd.h>
-
 #include "Assets/FileUtils.h"
 #include "Assets/UserDefault.h"
 #include "Data/TextData.h"
 #include "Data/TextFile.h"
 #include "DataTestUtil.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -60,10 +57,9 @@ TEST(TextData, DamagedTables) {
 
 TEST(TextData, LoadFromTheResourcesStoresTheLanguage) {
   if (sampleFile("data/text.bin").empty()) GTEST_SKIP() << "the content build has not run";
-  auto dir = std::filesystem::temp_directory_path() / ("kv_text_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  kv::test::TempDir dir;
   kv::FileUtils* files = kv::FileUtils::getInstance();
-  files->setWritablePath(dir.string() + "/");
+  files->setWritablePath(dir.path());
   files->setResourceRoot(std::string(KV_BINARY_DIR) + "/Resources");
   files->setSearchPaths({"iphone"});
   kv::UserDefault::getInstance()->setIntegerForKey("CurLanguage", 3);
@@ -71,7 +67,6 @@ TEST(TextData, LoadFromTheResourcesStoresTheLanguage) {
   EXPECT_EQ(TextData::GetString(2243), "Loading...");
   EXPECT_FALSE(TextData::GetString(4002).empty());
   EXPECT_EQ(kv::UserDefault::getInstance()->getIntegerForKey("CurLanguage", -1), 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(TextData, NoticeIsAllOrNothing) {

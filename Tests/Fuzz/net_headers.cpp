@@ -1,5 +1,5 @@
 // Fuzz target: response header lines as a server may send them, through the parsers the download
-// manager acts on. Nothing may read outside the line; a parsed range start is never below -1.
+// manager acts on. Nothing may read outside the line; an accepted range is always ordered.
 
 #include <string_view>
 
@@ -8,7 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
-  KV_FUZZ_CHECK(parseContentRangeStart(line) >= -1);
+  ContentRange range;
+  if (parseContentRange(line, range)) {
+    KV_FUZZ_CHECK(range.first >= 0 && range.last >= range.first);
+    KV_FUZZ_CHECK(range.complete == -1 || range.complete > range.last);
+  }
   isHeaderBlockEnd(line);
   isStatusLine(line);
   return 0;

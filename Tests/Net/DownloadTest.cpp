@@ -120,22 +120,31 @@ TEST_F(DownloadTest, PartialFileIsResumedWithARangeAndEndsIdentical) {
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
-TEST_F(DownloadTest, PartHoldingTheWholeFileIsRefusedThenDownloadedAfresh) {
+TEST_F(DownloadTest, PartThatCannotBeResumedIsDownloadedAfresh) {
+  // The server refuses the range (416): the part is dropped and the same task starts over.
   RecordingNotice notice;
-  const std::string path = folder + "/complete.bin";
-  {
-    std::ofstream part(path + ".part", std::ios::binary);
-    part << small;
+  const struct {
+    const char* name;
+    std::string part;
+  } cases[] = {{"part holding the whole file", small}, {"part longer than the file", small + "stale tail"}};
+  int serial = 0;
+  for (const auto& c : cases) {
+    for (int mode : kModes) {
+      SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+      const std::string name = "whole-" + std::to_string(++serial) + ".bin";
+      nginx.writeFile(name, small);
+      const std::string path = folder + "/" + name;
+      std::ofstream(path + ".part", std::ios::binary) << c.part;
+      const int id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url("/files/" + name), path, &notice, mode); }, notice);
+      EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
+      EXPECT_TRUE(readWholeFile(path) == small);
+      EXPECT_FALSE(fs::exists(path + ".part"));
+      const std::string request = "GET /files/" + name;
+      EXPECT_TRUE(nginx.logContains(request + " 416 \"bytes=" + std::to_string(c.part.size()) + "-\"")) << nginx.accessLog();
+      EXPECT_TRUE(nginx.logContains(request + " 200 \"-\"")) << nginx.accessLog();
+    }
   }
-  const auto add = [&] { return MoxDownload::addTask2File(nginx.url("/files/small.bin"), path, &notice, MoxThreadAlone); };
-  int id = runToEnd(add, notice);
-  EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
-  EXPECT_EQ(notice.final(id).code, 416);
-  EXPECT_FALSE(fs::exists(path + ".part"));  // it no longer fits what the server has
-  EXPECT_FALSE(fs::exists(path));
-  id = runToEnd(add, notice);
-  EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
-  EXPECT_TRUE(readWholeFile(path) == small);
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
 TEST_F(DownloadTest, FailuresEndInOneErrorAndWriteNothing) {
@@ -197,16 +206,29 @@ TEST_F(DownloadTest, MemoryLimitStopsAnAnnouncedBodyBeforeItArrives) {
 }
 
 TEST_F(DownloadTest, QueuedTaskRemovedByIdSeesOnlyItsStart) {
-  RecordingNotice notice;
-  const int id = MoxDownload::addTask2Mem(nginx.url("/files/small.bin"), &notice, MoxThreadMulti);
-  ASSERT_GE(id, 0);
-  MoxDownload::removeTask(id);
-  pumpFor(1.0);
-  const auto events = notice.eventsOf(id);
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].kind, NoticeEvent::Start);
+  // Also when another thread removes it: the start still arrives through the dispatcher.
+  for (bool fromOtherThread : {false, true}) {
+    SCOPED_TRACE(fromOtherThread ? "removed on another thread" : "removed on the main thread");
+    RecordingNotice notice;
+    std::thread::id startThread;
+    notice.react = [&](const NoticeEvent& event) {
+      if (event.kind == NoticeEvent::Start) startThread = std::this_thread::get_id();
+    };
+    const int id = MoxDownload::addTask2Mem(nginx.url("/files/small.bin"), &notice, MoxThreadMulti);
+    ASSERT_GE(id, 0);
+    if (fromOtherThread) {
+      std::thread([id] { MoxDownload::removeTask(id); }).join();
+    } else {
+      MoxDownload::removeTask(id);
+    }
+    pumpFor(1.0);
+    const auto events = notice.eventsOf(id);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, NoticeEvent::Start);
+    EXPECT_EQ(startThread, std::this_thread::get_id());
+    EXPECT_FALSE(MoxDownload::replaceTaskNotice(id, &notice));  // it is gone
+  }
   EXPECT_EQ(nginx.accessLog().find("small.bin"), std::string::npos);
-  EXPECT_FALSE(MoxDownload::replaceTaskNotice(id, &notice));  // it is gone
 }
 
 TEST_F(DownloadTest, RunningTaskRemovedByIdEndsInOneCancel) {
@@ -244,14 +266,41 @@ TEST_F(DownloadTest, CancelledFileKeepsItsPartAndTheNextAttemptResumes) {
 }
 
 TEST_F(DownloadTest, SynchronousTaskOnAnotherThreadCanBeRemovedFromTheMainThread) {
+  // By id the caller's receiver sees the cancel; by receiver it sees nothing after its start.
+  for (bool byNotice : {false, true}) {
+    SCOPED_TRACE(byNotice ? "by receiver" : "by id");
+    RecordingNotice notice;
+    std::thread worker([&] { MoxDownload::addTask2Mem(nginx.url("/slow/medium.bin"), &notice, MoxThreadSync); });
+    ASSERT_TRUE(pumpUntil([&] { return !notice.events().empty(); }));
+    const int id = notice.events().front().id;
+    if (byNotice) {
+      MoxDownload::removeTask(&notice);
+    } else {
+      MoxDownload::removeTask(id);
+    }
+    worker.join();  // the call returns once the transfer has stopped
+    if (byNotice) {
+      EXPECT_FALSE(notice.ended(id));
+    } else {
+      EXPECT_EQ(notice.final(id).kind, NoticeEvent::Cancel);
+    }
+    EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(DownloadTest, TransferBelowTheLowSpeedLimitFails) {
+  // /slow/ sends about 16 KiB/s, a quarter of the limit set here; the file takes 12 s at that rate.
+  DownloadSettings settings;
+  settings.lowSpeedLimitBytes = 64 * 1024;
+  settings.lowSpeedTimeSeconds = 1;
+  useSettings(settings);
   RecordingNotice notice;
-  std::thread worker([&] { MoxDownload::addTask2Mem(nginx.url("/slow/medium.bin"), &notice, MoxThreadSync); });
-  ASSERT_TRUE(pumpUntil([&] { return !notice.events().empty(); }));
-  const int id = notice.events().front().id;
-  MoxDownload::removeTask(id);
-  worker.join();  // the call returns once the transfer has stopped
-  EXPECT_EQ(notice.final(id).kind, NoticeEvent::Cancel);
-  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+  for (int mode : {MoxThreadMulti, MoxThreadAlone}) {
+    SCOPED_TRACE(mode);
+    const int id = runToEnd([&] { return MoxDownload::addTask2Mem(nginx.url("/slow/medium.bin"), &notice, mode); }, notice);
+    EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
+    EXPECT_EQ(notice.final(id).code, CURLE_OPERATION_TIMEDOUT);
+  }
 }
 
 TEST_F(DownloadTest, TasksQueuedWithinTheStartDelayStartTogether) {
@@ -355,7 +404,8 @@ TEST_F(DownloadTest, ReceiverMayUseTheManagerFromItsCallbacks) {
   EXPECT_EQ(notice.final(added).kind, NoticeEvent::Finish);
   pumpFor(0.5);
   EXPECT_FALSE(notice.ended(first));  // detached before its end
-  EXPECT_EQ(notice.eventsOf(queued).size(), 1u);  // removed while queued: its start only
+  // Removed while queued, then detached before the step that would have sent its start: nothing.
+  EXPECT_EQ(notice.eventsOf(queued).size(), 0u);
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 

@@ -1,12 +1,19 @@
 // Replies no honest server sends, from a scripted peer on loopback: lying lengths, ranges nobody
 // asked for, a full body to a range request, redirects out of HTTP, and servers that go silent.
-// Every one must end in exactly one clear final event and leave the target sound.
+// Every one must end in exactly one clear final event and leave the target sound. Also: the
+// connect timeout, and stopping a transfer that receives nothing.
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Net/MoxDownload.h"
 #include "NetFixture.h"
@@ -49,9 +56,16 @@ std::vector<HostileCase> hostileCases() {
       {"range ignored: the whole file again", reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", ten), false, true, "abc", 0, ten, "", 0, "bytes=3-"},
       {"range honoured", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", 0, ten, "", 0, "bytes=4-"},
       {"range answered from the wrong offset", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\n", ten), false, true, "abc", CURLE_RANGE_ERROR, "", "abc"},
+      {"range that stops short of the end", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_RANGE_ERROR, "", "012"},
+      {"range longer than its body", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_RANGE_ERROR, "", "012"},
+      {"chunked range that stops short", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n345\r\n0\r\n\r\n", false, true, "012", CURLE_PARTIAL_FILE, "", "012345"},
+      {"chunked range that runs past its end", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n3456\r\n6\r\n789XYZ\r\n0\r\n\r\n", false, true, "012", CURLE_RANGE_ERROR, "", "0123456789"},
       {"partial answer without a range header", reply("HTTP/1.1 206 Partial Content\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", CURLE_RANGE_ERROR, "", "0123"},
+      {"range refused again after starting over", reply("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */10\r\nContent-Length: 0\r\n", ""), false, true, "abc", 416},
       {"error page to a resume", reply("HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\n", "not here"), false, true, "abc", 404, "", "abc"},
       {"error page to a fresh download", reply("HTTP/1.1 500 Oops\r\nContent-Length: 8\r\n", "all gone"), false, true, "", 500},
+      {"trailers after a chunked resume", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n3456789\r\n0\r\nX-Check: 1\r\n\r\n", false, true, "012", 0, "0123456789"},
+      {"trailers after a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n01234\r\n0\r\nX-Check: 1\r\n\r\n", false, false, "", 0, "01234"},
       {"silent in the middle of a resume", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 7\r\n\r\n345", true, true, "012", CURLE_OPERATION_TIMEDOUT, "", "012345"},
   };
 }
@@ -132,4 +146,101 @@ TEST_F(HostileServerTest, OverallTimeoutEndsASlowTrickle) {
   const int id = MoxDownload::addTask2Mem(server.url("/x"), &notice, MoxThreadAlone);
   ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 10));
   EXPECT_EQ(notice.final(id).code, CURLE_OPERATION_TIMEDOUT);
+}
+
+namespace {
+
+// A listener on 127.0.0.1 whose accept queue is already full, so the kernel drops every further
+// connection attempt: a connect to it never completes.
+class FullListener {
+ public:
+  FullListener() {
+    m_listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(m_listener, 0) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    m_port = ntohs(address.sin_port);
+    for (int i = 0; i < 2; ++i) {  // a backlog of 0 queues one connection; the second is dropped
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      m_fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~FullListener() {
+    for (int fd : m_fillers) close(fd);
+    if (m_listener >= 0) close(m_listener);
+  }
+  int port() const { return m_port; }
+
+ private:
+  int m_listener = -1;
+  int m_port = 0;
+  std::vector<int> m_fillers;
+};
+
+// Limits that cannot end a transfer during a test: only what the test is about can.
+DownloadSettings patientSettings() {
+  DownloadSettings settings;
+  settings.timeoutSeconds = 0;
+  settings.lowSpeedTimeSeconds = 600;
+  settings.connectTimeoutSeconds = 300;
+  return settings;
+}
+
+}  // namespace
+
+TEST_F(HostileServerTest, ConnectTimeoutEndsAConnectionThatNeverOpens) {
+  FullListener listener;
+  ASSERT_NE(listener.port(), 0);
+  DownloadSettings settings = patientSettings();
+  settings.connectTimeoutSeconds = 1;
+  useSettings(settings);
+  RecordingNotice notice;
+  for (int mode : {MoxThreadMulti, MoxThreadAlone}) {
+    SCOPED_TRACE(mode);
+    const int id = MoxDownload::addTask2Mem("http://127.0.0.1:" + std::to_string(listener.port()) + "/x", &notice, mode);
+    ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 20));
+    EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
+    EXPECT_EQ(notice.final(id).code, CURLE_OPERATION_TIMEDOUT);
+  }
+}
+
+TEST_F(HostileServerTest, StopReachesATransferThatReceivesNothing) {
+  // No data arrives, so the write callback never runs: only the progress callback can end it.
+  useSettings(patientSettings());
+  RecordingNotice notice;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } silences[] = {{"before the head", ""}, {"after the head", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123"}};
+  for (const auto& silence : silences) {
+    for (int mode : {MoxThreadMulti, MoxThreadAlone, MoxThreadSync}) {
+      SCOPED_TRACE(std::string(silence.name) + " mode " + std::to_string(mode));
+      ScriptedServer server;
+      ASSERT_TRUE(server.start({{silence.bytes, true}}));
+      const std::string url = server.url("/x");
+      std::thread syncCaller;
+      int id = -1;
+      if (mode == MoxThreadSync) {
+        syncCaller = std::thread([&] { MoxDownload::addTask2Mem(url, &notice, mode); });
+        ASSERT_TRUE(pumpUntil([&] { return !server.requests().empty(); }, 10));
+        id = notice.events().back().id;
+      } else {
+        id = MoxDownload::addTask2Mem(url, &notice, mode);
+        ASSERT_TRUE(pumpUntil([&] { return !server.requests().empty(); }, 10));
+      }
+      pumpFor(0.2);  // well inside the wait for data
+      MoxDownload::removeTask(id);
+      if (syncCaller.joinable()) syncCaller.join();  // returns once the transfer has stopped
+      ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 10));
+      EXPECT_EQ(notice.final(id).kind, NoticeEvent::Cancel);
+    }
+  }
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }

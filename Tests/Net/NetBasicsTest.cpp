@@ -41,27 +41,42 @@ TEST(ErrorString, StatusCodesUseTheReasonPhrase) {
   for (const auto& c : cases) EXPECT_EQ(MoxDownloadNotice::errorString(c.code), c.text) << c.code;
 }
 
-TEST(HttpHeaders, ContentRangeStart) {
+TEST(HttpHeaders, ContentRange) {
   const struct {
     const char* line;
-    int64_t start;
+    bool ok;
+    ContentRange range;
   } cases[] = {
-      {"Content-Range: bytes 1000-4999/5000\r\n", 1000},
-      {"content-range:bytes 0-0/1\r\n", 0},  // no blank after the colon
-      {"Content-Range: bytes0-0/1\r\n", -1},  // none after the unit
-      {"CONTENT-RANGE:  bytes\t7-8/9\n", 7},
-      {"Content-Range: bytes 7-8/*", 7},
-      {"Content-Range: bytes */5000\r\n", -1},
-      {"Content-Range: bytes -5/10\r\n", -1},
-      {"Content-Range: bytes 12\r\n", -1},
-      {"Content-Range: bytes 99999999999999999999999-1/2\r\n", -1},
-      {"Content-Range: items 1-2/3\r\n", -1},
-      {"Content-Range: bytes", -1},
-      {"Content-Length: 5000\r\n", -1},
-      {"X-Content-Range: bytes 1-2/3\r\n", -1},
-      {"", -1},
+      {"Content-Range: bytes 1000-4999/5000\r\n", true, {1000, 4999, 5000}},
+      {"content-range:bytes 0-0/1\r\n", true, {0, 0, 1}},  // no blank after the colon
+      {"CONTENT-RANGE:  bytes\t7-8/9 \n", true, {7, 8, 9}},
+      {"Content-Range: bytes 7-8/*", true, {7, 8, -1}},      // length not known
+      {"Content-Range: bytes0-0/1\r\n", false, {}},  // no blank after the unit
+      {"Content-Range: bytes */5000\r\n", false, {}},  // names no range
+      {"Content-Range: bytes -5/10\r\n", false, {}},
+      {"Content-Range: bytes 12\r\n", false, {}},
+      {"Content-Range: bytes 12-\r\n", false, {}},
+      {"Content-Range: bytes 9-3/10\r\n", false, {}},     // last before first
+      {"Content-Range: bytes 3-9/9\r\n", false, {}},      // last past the complete length
+      {"Content-Range: bytes 3-9\r\n", false, {}},        // no length part
+      {"Content-Range: bytes 3-9/10x\r\n", false, {}},
+      {"Content-Range: bytes 3-9/10/11\r\n", false, {}},
+      {"Content-Range: bytes 99999999999999999999999-1/2\r\n", false, {}},
+      {"Content-Range: bytes 0-99999999999999999999999/2\r\n", false, {}},
+      {"Content-Range: items 1-2/3\r\n", false, {}},
+      {"Content-Range: bytes", false, {}},
+      {"Content-Length: 5000\r\n", false, {}},
+      {"X-Content-Range: bytes 1-2/3\r\n", false, {}},
+      {"", false, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(parseContentRangeStart(c.line), c.start) << c.line;
+  for (const auto& c : cases) {
+    ContentRange range{-7, -7, -7};
+    EXPECT_EQ(parseContentRange(c.line, range), c.ok) << c.line;
+    const ContentRange expected = c.ok ? c.range : ContentRange{-7, -7, -7};  // untouched on failure
+    EXPECT_EQ(range.first, expected.first) << c.line;
+    EXPECT_EQ(range.last, expected.last) << c.line;
+    EXPECT_EQ(range.complete, expected.complete) << c.line;
+  }
 }
 
 TEST(HttpHeaders, BlockEndAndStatusLine) {

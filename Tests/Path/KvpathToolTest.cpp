@@ -1,55 +1,27 @@
 // kvpath as a user runs it: output lines, options, and how bad files and command lines end.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "ProgramRun.h"
+#include "TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using ToolRun = kv::test::ProgramRun;
 
 class Kvpath : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kvpath_test_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string file(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
+    const std::string p = dir_ / name;
     std::ofstream(p, std::ios::binary) << text;
-    return p.string();
+    return p;
   }
 
-  ToolRun run(const std::string& args) {
-    const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
-    const std::string command = std::string(KVPATH_EXE) + " " + args + " >" + out + " 2>" + err;
-    ToolRun r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-  }
+  static ToolRun run(const std::string& args) { return kv::test::runCommand(std::string(KVPATH_EXE) + " " + args); }
 
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  fs::path dir_;
+  kv::test::TempDir dir_;
 };
 
 // The rock in the middle: equal routes on both sides, the right one wins (worked by hand in the
@@ -96,7 +68,7 @@ TEST_F(Kvpath, BadFilesNameFileAndLineAndFail) {
       {badMap + " " + scen, badMap + ":6:"},
       {goodMap + " " + otherScen, otherScen + ":2:"},
       {"--grid " + hugeGrid + " --queries " + queries, hugeGrid + ":1:"},
-      {goodMap + " " + (dir_ / "absent.scen").string(), "absent.scen"},
+      {goodMap + " " + (dir_ / "absent.scen"), "absent.scen"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.args);

@@ -3,6 +3,7 @@
 // result handed on, and damaged packaged data stopping the loading.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "App/DesignResolution.h"
+#include "App/IdentityHolders.h"
 #include "App/Fonts.h"
 #include "App/LoadingScene.h"
 #include "App/LogoScene.h"
@@ -17,6 +19,7 @@
 #include "Assets/AssetsManager.h"
 #include "Assets/UserDefault.h"
 #include "Audio/NullAudioBackend.h"
+#include "Base/Random.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "Net/UIUpdateNoticeLayer.h"
@@ -94,6 +97,34 @@ TEST_F(ShellTest, LaunchSetsSearchPathFrameRateFontsAndRunsTheLogo) {
   EXPECT_NE(running<LogoScene>(), nullptr);
 }
 
+TEST_F(ShellTest, LaunchSeedsTheRandomSourceAndSetsTheIdentityHolders) {
+  auto firstDraw = [](uint64_t seed) { return kv::Random48(seed).nextDouble(); };
+  // From the wall-clock seconds, when no seed is fixed.
+  kv::setLaunchSeedOverride(std::nullopt);
+  const uint64_t before = static_cast<uint64_t>(std::time(nullptr));
+  launch();
+  const double draw = kv::random01();
+  const uint64_t after = static_cast<uint64_t>(std::time(nullptr));
+  bool matched = false;
+  for (uint64_t t = before; t <= after; ++t) matched = matched || draw == firstDraw(t);
+  EXPECT_TRUE(matched) << "the first draw after the launch is not from the clock's seconds";
+  // A fixed seed (the host's --seed) wins over the clock.
+  kv::setLaunchSeedOverride(7);
+  launch();
+  EXPECT_EQ(kv::random01(), firstDraw(7));
+  kv::setLaunchSeedOverride(std::nullopt);
+
+  EXPECT_EQ(VirtualUDID::GetInstance()->GetUDID(), "notuse");
+  EXPECT_TRUE(VirtualUDID::GetInstance()->IsInitOK());
+  EXPECT_EQ(ChainUDID::GetInstance()->GetUDID(), "notuse");
+  EXPECT_TRUE(ChainUDID::GetInstance()->IsInitOK());
+  // The save file records them, and the host's empty device identifier (no host here).
+  const SaveImage image = GameData::GetInstance()->MakeImage();
+  EXPECT_EQ(image.identity[0], "notuse");
+  EXPECT_EQ(image.identity[1], "notuse");
+  EXPECT_EQ(image.identity[2], "");
+}
+
 TEST_F(ShellTest, LaunchGoesOnWhenTheTextTableIsMissing) {
   // A resource tree without data/text.bin: texts stay empty, labels still have their fonts.
   const std::string root = writable() + "no_texts";
@@ -169,6 +200,30 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
   const std::vector<StepDots> expected = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 5}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 0) << "no save file: the title is told 0";
+}
+
+TEST_F(ShellTest, ContentHasEveryFrameAndFileTheShellNames) {
+  // A missing frame would only show the engine's placeholder, so nothing else notices it.
+  launch();
+  ASSERT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+  const char* const frames[] = {
+      "com_btn9_red.png",         "com_btn9_red_hl.png",          "com_btn9_yellow.png",
+      "com_btn9_yellow_hl.png",   "com_btn9_dark.png",            "com_btn9_dark_hl.png",
+      "com_icon_ok.png",          "com_icon_cancel.png",          "com_dialog_bg_board9.png",
+      "com_dialog_title_board9.png", "com_dialog_btn_board9.png", "mainmenu_title_text.png",
+  };
+  for (const char* frame : frames) {
+    EXPECT_NE(kv::SpriteFrameCache::getInstance()->spriteFrameByName(frame), nullptr) << frame;
+  }
+  const char* const files[] = {
+      "logo_cube.png",    "logo_text.png",        "mainmenu.png",     "mainmenu.plist",  "ships.png",
+      "inbattle.png",     "commonUI.png",         "ships.plist",      "inbattle.plist",  "commonUI.plist",
+      "anim/anim_inbattle.xml", "data/story1.bin", "data/text.bin", "data/config.bin", "data/stage.bin",
+  };
+  for (const char* file : files) EXPECT_TRUE(kv::FileUtils::getInstance()->isFileExist(file)) << file;
+  for (const std::string* font : {&kFontTTFName, &kFontTTFName2, &kFontTTFName3}) {
+    EXPECT_TRUE(kv::FileUtils::getInstance()->isFileExist(*font)) << *font;
+  }
 }
 
 TEST_F(ShellTest, LoadingRunsOneStepAFrameUntilTheNotice) {
@@ -280,6 +335,35 @@ TEST_F(ShellTest, DamagedDownloadedDataStopsLoadingAndIsRemoved) {
   // The next launch uses the packaged files again and gets through.
   launch();
   EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+}
+
+TEST_F(ShellTest, DamagedArtAndOptionalDataNeverStopTheLaunch) {
+  // Files the launch and loading can do without: each one damaged (through the update folder,
+  // which overrides the packaged copy) still reaches the title, with no corruption message.
+  const std::string garbage = "\x89PNG\r\n\x1a\n\xff\xff\xff\xff not really";
+  const std::string badPlist =
+      "<?xml version=\"1.0\"?><plist><dict><key>frames</key><dict><key>com_icon_ok.png</key><dict>"
+      "<key>frame</key><string>{{-5,99999},{-1,nan}}</string><key>rotated</key><string>maybe</string>"
+      "</dict></dict><key>metadata</key><dict><key>textureFileName</key><string>../../x.png</string>"
+      "</dict></dict></plist>";
+  const char* const files[] = {
+      "logo_cube.png", "logo_text.png", "mainmenu.png", "mainmenu.plist", "ships.png", "commonUI.png",
+      "ships.plist", "commonUI.plist", "anim/anim_inbattle.xml", "data/story1.bin", "data/text.bin",
+      "data/notice.bin", "fonts/Impact.ttf",
+  };
+  for (const char* file : files) {
+    for (const std::string* bytes : {&garbage, &badPlist}) {
+      SCOPED_TRACE(std::string(file) + (bytes == &garbage ? ", garbage" : ", a broken plist"));
+      std::filesystem::remove_all(writable() + "update_dlc");
+      writeFile(writable() + "update_dlc/" + file, *bytes);
+      kv::clearRecordedMessageBoxes();
+      launch();
+      EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+      for (const kv::MessageBoxCall& box : kv::recordedMessageBoxes())
+        EXPECT_NE(box.text, LoadingScene::kCorruptMessage);
+      step(2);  // the title scene draws
+    }
+  }
 }
 
 TEST_F(ShellTest, DamagedPackagedCatalogueStopsLoadingWithTheMessageOnce) {

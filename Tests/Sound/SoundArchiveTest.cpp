@@ -14,6 +14,7 @@
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ using kv::AudioOp;
 class SoundArchiveTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // ctest runs every case as its own process, in parallel: each needs a folder of its own.
-    std::string pattern = ::testing::TempDir() + "kv_sound_archive_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    kv::FileUtils::getInstance()->setWritablePath(pattern + "/");
+    // ctest runs every case as its own process, in parallel: each needs a folder of its own
+    // (removed when the process ends).
+    static kv::test::TempDir scratch;
+    kv::FileUtils::getInstance()->setWritablePath(scratch.path());
   }
 
   void SetUp() override {

@@ -16,6 +16,7 @@
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ const std::string kResources = std::string(KV_BINARY_DIR) + "/Resources";
 class SoundFilesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    // Cases run as parallel processes: each gets a writable folder of its own.
-    std::string dir = ::testing::TempDir() + "kv_sound_files_XXXXXX";
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    // Cases run as parallel processes: each gets a writable folder of its own (removed when the
+    // process ends).
+    static kv::test::TempDir scratch;
     kv::FileUtils* files = kv::FileUtils::getInstance();
-    files->setWritablePath(dir + "/");
+    files->setWritablePath(scratch.path());
     files->setResourceRoot(kResources);
     files->setSearchPaths({"iphone"});
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -14,20 +14,6 @@
 
 namespace kvtest {
 
-LogCapture::LogCapture() {
-  kv::setLogSink([this](kv::LogLevel, const std::string& line) { m_lines.push_back(line); });
-}
-
-LogCapture::~LogCapture() { kv::setLogSink(nullptr); }
-
-bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
-
-size_t LogCapture::count(const std::string& fragment) const {
-  size_t n = 0;
-  for (const std::string& l : m_lines) n += l.find(fragment) != std::string::npos;
-  return n;
-}
-
 void SpritesTest::clearCaches() {
   kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
   kv::AnimationCache::getInstance()->removeAllAnimations();

@@ -13,23 +13,15 @@
 #include "Base/Log.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
+#include "LogCapture.h"
 #include "Render/NullRenderer.h"
 
 namespace kvtest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Every log line while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  bool contains(const std::string& fragment) const;
-  size_t count(const std::string& fragment) const;
-
- private:
-  std::vector<std::string> m_lines;
-};
+// Every log line while alive (the one capture every suite shares).
+using kv::test::LogCapture;
 
 using PixelFn = std::function<kv::Color4B(int x, int y)>;  // y = 0 is the top row
 

@@ -18,7 +18,7 @@ using test::testdataDir;
   if (testdataDir().empty()) GTEST_SKIP() << "third-party TMX maps not found under " KV_TESTDATA_DIR
 
 std::optional<TmxMap> loadFixture(const std::string& name) {
-  std::vector<uint8_t> bytes = test::readFile(testdataDir() + "/" + name);
+  std::vector<uint8_t> bytes = test::readFileBytes(testdataDir() + "/" + name);
   if (bytes.empty()) return std::nullopt;
   return parseTmxMap(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, filesUnder(testdataDir()));
 }
@@ -116,7 +116,7 @@ TEST(TmxFixtureTest, PropertiesAndObjectsOfTheSameMapInEveryEncoding) {
     EXPECT_EQ(ts.properties.valueOr("tileset property"), "tsp");
     EXPECT_EQ(ts.imageSource, "rs-tiled/tilesheet.png");
     EXPECT_EQ(ts.columns, 14);
-    EXPECT_TRUE(log.anyWarningContains("rs-tiled/tilesheet.png"));  // the image is not in the material
+    EXPECT_TRUE(log.containsAt(LogLevel::Warning, "rs-tiled/tilesheet.png"));  // the image is not in the material
 
     // Tile id 1 is gid 2; its neighbours have no properties.
     ASSERT_NE(map->propertiesForGid(2), nullptr);
@@ -248,8 +248,8 @@ TEST(TmxFixtureTest, GroupLayersObjectOffsetsAndADanglingImageLayer) {
   test::LogCapture log;
   std::optional<TmxMap> map = loadFixture("tmxlite/maps/platform.tmx");
   ASSERT_TRUE(map.has_value());  // a missing image is only a warning
-  EXPECT_TRUE(log.anyWarningContains("tmxlite/images/mask_test.png"));
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.containsAt(LogLevel::Warning, "tmxlite/images/mask_test.png"));
+  EXPECT_TRUE(log.linesAt(LogLevel::Error).empty());
 
   ASSERT_EQ(map->layers.size(), 3u);
   for (const TmxTileLayer& l : map->layers) EXPECT_EQ(l.group, "TestGroup");
@@ -280,7 +280,7 @@ TEST(TmxFixtureTest, MapPropertiesAloneWithoutDecodingAnything) {
   REQUIRE_TESTDATA();
   for (auto [file, key] : {std::pair<const char*, const char*>{"tiled-examples/orthogonal-outside.tmx", "enemyTint"},
                            {"tmxlite/maps/platform.tmx", "test map property"}}) {
-    std::vector<uint8_t> bytes = test::readFile(testdataDir() + "/" + file);
+    std::vector<uint8_t> bytes = test::readFileBytes(testdataDir() + "/" + file);
     std::optional<TmxProperties> p =
         parseTmxMapProperties(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file);
     ASSERT_TRUE(p.has_value()) << file;
@@ -320,10 +320,10 @@ TEST(TmxFixtureTest, LoadsThroughFileUtils) {
 
   // Refused names behave like missing files: nothing, and a log line each time.
   for (const char* name : {"tmxlite/images/../maps/platform.tmx", "/etc/passwd", "map/none.tmx", ""}) {
-    size_t lines = log.errors.size() + log.warnings.size();
+    size_t lines = log.linesAt(LogLevel::Error).size() + log.linesAt(LogLevel::Warning).size();
     EXPECT_FALSE(loadTmxMap(name).has_value()) << name;
     EXPECT_FALSE(loadTmxMapProperties(name).has_value()) << name;
-    EXPECT_GE(log.errors.size() + log.warnings.size(), lines + 2) << name;
+    EXPECT_GE(log.linesAt(LogLevel::Error).size() + log.linesAt(LogLevel::Warning).size(), lines + 2) << name;
   }
 }
 

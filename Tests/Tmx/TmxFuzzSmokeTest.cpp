@@ -28,7 +28,7 @@ TEST(TmxFuzzSmokeTest, DamagedCopiesOfRealMapsNeverCrash) {
   const char kNasty[] = {'<', '>', '"', '=', ',', '0', '9', 'A', '/', '+', '\0', '\n', '-', '.', '&'};
   for (const char* name : kMaps) {
     SCOPED_TRACE(name);
-    const std::vector<uint8_t> original = test::readFile(test::testdataDir() + "/" + name);
+    const std::vector<uint8_t> original = test::readFileBytes(test::testdataDir() + "/" + name);
     ASSERT_FALSE(original.empty());
     for (int i = 0; i <= 60; ++i) {  // cut short at evenly spread places
       size_t n = original.size() * size_t(i) / 60;

@@ -219,13 +219,13 @@ TEST(TmxParserTest, ExternalTilesetsAndImagesResolveRelativeToTheFileNamingThem)
   EXPECT_EQ(map->propertiesForGid(2)->intValue("block"), 1);
   // A tile past the tileset's count is ignored with a warning; a missing image only warns.
   EXPECT_EQ(map->tilesets[0].tileProperties.size(), 1u);
-  EXPECT_TRUE(log.anyWarningContains("tile 9"));
-  EXPECT_TRUE(log.anyWarningContains("layer 'past' uses gid 5, past the end of its tileset"));
-  EXPECT_TRUE(log.anyWarningContains("map/pictures/none.png is missing"));
-  EXPECT_FALSE(log.anyWarningContains("tiles/art/sea.png"));
+  EXPECT_TRUE(log.containsAt(LogLevel::Warning, "tile 9"));
+  EXPECT_TRUE(log.containsAt(LogLevel::Warning, "layer 'past' uses gid 5, past the end of its tileset"));
+  EXPECT_TRUE(log.containsAt(LogLevel::Warning, "map/pictures/none.png is missing"));
+  EXPECT_FALSE(log.containsAt(LogLevel::Warning, "tiles/art/sea.png"));
   ASSERT_NE(map->imageLayerNamed("pic"), nullptr);
   EXPECT_EQ(map->imageLayerNamed("pic")->imageSource, "map/pictures/none.png");
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.linesAt(LogLevel::Error).empty());
 }
 
 TEST(TmxParserTest, ReferenceNamesFoldDotsAndStayInsideTheNameSpace) {
@@ -319,9 +319,10 @@ TEST(TmxParserTest, DamagedOrUnsupportedMapsAreRefusedWithALogLine) {
     std::string error;
     EXPECT_FALSE(parse(c.xml, kSeaImage, &error).has_value());
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("map/test.tmx"), std::string::npos) << log.errors[0];
-    EXPECT_NE(log.errors[0].find(error), std::string::npos) << log.errors[0];
+    const std::vector<std::string> errors = log.linesAt(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("map/test.tmx"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(error), std::string::npos) << errors[0];
   }
 }
 
@@ -372,7 +373,7 @@ TEST(TmxParserTest, PropertiesOnlyEntryPointSkipsLayersAndFiles) {
   std::string error;
   EXPECT_FALSE(parseTmxMapProperties("<map", "sea/bad.tmx", &error).has_value());
   EXPECT_FALSE(parseTmxMapProperties("<tileset/>", "sea/bad.tmx").has_value());
-  EXPECT_EQ(log.errors.size(), 2u);
+  EXPECT_EQ(log.linesAt(LogLevel::Error).size(), 2u);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <zlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kv::test {
 
@@ -14,15 +12,9 @@ std::string testdataDir() {
   return std::filesystem::is_directory(dir) ? dir : std::string();
 }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TmxFiles filesUnder(const std::string& root) {
   TmxFiles files;
-  files.read = [root](const std::string& name) { return readFile(root + "/" + name); };
+  files.read = [root](const std::string& name) { return readFileBytes(root + "/" + name); };
   files.exists = [root](const std::string& name) { return std::filesystem::is_regular_file(root + "/" + name); };
   return files;
 }
@@ -63,22 +55,6 @@ std::vector<uint8_t> littleEndian(const std::vector<uint32_t>& gids) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(g >> (8 * i)));
   }
   return out;
-}
-
-LogCapture::LogCapture() {
-  setLogSink([this](LogLevel level, const std::string& text) {
-    if (level == LogLevel::Warning) warnings.push_back(text);
-    if (level == LogLevel::Error) errors.push_back(text);
-  });
-}
-
-LogCapture::~LogCapture() { setLogSink(nullptr); }
-
-bool LogCapture::anyWarningContains(const std::string& text) const {
-  for (const std::string& w : warnings) {
-    if (w.find(text) != std::string::npos) return true;
-  }
-  return false;
 }
 
 std::string mapXml(const std::string& body, const std::string& size, const std::string& header) {

@@ -1,17 +1,19 @@
 #pragma once
-// Helpers shared by the TMX tests: files under a folder, log capture, small map builders.
+// Helpers shared by the TMX tests: files under a folder, small map builders (the log capture is
+// the shared one in Tests/Support).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Base/Log.h"
+#include "FileContents.h"
+#include "LogCapture.h"
 #include "Tmx/TmxParser.h"
 
 namespace kv::test {
 
 std::string testdataDir();  // KV_TESTDATA_DIR + "/tmx"; empty when the material is absent
-std::vector<uint8_t> readFile(const std::string& path);
 
 // Files named relative to `root`; missing files read as empty.
 TmxFiles filesUnder(const std::string& root);
@@ -20,16 +22,6 @@ std::string md5Hex(const void* data, size_t size);
 std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& data);
 std::vector<uint8_t> gzipCompress(const std::vector<uint8_t>& data);
 std::vector<uint8_t> littleEndian(const std::vector<uint32_t>& gids);
-
-// Collects warnings and errors while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  std::vector<std::string> warnings;
-  std::vector<std::string> errors;
-  bool anyWarningContains(const std::string& text) const;
-};
 
 // A map with one embedded tileset (firstgid 1, 100 tiles, image "sea.png") wrapped around
 // `body`; `size` holds the width and height attributes, `header` the rest of the map's.

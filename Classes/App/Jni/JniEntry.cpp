@@ -8,6 +8,11 @@
 //     boolean nativeRender()                     one frame (none before the launch); false once
 //                                                the game has ended
 //     nativeOnPause(), nativeOnResume()          background / foreground
+//     nativeTouch(int phase, int id, float x, float y)   one pointer event in surface pixels
+//                                                (top-left origin); phase 0 down, 1 move, 2 up,
+//                                                3 cancel; delivered at the next frame
+//     nativeKey(int key)                         0 back, 1 menu; delivered at the next frame
+//     Out-of-range phases and keys, and events before the launch, are logged and dropped.
 //   com.quillmoor.utility.UtilityBridge
 //     static native exitApp()                    any thread; the director ends on the GL thread
 //                                                at the next nativeRender
@@ -25,6 +30,7 @@
 #include "Base/Log.h"
 #include "Core/Director.h"
 #include "Core/NotificationCenter.h"
+#include "Input/KeypadDispatcher.h"
 #include "Platform/GLView.h"
 #include "Render/GLES2Renderer.h"
 #include "Render/ShaderCache.h"
@@ -128,6 +134,41 @@ JNIEXPORT void JNICALL Java_com_quillmoor_engine_KvRenderer_nativeOnPause(JNIEnv
 
 JNIEXPORT void JNICALL Java_com_quillmoor_engine_KvRenderer_nativeOnResume(JNIEnv*, jclass) {
   if (g_app) g_app->enterForeground();
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_engine_KvRenderer_nativeTouch(JNIEnv*, jclass, jint phase, jint id, jfloat x,
+                                                                         jfloat y) {
+  kv::GLView* view = kv::Director::getInstance()->getOpenGLView();
+  if (!view) {
+    kv::logWarning("nativeTouch: no game yet; touch %d dropped", static_cast<int>(id));
+    return;
+  }
+  // The GL view drops non-finite coordinates and the dispatcher unknown or repeated ids.
+  switch (phase) {
+    case 0:
+      view->handleTouchBegan(id, x, y);
+      break;
+    case 1:
+      view->handleTouchMoved(id, x, y);
+      break;
+    case 2:
+      view->handleTouchEnded(id, x, y);
+      break;
+    case 3:
+      view->handleTouchCancelled(id, x, y);
+      break;
+    default:
+      kv::logWarning("nativeTouch: unknown phase %d dropped", static_cast<int>(phase));
+  }
+}
+
+JNIEXPORT void JNICALL Java_com_quillmoor_engine_KvRenderer_nativeKey(JNIEnv*, jclass, jint key) {
+  kv::Director* director = kv::Director::getInstance();
+  if (!director->getOpenGLView() || (key != 0 && key != 1)) {
+    kv::logWarning("nativeKey: key %d dropped", static_cast<int>(key));
+    return;
+  }
+  director->getKeypadDispatcher()->queueKey(key == 0 ? kv::KeypadKey::Back : kv::KeypadKey::Menu);
 }
 
 JNIEXPORT void JNICALL Java_com_quillmoor_utility_UtilityBridge_exitApp(JNIEnv*, jclass) {

@@ -9,6 +9,16 @@ namespace jni {
 namespace {
 JavaVM* g_vm = nullptr;
 
+// A thread this code attached is detached again when it ends: a thread that ends while still
+// attached aborts the phone's VM and leaks a Java thread on the desktop.
+struct AttachedThread {
+  bool attached = false;
+  ~AttachedThread() {
+    if (attached && g_vm) g_vm->DetachCurrentThread();
+  }
+};
+thread_local AttachedThread t_attached;
+
 // A local reference deleted when it goes out of scope.
 struct LocalRef {
   JNIEnv* env;
@@ -27,8 +37,10 @@ JNIEnv* GetEnv() {
   JNIEnv* env = nullptr;
   jint status = g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
   if (status == JNI_OK) return env;
-  if (status == JNI_EDETACHED && g_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK)
+  if (status == JNI_EDETACHED && g_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+    t_attached.attached = true;
     return env;
+  }
   kv::logError("jni: no environment for this thread");
   return nullptr;
 }

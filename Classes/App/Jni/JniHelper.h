@@ -12,7 +12,8 @@ namespace jni {
 
 void SetJavaVM(JavaVM* vm);
 JavaVM* GetJavaVM();
-// The calling thread's environment, attaching the thread when needed; nullptr without a VM.
+// The calling thread's environment, attaching the thread when needed (and detaching it again
+// when that thread ends); nullptr without a VM.
 JNIEnv* GetEnv();
 
 // True (and cleared, with a log line naming `what`) when an exception was pending.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 #include "App/CUtility.h"
@@ -14,6 +15,9 @@
 #include "Core/Director.h"
 #include "Core/NotificationCenter.h"
 #include "Core/Scene.h"
+#include "Input/KeypadDispatcher.h"
+#include "Input/Touch.h"
+#include "Input/TouchDispatcher.h"
 #include "Platform/Application.h"
 
 namespace {
@@ -23,6 +27,26 @@ struct ForegroundCounter : kv::Ref {
   void onEvent(kv::Ref*) { ++count; }
 };
 ForegroundCounter* g_counter = nullptr;
+
+// Writes down every key and touch that reaches the game: "back;", "began 3 568,600;", ...
+struct InputLog : kv::Ref, kv::KeypadDelegate, kv::TargetedTouchDelegate {
+  std::string text;
+  void keyBackClicked() override { text += "back;"; }
+  void keyMenuClicked() override { text += "menu;"; }
+  void add(const char* phase, kv::Touch* touch) {
+    const kv::Vec2 at = touch->getLocation();
+    text += std::string(phase) + " " + std::to_string(touch->getID()) + " " + std::to_string(static_cast<int>(at.x)) +
+            "," + std::to_string(static_cast<int>(at.y)) + ";";
+  }
+  bool onTouchBegan(kv::Touch* touch) override {
+    add("began", touch);
+    return true;
+  }
+  void onTouchMoved(kv::Touch* touch) override { add("moved", touch); }
+  void onTouchEnded(kv::Touch* touch) override { add("ended", touch); }
+  void onTouchCancelled(kv::Touch* touch) override { add("cancelled", touch); }
+};
+InputLog* g_input = nullptr;
 
 std::string bytes(JNIEnv* env, jbyteArray array) {
   if (!array) return std::string();
@@ -78,6 +102,17 @@ JNIEXPORT jint JNICALL Java_korvane_jnitest_Probe_foregroundCount(JNIEnv*, jclas
   return g_counter ? g_counter->count : -1;
 }
 
+JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_watchInput(JNIEnv*, jclass) {
+  if (g_input) return;
+  g_input = new InputLog();
+  kv::Director::getInstance()->getKeypadDispatcher()->addDelegate(g_input);
+  kv::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(g_input, -1000, false);
+}
+
+JNIEXPORT jstring JNICALL Java_korvane_jnitest_Probe_inputLog(JNIEnv* env, jclass) {
+  return env->NewStringUTF(g_input ? g_input->text.c_str() : "");
+}
+
 JNIEXPORT jboolean JNICALL Java_korvane_jnitest_Probe_directorEnded(JNIEnv*, jclass) {
   return kv::Director::getInstance()->hasEnded() ? JNI_TRUE : JNI_FALSE;
 }
@@ -94,6 +129,12 @@ JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_sendMail(JNIEnv* env, jclass, 
 
 JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_openUrl(JNIEnv* env, jclass, jbyteArray url) {
   CUtility::OpenUrl(bytes(env, url));
+}
+
+// CUtility::OpenUrl from a thread the VM has never seen, which has ended when this returns.
+JNIEXPORT void JNICALL Java_korvane_jnitest_Probe_openUrlFromNativeThread(JNIEnv* env, jclass, jbyteArray url) {
+  const std::string text = bytes(env, url);
+  std::thread([text] { CUtility::OpenUrl(text); }).join();
 }
 
 JNIEXPORT jboolean JNICALL Java_korvane_jnitest_Probe_isSimpleChinese(JNIEnv*, jclass) {

@@ -43,6 +43,13 @@ public final class FullBridgeTest {
         Probe.openUrl(utf8("after"));
         expectEquals(Arrays.asList("OpenURL", "after"), lastCall(), "its exception was cleared: later calls work");
 
+        // A native thread is attached for the call and detached when it ends (no Java thread left behind).
+        int threads = Thread.getAllStackTraces().size();
+        Probe.openUrlFromNativeThread(utf8("https://example.org/other-thread"));
+        expectEquals(Arrays.asList("OpenURL", "https://example.org/other-thread"), lastCall(),
+                     "a call from a native thread reaches the host");
+        expectEquals(threads, Thread.getAllStackTraces().size(), "the native thread was detached when it ended");
+
         UtilityBridge.simpleChinese = true;
         expect(Probe.isSimpleChinese(), "IsSimpleChinese true");
         UtilityBridge.simpleChinese = false;

@@ -42,13 +42,17 @@ final class Checks {
         System.load(args[0]);
         System.load(args[1]);
         String writable = Files.createTempDirectory("korvane-jni").toString();
+        KvRenderer.nativeSetPaths(null, null);  // a host without paths changes nothing
         KvRenderer.nativeSetPaths(args[2], writable);
     }
 
     /** First nativeInit, one frame, then the GL re-creation branch. */
     static void launch() {
         Probe.watchForeground();
+        Probe.watchInput();
         expectEquals(0L, Probe.applicationAddress(), "no application before nativeInit");
+        KvRenderer.nativeKey(0);
+        KvRenderer.nativeTouch(0, 1, 10f, 10f);
         KvRenderer.nativeInit(0, -5);
         expectEquals(0L, Probe.applicationAddress(), "a surface of no size is refused");
         expect(KvRenderer.nativeRender(), "a frame before the launch does nothing");
@@ -68,6 +72,30 @@ final class Checks {
         expectEquals(1, Probe.foregroundCount(), "a second nativeInit posts event_come_to_foreground");
         expect(KvRenderer.nativeRender(), "frames go on after the re-creation");
         expectEquals(logo, Probe.runningSceneAddress(), "the logo scene is not run again");
+        expectEquals("", Probe.inputLog(), "input before the launch was dropped");
+        input();
+    }
+
+    /** The device keys and pointer events reach the game's dispatchers, in design points. */
+    static void input() {
+        KvRenderer.nativeKey(0);
+        KvRenderer.nativeKey(1);
+        KvRenderer.nativeKey(7);
+        KvRenderer.nativeKey(-1);
+        KvRenderer.nativeTouch(0, 3, 568f, 40f);
+        KvRenderer.nativeTouch(1, 3, 600f, 100f);
+        KvRenderer.nativeTouch(9, 3, 1f, 1f);
+        KvRenderer.nativeTouch(-1, 3, 1f, 1f);
+        KvRenderer.nativeTouch(1, 3, Float.NaN, Float.POSITIVE_INFINITY);
+        KvRenderer.nativeTouch(2, 3, 600f, 100f);
+        KvRenderer.nativeTouch(2, 8, 5f, 5f);
+        KvRenderer.nativeTouch(0, 4, 0f, 639f);
+        KvRenderer.nativeTouch(3, 4, 0f, 639f);
+        expectEquals("", Probe.inputLog(), "input waits for the next frame");
+        expect(KvRenderer.nativeRender(), "a frame runs after the input");
+        // The frame delivers touches before keys.
+        expectEquals("began 3 568,600;moved 3 600,540;ended 3 600,540;began 4 0,1;cancelled 4 0,1;back;menu;",
+                     Probe.inputLog(), "keys and touches arrive; bad keys, phases, points and ids are dropped");
     }
 
     static void exitApp() throws Exception {

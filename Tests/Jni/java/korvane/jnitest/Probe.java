@@ -12,12 +12,15 @@ final class Probe {
     static native void watchForeground();
     static native int foregroundCount();
     static native boolean directorEnded();
+    static native void watchInput();
+    static native String inputLog();
 
     // The core's calls into the host, through CUtility / showTipDialog; texts as raw bytes so the
     // test can hand over any byte sequence.
     static native void showTipDialog(byte[] title, byte[] text);
     static native void sendMail(byte[] address, byte[] subject, byte[] cc, byte[] body);
     static native void openUrl(byte[] url);
+    static native void openUrlFromNativeThread(byte[] url);
     static native boolean isSimpleChinese();
     static native byte[] getUDID();
 }

@@ -23,6 +23,10 @@ public class KvRenderer implements GLSurfaceView.Renderer {
     private final String writableDir;
     private final EndListener endListener;
     private boolean pathsSet;
+    // Set when the GL context has been (re)created and nativeInit has not yet seen it. A size
+    // change alone also arrives in onSurfaceChanged; it must not look like a new context (that
+    // would rebuild every GPU resource while the old ones are still alive).
+    private boolean contextFresh;
 
     public KvRenderer(String resourceRoot, String writableDir, EndListener endListener) {
         this.resourceRoot = resourceRoot;
@@ -33,6 +37,7 @@ public class KvRenderer implements GLSurfaceView.Renderer {
     @Override
     public void onSurfaceCreated(GL10 unused, EGLConfig config) {
         // The size arrives in onSurfaceChanged; the native side needs it on the first call.
+        contextFresh = true;
     }
 
     @Override
@@ -41,7 +46,10 @@ public class KvRenderer implements GLSurfaceView.Renderer {
             nativeSetPaths(resourceRoot, writableDir);
             pathsSet = true;
         }
+        if (!contextFresh) return;
         nativeInit(width, height);
+        // A surface of no size is refused natively; the next real size launches.
+        if (width > 0 && height > 0) contextFresh = false;
     }
 
     @Override
@@ -59,9 +67,30 @@ public class KvRenderer implements GLSurfaceView.Renderer {
         nativeOnResume();
     }
 
+    /** Pointer phases of nativeTouch. */
+    public static final int TOUCH_DOWN = 0;
+    public static final int TOUCH_MOVE = 1;
+    public static final int TOUCH_UP = 2;
+    public static final int TOUCH_CANCEL = 3;
+    /** Keys of nativeKey. */
+    public static final int KEY_BACK = 0;
+    public static final int KEY_MENU = 1;
+
+    /** One pointer event in surface pixels (top-left origin); on the GL thread. */
+    public void handleTouch(int phase, int id, float x, float y) {
+        nativeTouch(phase, id, x, y);
+    }
+
+    /** The back or menu key; on the GL thread. */
+    public void handleKey(int key) {
+        nativeKey(key);
+    }
+
     private static native void nativeSetPaths(String resourceRoot, String writableDir);
     private static native void nativeInit(int width, int height);
     private static native boolean nativeRender();
     private static native void nativeOnPause();
     private static native void nativeOnResume();
+    private static native void nativeTouch(int phase, int id, float x, float y);
+    private static native void nativeKey(int key);
 }

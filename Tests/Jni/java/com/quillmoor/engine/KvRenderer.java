@@ -9,4 +9,6 @@ public final class KvRenderer {
     public static native boolean nativeRender();
     public static native void nativeOnPause();
     public static native void nativeOnResume();
+    public static native void nativeTouch(int phase, int id, float x, float y);
+    public static native void nativeKey(int key);
 }
