@@ -20,10 +20,15 @@ test: build
 play: build
 	bash scripts/play.sh $(BUILD) $(ARGS)
 
+# Scene tests run here too: the lifetime tables (nodes removing themselves from every kind of
+# callback, scenes replaced from a touch) are only proven free of use-after-free under the
+# sanitizers. Left out: the host program's runs with a real GL window, where the GL driver's own
+# allocations trip the leak checker.
+ASAN_SKIP ?= ^(HostProgram|SdlGLViewTest)\.
 asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest -j $(JOBS) --output-on-failure -L 'unit|fuzz-smoke|net'
+	cd build-asan && ctest -j $(JOBS) --output-on-failure -L 'unit|fuzz-smoke|net|scene' -E '$(ASAN_SKIP)'
 
 # Every libFuzzer target (clang, sanitizers) for FUZZ_SECONDS seconds each.
 # The download manager is the only code on worker threads: its tests again under ThreadSanitizer.

@@ -1,5 +1,6 @@
 #include "App/CChaosNumber.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -54,4 +55,38 @@ float CChaosNumber::getFloat() const {
 void CChaosNumber::copyFrom(const CChaosNumber& other) {
   isFloat_ = other.isFloat_;
   store(other.load());
+}
+
+CChaosNumber::Plain CChaosNumber::plain() const {
+  if (isFloat_) return {true, 0, static_cast<double>(getFloat())};
+  int v = getInt();
+  return {false, v, static_cast<double>(v)};
+}
+
+std::partial_ordering CChaosNumber::compare(const Plain& a, const Plain& b) {
+  if (!a.isFloat && !b.isFloat) return a.i <=> b.i;
+  return a.d <=> b.d;
+}
+
+CChaosNumber& CChaosNumber::apply(char op, const CChaosNumber& rhs) {
+  if (isFloat_ || rhs.isFloat_) {
+    float a = getFloat(), b = rhs.getFloat();
+    switch (op) {
+      case '+': set(a + b); break;
+      case '-': set(a - b); break;
+      case '*': set(a * b); break;
+      case '/': set(a / b); break;
+      default: set(std::fmod(a, b)); break;
+    }
+    return *this;
+  }
+  int64_t a = getInt(), b = rhs.getInt();
+  switch (op) {
+    case '+': set(saturate(a + b)); break;
+    case '-': set(saturate(a - b)); break;
+    case '*': set(saturate(a * b)); break;
+    case '/': set(b == 0 ? 0 : saturate(a / b)); break;
+    default: set(b == 0 ? 0 : static_cast<int>(a % b)); break;
+  }
+  return *this;
 }

@@ -2,12 +2,21 @@
 // A protected number: an int or a float kept in memory only in masked form, so a memory scanner
 // looking for the player's coin or experience value does not find it. It behaves like the plain
 // value it holds; the masking is invisible to callers and never changes a result.
+//
+// Arithmetic follows the plain types: an int with an int gives an int, anything with a float (or a
+// double) gives a float. Where plain int arithmetic is undefined the result is defined here: it
+// saturates at the int range, and an int divided by zero (or its remainder by zero) is 0.
+// Comparisons compare the values held as the plain types would: a float is never truncated first.
 
 #include <compare>
 #include <cstdint>
+#include <type_traits>
 
 class CChaosNumber {
  public:
+  template <class T>
+  static constexpr bool kPlain = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+
   CChaosNumber() : CChaosNumber(0) {}
   CChaosNumber(int value) { set(value); }
   CChaosNumber(float value) { set(value); }
@@ -19,7 +28,7 @@ class CChaosNumber {
 
   void set(int value);
   void set(float value);
-  int getInt() const;      // a float held is truncated toward zero
+  int getInt() const;      // a float held is truncated toward zero (saturating; NaN gives 0)
   float getFloat() const;  // an int held is converted
   bool isFloat() const { return isFloat_; }
 
@@ -27,41 +36,79 @@ class CChaosNumber {
   CChaosNumber& operator=(int value) { set(value); return *this; }
   CChaosNumber& operator=(float value) { set(value); return *this; }
 
-  // Arithmetic keeps the kind held: a float stays a float.
-  // Int arithmetic saturates at the int range instead of wrapping.
-  CChaosNumber& operator+=(int v) { return isFloat_ ? assign(getFloat() + v) : assign(saturate(int64_t(getInt()) + v)); }
-  CChaosNumber& operator-=(int v) { return isFloat_ ? assign(getFloat() - v) : assign(saturate(int64_t(getInt()) - v)); }
-  CChaosNumber& operator*=(int v) { return isFloat_ ? assign(getFloat() * v) : assign(saturate(int64_t(getInt()) * v)); }
-  CChaosNumber& operator+=(float v) { return assign(getFloat() + v); }
-  CChaosNumber& operator-=(float v) { return assign(getFloat() - v); }
-  CChaosNumber& operator*=(float v) { return assign(getFloat() * v); }
+  // Any plain number as a protected one: integers saturate to int, floating point becomes float.
+  template <class T>
+    requires kPlain<T>
+  static CChaosNumber of(T v) {
+    if constexpr (std::is_floating_point_v<T>) {
+      return CChaosNumber(static_cast<float>(v));
+    } else if constexpr (std::is_signed_v<T>) {
+      return CChaosNumber(saturate(static_cast<int64_t>(v)));
+    } else {
+      return CChaosNumber(v > static_cast<T>(INT32_MAX) ? INT32_MAX : static_cast<int>(v));
+    }
+  }
+
+  CChaosNumber& operator+=(const CChaosNumber& v) { return apply('+', v); }
+  CChaosNumber& operator-=(const CChaosNumber& v) { return apply('-', v); }
+  CChaosNumber& operator*=(const CChaosNumber& v) { return apply('*', v); }
+  CChaosNumber& operator/=(const CChaosNumber& v) { return apply('/', v); }
+  CChaosNumber& operator%=(const CChaosNumber& v) { return apply('%', v); }
+  template <class T> requires kPlain<T> CChaosNumber& operator+=(T v) { return apply('+', of(v)); }
+  template <class T> requires kPlain<T> CChaosNumber& operator-=(T v) { return apply('-', of(v)); }
+  template <class T> requires kPlain<T> CChaosNumber& operator*=(T v) { return apply('*', of(v)); }
+  template <class T> requires kPlain<T> CChaosNumber& operator/=(T v) { return apply('/', of(v)); }
+  template <class T> requires kPlain<T> CChaosNumber& operator%=(T v) { return apply('%', of(v)); }
   CChaosNumber& operator++() { return *this += 1; }
   CChaosNumber& operator--() { return *this -= 1; }
+  CChaosNumber operator++(int) { CChaosNumber old(*this); ++*this; return old; }
+  CChaosNumber operator--(int) { CChaosNumber old(*this); --*this; return old; }
+  CChaosNumber operator-() const { return CChaosNumber(0) -= *this; }
+  CChaosNumber operator+() const { return *this; }
 
-  // Comparisons see the value held: an int against an int exactly, anything with a float as a
-  // double, so 2.5 is above 2 (the int conversion alone would truncate it first).
+#define KV_CHAOS_BINARY(op)                                                                        \
+  friend CChaosNumber operator op(CChaosNumber a, const CChaosNumber& b) { return a op## = b; }  \
+  template <class T> requires kPlain<T>                                                            \
+  friend CChaosNumber operator op(CChaosNumber a, T b) { return a op## = b; }                     \
+  template <class T> requires kPlain<T>                                                            \
+  friend CChaosNumber operator op(T a, const CChaosNumber& b) { return of(a) op## = b; }
+  KV_CHAOS_BINARY(+)
+  KV_CHAOS_BINARY(-)
+  KV_CHAOS_BINARY(*)
+  KV_CHAOS_BINARY(/)
+  KV_CHAOS_BINARY(%)
+#undef KV_CHAOS_BINARY
+
+  friend bool operator==(const CChaosNumber& a, const CChaosNumber& b) { return compare(a.plain(), b.plain()) == 0; }
   friend std::partial_ordering operator<=>(const CChaosNumber& a, const CChaosNumber& b) {
-    if (!a.isFloat_ && !b.isFloat_) return a.getInt() <=> b.getInt();
-    return a.asDouble() <=> b.asDouble();
+    return compare(a.plain(), b.plain());
   }
-  friend std::partial_ordering operator<=>(const CChaosNumber& a, int b) {
-    return a.isFloat_ ? a.asDouble() <=> double(b) : a.getInt() <=> b;
+  template <class T> requires kPlain<T>
+  friend bool operator==(const CChaosNumber& a, T b) { return compare(a.plain(), plainOf(b)) == 0; }
+  template <class T> requires kPlain<T>
+  friend std::partial_ordering operator<=>(const CChaosNumber& a, T b) {
+    return compare(a.plain(), plainOf(b));
   }
-  friend std::partial_ordering operator<=>(const CChaosNumber& a, float b) { return a.asDouble() <=> double(b); }
-  friend std::partial_ordering operator<=>(const CChaosNumber& a, double b) { return a.asDouble() <=> b; }
-  friend bool operator==(const CChaosNumber& a, const CChaosNumber& b) { return (a <=> b) == 0; }
-  friend bool operator==(const CChaosNumber& a, int b) { return (a <=> b) == 0; }
-  friend bool operator==(const CChaosNumber& a, float b) { return (a <=> b) == 0; }
-  friend bool operator==(const CChaosNumber& a, double b) { return (a <=> b) == 0; }
 
  private:
-  // Exact for every int held (a float could not hold the large ones).
-  double asDouble() const { return isFloat_ ? double(getFloat()) : double(getInt()); }
+  // A value as the plain type would see it, for comparisons across kinds and widths.
+  struct Plain {
+    bool isFloat;
+    int64_t i;
+    double d;
+  };
+  template <class T>
+  static Plain plainOf(T v) {
+    if constexpr (std::is_floating_point_v<T>) return {true, 0, static_cast<double>(v)};
+    else return {false, static_cast<int64_t>(v), static_cast<double>(v)};
+  }
+  Plain plain() const;
+  static std::partial_ordering compare(const Plain& a, const Plain& b);
+
   static int saturate(int64_t v) {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
   }
-  CChaosNumber& assign(int v) { set(v); return *this; }
-  CChaosNumber& assign(float v) { set(v); return *this; }
+  CChaosNumber& apply(char op, const CChaosNumber& rhs);
   void copyFrom(const CChaosNumber& other);
   void store(uint32_t bits);
   uint32_t load() const { return masked_ ^ key_; }

@@ -45,7 +45,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
   for (size_t i = 0; i < count; ++i) {
     const Observer& o = m_observers[i];
     if (!o.target || o.name != name) continue;
-    if (o.object && o.object != object) continue;
+    // A post without an object reaches every observer of the name, filtered or not.
+    if (o.object && object && o.object != object) continue;
     RefPtr<Ref> keepAlive(o.target);
     SEL_Notification selector = o.selector;
     Ref* argument = object ? object : o.object;

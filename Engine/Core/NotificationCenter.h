@@ -3,8 +3,9 @@
 //
 // Contract:
 // - postNotification calls every matching observer before it returns, in registration order.
-// - An observer matches when its name matches and its object filter is nullptr or the posted
-//   object. The selector receives the posted object, or the registered object when none is posted.
+// - An observer matches when its name matches and its object filter is nullptr, or the posted
+//   object, or nothing is posted. The selector receives the posted object, or the registered
+//   object when none is posted.
 // - Observers may add or remove observers, post, or remove nodes while being called. Observers
 //   added during a post are not called by it; observers removed during it are not called again.
 // - Targets and objects are not retained while registered: an observer removes itself before it

@@ -58,8 +58,10 @@ TEST_F(NotificationCenterTest, DeliveryOrderNamesAndObjectFilters) {
   EXPECT_EQ(log, (Log{"onlyA:obj", "any:obj"}));  // registration order
   log.clear();
   // Nothing posted: a filtered observer receives its registered object.
+  onlyA->lastObject = nullptr;
   center->postNotification("UnitDead");
-  EXPECT_EQ(log, (Log{"any:none"}));
+  EXPECT_EQ(log, (Log{"onlyA:obj", "any:none"}));
+  EXPECT_EQ(onlyA->lastObject, unitA.get());
   log.clear();
   center->postNotification("UpdateCoin");
   center->postNotification("NoSuchName");
