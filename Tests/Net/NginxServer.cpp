@@ -184,10 +184,19 @@ NginxServer::~NginxServer() {
 }
 
 void NginxServer::stop() {
-  if (m_pid > 0) {
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-    m_pid = -1;
+  if (m_pid <= 0) return;
+  // nginx can take SIGTERM before its event loop is set up and then wait forever: give it a few
+  // seconds to go, then kill it, so a test never hangs on the server's shut-down.
+  kill(m_pid, SIGTERM);
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (waitpid(m_pid, &status, WNOHANG) != m_pid) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  m_pid = -1;
 }
