@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ReferenceImage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -105,35 +107,7 @@ class WidgetPixelTest : public ::testing::Test {
   }
 
   void expectMatchesReference(const std::string& name, const kv::Image& image) {
-    const std::string reference = std::string(KV_FIXTURE_DIR) + "/reference/" + name + ".png";
-    const char* update = std::getenv("KV_UPDATE_REFERENCES");
-    if (update && std::string(update) == "1") {
-      ASSERT_TRUE(image.saveToFile(reference)) << reference;
-      return;
-    }
-    kv::Image expected;
-    ASSERT_TRUE(expected.initWithImageFile(reference))
-        << "no reference " << reference << " (run with KV_UPDATE_REFERENCES=1 to make it)";
-    ASSERT_EQ(expected.getWidth(), image.getWidth());
-    ASSERT_EQ(expected.getHeight(), image.getHeight());
-    size_t differing = 0;
-    int worst = 0;
-    const auto& a = expected.getData();
-    const auto& b = image.getData();
-    for (size_t i = 0; i < a.size(); i += 4) {
-      int d = 0;
-      for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(a[i + c] - b[i + c]));
-      worst = std::max(worst, d);
-      differing += d > kChannel;
-    }
-    const double fraction = static_cast<double>(differing) / static_cast<double>(a.size() / 4);
-    if (fraction > kFraction) {
-      const std::string dir = std::string(KV_BINARY_DIR) + "/render-failures/";
-      std::filesystem::create_directories(dir);
-      image.saveToFile(dir + name + ".png");
-      ADD_FAILURE() << name << ": " << differing << " pixels differ by more than " << kChannel << " (worst " << worst
-                    << "); allowed " << kFraction * 100 << " %. Actual image: " << dir << name << ".png";
-    }
+    kv::test::expectMatchesReference(KV_FIXTURE_DIR, name, image, {kChannel, kFraction});
   }
 
   std::unique_ptr<kv::SdlGLContext> m_context;
