@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/Log.h"
+#include "LogCapture.h"
 #include "Base/Ref.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
@@ -23,23 +24,7 @@ namespace kvtest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class LogCapture {
- public:
-  LogCapture() {
-    kv::setLogSink([this](kv::LogLevel, const std::string& line) { m_lines.push_back(line); });
-  }
-  ~LogCapture() { kv::setLogSink(nullptr); }
-  bool contains(const std::string& fragment) const {
-    for (const std::string& l : m_lines) {
-      if (l.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-  }
-  bool empty() const { return m_lines.empty(); }
-
- private:
-  std::vector<std::string> m_lines;
-};
+using kv::test::LogCapture;
 
 class UITest : public ::testing::Test {
  protected:
