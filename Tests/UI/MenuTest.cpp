@@ -47,6 +47,17 @@ class MenuTest : public UITest {
   kv::MenuItemSprite* a = nullptr;
   kv::MenuItemSprite* b = nullptr;
   kv::Menu* menu = nullptr;
+
+  // Moves the menu under a plain node under an enablable one, for the ancestor rules.
+  std::pair<kv::Node*, kv::Menu*> nestUnderAncestors() {
+    kv::Node* holder = kv::Node::create();
+    menu->removeFromParentAndCleanup(false);
+    holder->addChild(menu);
+    kv::Menu* outer = kv::Menu::create();  // an enablable ancestor
+    outer->addChild(holder);
+    scene->addChild(outer);
+    return {holder, outer};
+  }
 };
 
 TEST_F(MenuTest, DefaultsPlaceTheMenuAtTheOriginAndItemsByTheirCentre) {
@@ -102,12 +113,7 @@ TEST_F(MenuTest, SelectionFollowsTheFingerWhileItIsDown) {
 }
 
 TEST_F(MenuTest, HiddenOrDisabledMenusItemsAndAncestorsTakeNoTouches) {
-  kv::Node* holder = kv::Node::create();
-  menu->removeFromParentAndCleanup(false);
-  holder->addChild(menu);
-  kv::Menu* outer = kv::Menu::create();  // an enablable ancestor
-  outer->addChild(holder);
-  scene->addChild(outer);
+  auto [holder, outer] = nestUnderAncestors();
   const struct {
     const char* what;
     std::function<void(bool)> set;  // true = the blocking state
@@ -239,12 +245,7 @@ TEST_F(MenuTest, ImageItemWithMissingFilesShowsPlaceholders) {
 // disables its menus during a refresh, a hidden UI root): lifting the finger must not
 // fire the item, as a button in the same place would not; switched on again, it fires.
 TEST_F(MenuTest, MenuOrAncestorSwitchedOffWhileTheFingerIsDownDoesNotFire) {
-  kv::Node* holder = kv::Node::create();
-  menu->removeFromParentAndCleanup(false);
-  holder->addChild(menu);
-  kv::Menu* outer = kv::Menu::create();
-  outer->addChild(holder);
-  scene->addChild(outer);
+  auto [holder, outer] = nestUnderAncestors();
   const struct {
     const char* what;
     std::function<void(bool)> set;  // true = the blocking state
