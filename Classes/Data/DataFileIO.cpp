@@ -1,6 +1,9 @@
 // The thin file-system layer of the data loaders: everything else parses byte buffers.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
+#include "Assets/FilePaths.h"
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
 #include "Data/DataFile.h"
@@ -9,28 +12,43 @@
 namespace {
 
 const char kSaveFileName[] = "savedata.bin";
+const char kRejectedInfix[] = ".bad.";
 
-// The whole file at path; exists tells a missing file from an unreadable or oversized one (both
-// of which come back empty and so are rejected as corrupt).
-std::vector<uint8_t> readSaveFile(const std::string& path, bool& exists) {
-  exists = false;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {};
-  exists = true;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    if (bytes.size() + n > kSaveBufferSize) {
-      kv::logError("save: %s is larger than %zu bytes", path.c_str(), kSaveBufferSize);
-      bytes.clear();
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
+// N of "<name>.bad.N" (N written without leading zeros, at most nine digits), else 0.
+long rejectedNumber(const std::string& entry, const std::string& name) {
+  const std::string prefix = name + kRejectedInfix;
+  if (entry.size() <= prefix.size() || entry.size() > prefix.size() + 9 || entry.compare(0, prefix.size(), prefix) != 0 ||
+      entry[prefix.size()] == '0')
+    return 0;
+  long number = 0;
+  for (size_t i = prefix.size(); i < entry.size(); ++i) {
+    if (entry[i] < '0' || entry[i] > '9') return 0;
+    number = number * 10 + (entry[i] - '0');
   }
-  if (std::ferror(f)) bytes.clear();
-  std::fclose(f);
-  return bytes;
+  return number;
+}
+
+// Renames folder + name to "<name>.bad.N", N one above every number already there, so no copy set
+// aside before is ever replaced; then drops the lowest numbers (the oldest) until `keep` remain.
+void setAsideRejected(const std::string& folder, const std::string& name, int keep) {
+  std::vector<long> numbers;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    if (long n = rejectedNumber(entry.path().filename(), name)) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  const std::string kept = folder + name + kRejectedInfix + std::to_string(numbers.empty() ? 1 : numbers.back() + 1);
+  // rename() would replace what has that name; a folder that could not be listed must not cost a copy.
+  if (std::filesystem::exists(std::filesystem::symlink_status(kept, error)) ||
+      std::rename((folder + name).c_str(), kept.c_str()) != 0) {
+    kv::logWarning("save: could not keep the rejected file as %s", kept.c_str());
+    return;
+  }
+  kv::log("save: the rejected file is kept as %s", kept.c_str());
+  for (size_t i = 0; i + keep < numbers.size() + 1; ++i) {
+    const std::string old = folder + name + kRejectedInfix + std::to_string(numbers[i]);
+    std::filesystem::remove_all(old, error);  // never follows a link
+    if (error) kv::logWarning("save: could not remove the old rejected file %s: %s", old.c_str(), error.message().c_str());
+  }
 }
 
 }  // namespace
@@ -42,20 +60,23 @@ std::vector<uint8_t> readDataFile(const std::string& name) {
 }
 
 int GameData::Load() {
-  std::string path = kv::FileUtils::getInstance()->getWritablePath() + kSaveFileName;
-  bool exists = false;
-  std::vector<uint8_t> bytes = readSaveFile(path, exists);
-  if (!exists) {
-    path = kSaveFileName;
-    bytes = readSaveFile(path, exists);
+  kv::FileUtils* files = kv::FileUtils::getInstance();
+  const std::string folder = files->getWritablePath();
+  files->removeStaleTemporaries(folder + kSaveFileName);
+  std::vector<uint8_t> bytes;
+  bool inWritable = true;
+  kv::FileRead read = kv::readRegularFile(folder + kSaveFileName, kSaveBufferSize, bytes);
+  if (read == kv::FileRead::Missing) {
+    inWritable = false;
+    read = kv::readRegularFile(kSaveFileName, kSaveBufferSize, bytes);
   }
-  if (!exists) return 0;
-  if (LoadFromBuffer(bytes) == LoadResult::Rejected) {
-    // Keep the rejected file for inspection instead of letting the next save overwrite it.
-    std::string bad = path + ".bad";
-    if (std::rename(path.c_str(), bad.c_str()) != 0)
-      kv::logWarning("save: could not keep the rejected file as %s", bad.c_str());
-  }
+  if (read == kv::FileRead::Missing) return 0;  // first run
+  if (read == kv::FileRead::Done && LoadFromBuffer(bytes) == LoadResult::Loaded) return 1;
+  if (read == kv::FileRead::Failed) RejectSave("the file cannot be read");
+  // Kept for inspection instead of letting the next save overwrite it. Only the writable folder is
+  // the game's; the working folder is the user's, and the next save does not go there.
+  if (inWritable) setAsideRejected(folder, kSaveFileName, kKeptRejectedSaves);
+  else kv::logWarning("save: the rejected %s in the working folder is left where it is", kSaveFileName);
   return 1;
 }
 

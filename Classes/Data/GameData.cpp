@@ -116,12 +116,16 @@ GameData::LoadResult GameData::LoadFromBuffer(const std::vector<uint8_t>& file) 
       else units_.push_back(std::move(unit));
     }
   } else {
-    kv::logError("save: %s", error.c_str());
-    kv::messageBox(kCorruptSaveText, "Error");
+    RejectSave(error);
     result = LoadResult::Rejected;
   }
   UpdateStar();
   return result;
+}
+
+void GameData::RejectSave(const std::string& why) {
+  kv::logError("save: %s", why.c_str());
+  kv::messageBox(kCorruptSaveText, "Error");
 }
 
 bool GameData::SaveToBuffer(std::vector<uint8_t>& file) const {

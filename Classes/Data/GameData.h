@@ -20,8 +20,14 @@ class GameData {
   // New game plus: clears the passed chapters and the campaign stage records.
   void SpInit();
   // 0 when there is no save file (first run), else 1, also when the file was rejected: then the
-  // player is told, the values stay as they were and the bad file is kept as "savedata.bin.bad".
+  // player is told, the values stay as they were and the file is set aside so no save replaces it.
+  // Only a missing file is a first run: one that cannot be read (not a regular file, cannot be
+  // opened, too large, a read error) is rejected. The file is read from the writable folder, else
+  // from the working folder; one rejected in the writable folder is renamed "savedata.bin.bad.N"
+  // (N one above any already there; the kKeptRejectedSaves newest are kept), one in the working
+  // folder is left where it is. Also removes the temporaries of saves cut short.
   int Load();
+  static constexpr int kKeptRejectedSaves = 5;
   // Writes "savedata.bin" in the writable directory through a temporary file and a rename, so a
   // crash or a full disk leaves the previous save intact. False (logged) on any failure.
   bool Save();
@@ -103,6 +109,8 @@ class GameData {
  private:
   GameData() = default;
   void ApplyImage(const SaveImage& image);
+  // Logs why and tells the player, once per rejected file.
+  void RejectSave(const std::string& why);
 
   CChaosNumber exp_, coin_, star_, reservedCounter_;
   CChaosNumber victories_, defeats_, totalExp_, zhoumu_;

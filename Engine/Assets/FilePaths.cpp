@@ -1,9 +1,10 @@
 #include "Assets/FilePaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "Assets/FileUtils.h"
@@ -36,33 +37,43 @@ bool makeDirectories(const std::string& path) {
   return isDirectory(path);
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& data) {
+FileRead readRegularFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& data) {
   data.clear();
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
     logWarning("cannot open %s: %s", path.c_str(), std::strerror(errno));
-    return false;
+    return FileRead::Failed;
   }
+  FileRead result = FileRead::Failed;
   struct stat info;
-  bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-  if (!ok) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     logWarning("not a regular file: %s", path.c_str());
-  } else if (static_cast<uint64_t>(info.st_size) > FileUtils::kMaxFileSize) {
+  } else if (static_cast<uint64_t>(info.st_size) > maxSize) {
     logWarning("file too large (%lld bytes): %s", static_cast<long long>(info.st_size), path.c_str());
-    ok = false;
   } else {
-    data.resize(static_cast<size_t>(info.st_size));
-    size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), file);
-    // A file that grows while we read is taken as it was when we asked for its size; one that
+    // A file that grows while it is read is taken as it was when its size was asked; one that
     // shrinks is a failed read.
-    if (got != data.size() || std::ferror(file)) {
-      logWarning("cannot read %s", path.c_str());
-      ok = false;
+    data.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < data.size()) {
+      ssize_t n = read(fd, data.data() + got, data.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
     }
+    if (got == data.size()) result = FileRead::Done;
+    else logWarning("cannot read %s", path.c_str());
   }
-  std::fclose(file);
-  if (!ok) data.clear();
-  return ok;
+  close(fd);
+  if (result != FileRead::Done) data.clear();
+  return result;
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& data) {
+  FileRead result = readRegularFile(path, FileUtils::kMaxFileSize, data);
+  if (result == FileRead::Missing) logWarning("cannot open %s: no such file", path.c_str());
+  return result == FileRead::Done;
 }
 
 }  // namespace kv

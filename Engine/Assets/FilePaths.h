@@ -1,6 +1,7 @@
 #pragma once
 // Small POSIX helpers shared by the asset code. Paths are plain strings with '/' separators.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,8 +18,17 @@ bool isDirectory(const std::string& path);
 // mkdir -p; true when the folder exists afterwards.
 bool makeDirectories(const std::string& path);
 
-// Reads a whole regular file of at most FileUtils::kMaxFileSize bytes; logs and returns false
-// on any failure (data is then empty).
+enum class FileRead { Done, Missing, Failed };
+
+// Reads a whole regular file of at most maxSize bytes without ever waiting on it: the name is
+// opened non-blocking and checked with fstat, so a FIFO, socket, device or folder is refused, not
+// read. Missing only when nothing has that name (a link to nothing counts as nothing); whatever
+// else stops the read (cannot be opened, not a regular file, too large, a read error or a file
+// that shrinks) is Failed, with a log line. data is empty unless Done.
+FileRead readRegularFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& data);
+
+// The same for a file expected to exist, of at most FileUtils::kMaxFileSize bytes: false (logged,
+// data empty) on any failure, a missing file included.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& data);
 
 }  // namespace kv

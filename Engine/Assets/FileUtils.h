@@ -55,8 +55,13 @@ class FileUtils {
   // Replaces fullPath with the bytes: a temporary file in the same folder is written, flushed,
   // synced and renamed over the target. On any failure returns false and the old file is intact;
   // a crash at any moment leaves either the old or the new content (plus, at worst, a stray
-  // temporary "<name>.tmp.XXXXXX").
+  // temporary "<name>.tmp.XXXXXX", which removeStaleTemporaries deletes).
   bool writeFileAtomically(const std::string& fullPath, const void* data, size_t size) const;
+
+  // Removes the temporaries that interrupted writes of fullPath left: regular files in its folder
+  // named exactly "<name>.tmp." and six letters or digits. Links are neither followed nor
+  // removed, and nothing else is touched. For start-up, before anything writes fullPath again.
+  void removeStaleTemporaries(const std::string& fullPath) const;
 
   // Deletes a directory tree. Symbolic links are removed, never followed, so nothing outside the
   // tree is touched; a link given as `path` is itself removed. True when the tree is gone (also

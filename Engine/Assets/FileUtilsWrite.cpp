@@ -1,4 +1,4 @@
-// The writing side of FileUtils: atomic replacement and tree removal.
+// The writing side of FileUtils: atomic replacement, the temporaries it may leave, tree removal.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +13,27 @@
 
 namespace kv {
 namespace {
+
+// A temporary is the target's name, this, and the six letters or digits mkstemp puts for "XXXXXX".
+constexpr char kTemporaryInfix[] = ".tmp.";
+constexpr size_t kTemporaryRandomChars = 6;
+
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = name + kTemporaryInfix;
+  if (entry.size() != prefix.size() + kTemporaryRandomChars || entry.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (size_t i = prefix.size(); i < entry.size(); ++i) {
+    char c = entry[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// The folder part of a path, ending with '/'; "./" for a bare name.
+std::string folderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
 
 bool writeAll(int fd, const uint8_t* bytes, size_t size) {
   while (size > 0) {
@@ -71,10 +92,8 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     logError("atomic write refused: bad arguments for '%s'", fullPath.c_str());
     return false;
   }
-  size_t slash = fullPath.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : fullPath.substr(0, slash + 1);
-
-  std::string temp = fullPath + ".tmp.XXXXXX";
+  const std::string folder = folderOf(fullPath);
+  std::string temp = fullPath + kTemporaryInfix + std::string(kTemporaryRandomChars, 'X');
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     logError("cannot create a temporary file for %s: %s", fullPath.c_str(), std::strerror(errno));
@@ -97,6 +116,27 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
   }
   syncFolder(folder);
   return true;
+}
+
+void FileUtils::removeStaleTemporaries(const std::string& fullPath) const {
+  const std::string folder = folderOf(fullPath);
+  const std::string name = fullPath.substr(fullPath.find_last_of('/') + 1);  // npos + 1 is 0
+  if (name.empty()) return;
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return;
+  }
+  while (dirent* entry = readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, name)) continue;
+    // unlinkat never follows a link, so even an entry swapped for one after the check is safe.
+    struct stat info;
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (unlinkat(fd, entry->d_name, 0) == 0) log("removed a stale temporary: %s%s", folder.c_str(), entry->d_name);
+  }
+  closedir(dir);
 }
 
 bool FileUtils::removeDirectory(const std::string& given) const {

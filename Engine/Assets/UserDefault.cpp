@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "Assets/FilePaths.h"
@@ -32,14 +33,19 @@ void UserDefault::loadIfNeeded() {
   if (m_loaded) return;
   m_loaded = true;
   m_values.clear();
-  m_path = FileUtils::getInstance()->getWritablePath() + kFileName;
-  if (!isRegularFile(m_path)) return;  // first run
+  FileUtils* files = FileUtils::getInstance();
+  m_path = files->getWritablePath() + kFileName;
+  const std::string copy = m_path + ".damaged";
+  for (const std::string& written : {m_path, copy}) files->removeStaleTemporaries(written);
   std::vector<uint8_t> data;
-  if (readWholeFile(m_path, data) && parseSettingsFile(data.data(), data.size(), m_values)) return;
+  FileRead read = readRegularFile(m_path, FileUtils::kMaxFileSize, data);
+  if (read == FileRead::Missing) return;  // first run
+  if (read == FileRead::Done && parseSettingsFile(data.data(), data.size(), m_values)) return;
   m_values.clear();
-  // The next flush replaces the file; a copy keeps what may still be recovered by hand.
-  std::string copy = m_path + ".damaged";
-  bool kept = !data.empty() && FileUtils::getInstance()->writeFileAtomically(copy, data.data(), data.size());
+  // The next flush replaces the file; a copy keeps what may still be recovered by hand. What
+  // cannot be read cannot be copied, so it is moved to the copy's name instead.
+  bool kept = read == FileRead::Done ? !data.empty() && files->writeFileAtomically(copy, data.data(), data.size())
+                                     : std::rename(m_path.c_str(), copy.c_str()) == 0;
   logError("settings file %s is damaged; starting from defaults%s%s", m_path.c_str(),
            kept ? ", a copy is kept as " : "", kept ? copy.c_str() : "");
 }

@@ -4,7 +4,9 @@
 //
 // - The file is read on first use. A missing file means defaults; a damaged one is logged and
 //   also means defaults. It stays on disk until the next flush replaces it, and a copy is kept
-//   as "UserDefault.xml.damaged" (the latest damaged file only).
+//   as "UserDefault.xml.damaged" (the latest damaged file only). One that cannot be read at all
+//   (not a regular file, cannot be opened, too large) is itself moved to that name. The first
+//   use also removes the temporaries that flushes cut short left beside both files.
 // - flush() writes through FileUtils::writeFileAtomically, so a crash leaves the old or the new
 //   file, never a mix. Changes not flushed are lost at exit.
 // - A getter returns its default when the key is absent or its text does not read as that type

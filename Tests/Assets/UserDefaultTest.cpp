@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "Assets/AssetsManager.h"
 #include "Assets/UserDefault.h"
 #include "AssetsTestSupport.h"
+#include "UnreadableEntries.h"
 
 namespace kv::test {
 namespace {
@@ -165,6 +167,41 @@ TEST_F(UserDefaultTest, DamagedFileStartsFromDefaultsAndStaysUntilTheNextFlush) 
   EXPECT_EQ(readFile(filePath() + ".damaged"), damaged[std::size(damaged) - 1].second);
 }
 
+// A file that cannot be read cannot be copied: it is itself moved to the damaged copy's name,
+// and the store starts from defaults without waiting on it. The next flush writes a new file.
+TEST_F(UserDefaultTest, UnreadableFileIsKeptAsTheDamagedCopyAndDefaultsUsed) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> make;
+  };
+  std::vector<Case> cases;
+  for (const auto& entry : unreadableEntries()) cases.push_back({entry.what, entry.make});
+  cases.push_back({"larger than a file may be", [](const std::string& path) {
+                     writeFile(path, "<userDefaultRoot/>");
+                     return truncate(path.c_str(), static_cast<off_t>(FileUtils::kMaxFileSize) + 1) == 0;  // sparse
+                   }});
+  for (const Case& c : cases) {
+    store()->setIntegerForKey("CurLanguage", 3);
+    ASSERT_TRUE(store()->flush()) << c.what;
+    std::filesystem::remove(filePath());
+    std::filesystem::remove_all(filePath() + ".damaged");
+    ASSERT_TRUE(c.make(filePath())) << c.what;
+    const auto type = std::filesystem::symlink_status(filePath()).type();
+    LogCapture log;
+    EXPECT_FALSE(blockedOnFifo(filePath(), [&] { restart(); })) << c.what;
+    EXPECT_EQ(store()->getIntegerForKey("CurLanguage", 0), 0) << c.what;
+    EXPECT_TRUE(log.contains("damaged")) << c.what;
+    EXPECT_EQ(std::filesystem::symlink_status(filePath() + ".damaged").type(), type) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(filePath()))) << c.what;
+
+    store()->setIntegerForKey("CurLanguage", 1);
+    ASSERT_TRUE(store()->flush()) << c.what;
+    restart();
+    EXPECT_EQ(store()->getIntegerForKey("CurLanguage", 0), 1) << c.what;
+    EXPECT_EQ(std::filesystem::symlink_status(filePath() + ".damaged").type(), type) << c.what;
+  }
+}
+
 TEST_F(UserDefaultTest, EntriesWithoutKeysAreSkipped) {
   writeFile(filePath(),
             "<userDefaultRoot><entry value=\"lost\"/><entry key=\"\" value=\"lost\"/>"
@@ -182,8 +219,10 @@ TEST_F(UserDefaultTest, LeftoverTemporaryFromACrashIsIgnored) {
   const std::string old = readFile(filePath());
   // A crash after the temporary was (partly) written but before the rename.
   writeFile(filePath() + ".tmp.Ab12Cd", "<userDefaultRoot><entry key=\"state\" value=\"ne");
+  writeFile(filePath() + ".damaged.tmp.Ef34Gh", "<userDefaultRoot>");
   restart();
   EXPECT_EQ(store()->getStringForKey("state"), "old");
+  EXPECT_EQ(listFolder(writable()), std::vector<std::string>{UserDefault::kFileName}) << "the start removes them";
 
   // The same crash during the very first save leaves no settings file at all: defaults.
   std::filesystem::remove(filePath());
@@ -231,8 +270,8 @@ TEST_F(UserDefaultTest, KilledWhileSavingLeavesOldOrNewNeverAMix) {
 }
 
 TEST_F(UserDefaultTest, FlushThatCannotWriteFailsAndKeepsValuesInMemory) {
+  // The store has read its (missing) file; then a folder takes the file's place.
   writeFile(filePath() + "/blocker", "a folder stands where the file should be");
-  restart();
   store()->setIntegerForKey("CurLanguage", 2);
   LogCapture log;
   EXPECT_FALSE(store()->flush());

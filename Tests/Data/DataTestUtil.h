@@ -9,6 +9,9 @@
 #include "Data/FileDataWriter.h"
 #include "FileContents.h"
 
+// What the player is shown when the save is rejected.
+inline constexpr char kCorruptSaveText[] = "The save data is corrupt. It will not be loaded.";
+
 // A sample file compiled by the content build, e.g. "data/stage.bin"; empty when absent.
 inline std::vector<uint8_t> sampleFile(const std::string& name) {
   return kv::test::readFileBytes(std::string(KV_BINARY_DIR) + "/Resources/iphone/" + name);

@@ -1,10 +1,14 @@
-// The save file under failure: a write cut short by a full disk, and identity texts longer than
-// their fields. Each case has a folder of its own.
+// The save file under failure: a write cut short by a full disk, identity texts longer than their
+// fields, a save that cannot be read, and how rejected saves are set aside. Each case has a folder
+// of its own.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "DataTestUtil.h"
 #include "Platform/MessageBox.h"
 #include "TempDir.h"
+#include "UnreadableEntries.h"
 
 namespace {
 
@@ -26,6 +31,25 @@ class SaveFailureTest : public ::testing::Test {
   }
 
   std::vector<uint8_t> saveFile() const { return kv::test::readFileBytes(dir / "savedata.bin"); }
+  // What a launch with this file as the save does.
+  int loadFrom(const std::string& file) {
+    writeBytes(dir / "savedata.bin", file);
+    kv::clearRecordedMessageBoxes();
+    game->Init();
+    return game->Load();
+  }
+  static void writeBytes(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  static std::vector<std::string> listFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   GameData* game = GameData::GetInstance();
   kv::test::TempDir dir;
@@ -102,6 +126,98 @@ TEST_F(SaveFailureTest, LongIdentityTextsAreCutToTheirFields) {
   EXPECT_TRUE(kv::recordedMessageBoxes().empty());
   ASSERT_TRUE(game->Save());
   EXPECT_EQ(saveFile(), first);  // the cut texts are stable across save, load, save
+}
+
+// Only a missing file is a first run. Whatever else stands at the save's name is taken as a
+// damaged save: the player is told once, it is set aside, and the next save does not replace it.
+// The launch never waits on it.
+TEST_F(SaveFailureTest, ASaveThatCannotBeReadIsSetAsideNotTakenForAFirstRun) {
+  std::vector<kv::test::UnreadableEntry> entries = kv::test::unreadableEntries();
+  entries.push_back({"larger than the save buffer", [](const std::string& path) {
+                       writeBytes(path, "");
+                       return truncate(path.c_str(), static_cast<off_t>(kSaveBufferSize) + 1) == 0;
+                     }});
+  for (const auto& entry : entries) {
+    kv::test::TempDir folder;
+    kv::FileUtils::getInstance()->setWritablePath(folder.path());
+    const std::string path = folder / "savedata.bin";
+    ASSERT_TRUE(entry.make(path)) << entry.what;
+    const auto type = std::filesystem::symlink_status(path).type();
+    kv::clearRecordedMessageBoxes();
+    game->Init();
+    game->SetExp(7);
+    int loaded = -1;
+    EXPECT_FALSE(kv::test::blockedOnFifo(path, [&] { loaded = game->Load(); })) << entry.what;
+    EXPECT_EQ(loaded, 1) << entry.what;
+    EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u) << entry.what;
+    for (const auto& box : kv::recordedMessageBoxes()) EXPECT_EQ(box.text, kCorruptSaveText) << entry.what;
+    EXPECT_EQ(game->GetExp(), 7) << entry.what << ": the values stay as they were";
+
+    EXPECT_TRUE(game->Save()) << entry.what;
+    EXPECT_EQ(std::filesystem::symlink_status(folder / "savedata.bin.bad.1").type(), type) << entry.what;
+    EXPECT_EQ(listFolder(folder.path()), (std::vector<std::string>{"savedata.bin", "savedata.bin.bad.1"}))
+        << entry.what;
+    game->Init();
+    EXPECT_EQ(game->Load(), 1) << entry.what;
+    EXPECT_EQ(game->GetExp(), 7) << entry.what << ": the save written after the rejection loads";
+  }
+  kv::FileUtils::getInstance()->setWritablePath(dir.path());
+}
+
+// Every rejected save gets the next number, so none replaces an earlier one; past the limit the
+// lowest numbers (the oldest) go first. Names the game did not give are not touched.
+TEST_F(SaveFailureTest, RejectedSavesAreKeptUnderNumberedNamesOldestDroppedFirst) {
+  const std::string other = "the player's own";
+  for (const char* name : {"savedata.bin.bad", "savedata.bin.bad.x", "savedata.bin.bad.1.old", "savedata.bin.bak"})
+    writeBytes(dir / name, other);
+  const int rejections = GameData::kKeptRejectedSaves + 2;
+  for (int i = 1; i <= rejections; ++i) {
+    const std::string damaged = "damaged save " + std::to_string(i);
+    ASSERT_EQ(loadFrom(damaged), 1) << i;
+    EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u) << i;
+    EXPECT_EQ(kv::test::readFile(dir / ("savedata.bin.bad." + std::to_string(i))), damaged) << i;
+  }
+  std::vector<std::string> expected = {"savedata.bin.bad", "savedata.bin.bad.1.old", "savedata.bin.bad.x",
+                                       "savedata.bin.bak"};
+  for (int i = rejections - GameData::kKeptRejectedSaves + 1; i <= rejections; ++i)
+    expected.push_back("savedata.bin.bad." + std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listFolder(dir.path()), expected);
+  for (int i = rejections - GameData::kKeptRejectedSaves + 1; i <= rejections; ++i)
+    EXPECT_EQ(kv::test::readFile(dir / ("savedata.bin.bad." + std::to_string(i))), "damaged save " + std::to_string(i));
+  for (const char* name : {"savedata.bin.bad", "savedata.bin.bad.x", "savedata.bin.bad.1.old", "savedata.bin.bak"})
+    EXPECT_EQ(kv::test::readFile(dir / name), other) << name;
+}
+
+// Restores the working folder when it goes.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
+// The working folder is the user's: a damaged save found there is reported and left as it is,
+// and the game's own save goes to the writable folder.
+TEST_F(SaveFailureTest, ADamagedSaveInTheWorkingFolderIsLeftWhereItIs) {
+  kv::test::TempDir here;
+  const std::string damaged = "a damaged save in the working folder";
+  writeBytes(here / "savedata.bin", damaged);
+  WorkingFolder cd(here.path());
+  game->SetExp(9);
+  EXPECT_EQ(game->Load(), 1);
+  EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u);
+  EXPECT_TRUE(game->Save());
+  EXPECT_EQ(listFolder(here.path()), std::vector<std::string>{"savedata.bin"});
+  EXPECT_EQ(kv::test::readFile(here / "savedata.bin"), damaged);
+  EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"savedata.bin"});
+  game->Init();
+  EXPECT_EQ(game->Load(), 1);
+  EXPECT_EQ(game->GetExp(), 9);
 }
 
 }  // namespace

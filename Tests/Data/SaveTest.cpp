@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 
 #include "Assets/FileUtils.h"
 #include "Data/CatalogueFile.h"
@@ -15,8 +16,6 @@
 #include "Platform/MessageBox.h"
 
 namespace {
-
-const char kCorrupt[] = "The save data is corrupt. It will not be loaded.";
 
 // Ships 100 (a base), 101 and 102; weapons 1 and 2; ship type 5 scores 7 per kill, type 6 a lot.
 void loadCatalogueAndConfig() {
@@ -212,7 +211,7 @@ TEST_F(SaveTest, DamagedSavesKeepTheNewGameValuesAndTellThePlayer) {
     EXPECT_EQ(game->LoadFromBuffer(file), GameData::LoadResult::Rejected) << name;
     EXPECT_EQ(saved(), fresh) << name << ": the new-game values changed";
     ASSERT_EQ(kv::recordedMessageBoxes().size(), 1u) << name;
-    EXPECT_EQ(kv::recordedMessageBoxes()[0].text, kCorrupt);
+    EXPECT_EQ(kv::recordedMessageBoxes()[0].text, kCorruptSaveText);
     EXPECT_EQ(kv::recordedMessageBoxes()[0].title, "Error");
   }
 }
@@ -269,7 +268,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   EXPECT_EQ(first, saved());
 
   // A crash between writing the temporary file and the rename leaves a stray partial file and
-  // the previous save, which still loads.
+  // the previous save, which still loads; the next launch removes the stray file.
   std::vector<uint8_t> partial(first.begin(), first.begin() + first.size() / 2);
   FILE* stray = std::fopen((dir / "savedata.bin.tmp.abc123").c_str(), "wb");
   ASSERT_NE(stray, nullptr);
@@ -279,6 +278,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   EXPECT_EQ(game->Load(), 1);
   EXPECT_EQ(saved(), first);
   EXPECT_TRUE(kv::recordedMessageBoxes().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "savedata.bin.tmp.abc123"));
 
   // A record too large for the save buffer is refused and the old file kept.
   game->GetUnitSaveData(102)->weaponsA.assign(140000, 1);
@@ -294,7 +294,7 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   game->Init();
   EXPECT_EQ(game->Load(), 1);
   EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u);
-  EXPECT_EQ(kv::test::readFileBytes((dir / "savedata.bin.bad")), damaged);
+  EXPECT_EQ(kv::test::readFileBytes((dir / "savedata.bin.bad.1")), damaged);
 }
 
 }  // namespace
