@@ -1,6 +1,6 @@
 #include "App/LayerVoidTouch.h"
 
-#include "App/Fonts.h"
+#include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
 #include "Text/LabelTTF.h"

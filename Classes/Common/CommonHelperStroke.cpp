@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "App/CommonHelper.h"
 #include "Base/Log.h"
+#include "Common/CommonHelper.h"
 #include "Core/Director.h"
 #include "Sprites/Image.h"
 #include "Sprites/RenderTexture.h"

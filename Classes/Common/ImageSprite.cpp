@@ -1,4 +1,4 @@
-#include "App/ImageSprite.h"
+#include "Common/ImageSprite.h"
 
 #include "Sprites/Sprite.h"
 

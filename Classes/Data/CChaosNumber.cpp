@@ -1,4 +1,4 @@
-#include "App/CChaosNumber.h"
+#include "Data/CChaosNumber.h"
 
 #include <cmath>
 #include <cstring>

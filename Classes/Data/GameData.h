@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "App/CChaosNumber.h"
+#include "Data/CChaosNumber.h"
 #include "Data/SaveFile.h"
 
 class GameData {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstring>
 
-#include "App/CChaosNumber.h"
+#include "Data/CChaosNumber.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "App/CommonHelper.h"
 #include "Base/Ref.h"
+#include "Common/CommonHelper.h"
 #include "Core/Director.h"
 #include "Platform/GLView.h"
 #include "Render/NullRenderer.h"

@@ -1,4 +1,4 @@
-#include "App/CommonHelper.h"
+#include "Common/CommonHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "App/CChaosNumber.h"
+#include "Data/CChaosNumber.h"
 
 namespace {
 

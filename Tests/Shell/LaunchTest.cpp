@@ -12,7 +12,6 @@
 
 #include "App/DesignResolution.h"
 #include "App/IdentityHolders.h"
-#include "App/Fonts.h"
 #include "App/LoadingScene.h"
 #include "App/LogoScene.h"
 #include "App/TitlePlaceholderScene.h"
@@ -20,6 +19,7 @@
 #include "Assets/UserDefault.h"
 #include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
+#include "Common/Fonts.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "Net/UIUpdateNoticeLayer.h"
