@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "Assets/Image.h"
 #include "Base/Log.h"
 #include "Common/CommonHelper.h"
 #include "Core/Director.h"
-#include "Sprites/Image.h"
 #include "Sprites/RenderTexture.h"
 #include "Sprites/Sprite.h"
 

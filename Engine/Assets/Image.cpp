@@ -1,4 +1,4 @@
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

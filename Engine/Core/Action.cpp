@@ -1,4 +1,4 @@
-#include "Actions/Action.h"
+#include "Core/Action.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
 
 #include <algorithm>
 #include <cmath>

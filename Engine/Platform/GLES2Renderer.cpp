@@ -1,4 +1,4 @@
-#include "Render/GLES2Renderer.h"
+#include "Platform/GLES2Renderer.h"
 
 #include <GLES2/gl2.h>
 
@@ -8,7 +8,7 @@
 
 #include "Base/Log.h"
 #include "Core/NotificationCenter.h"
-#include "Render/GLProgram.h"
+#include "Sprites/GLProgram.h"
 
 namespace kv {
 

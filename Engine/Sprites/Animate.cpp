@@ -1,4 +1,4 @@
-#include "Actions/Animate.h"
+#include "Sprites/Animate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "Actions/Action.h"
 #include "Base/Ref.h"
+#include "Core/Action.h"
 
 namespace kv {
 

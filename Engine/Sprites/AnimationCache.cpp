@@ -1,7 +1,7 @@
 #include "Sprites/AnimationCache.h"
 
-#include "Actions/Animate.h"
 #include "Base/Log.h"
+#include "Sprites/Animate.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "Render/GLProgram.h"
+#include "Sprites/GLProgram.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "Render/ShaderCache.h"
+#include "Sprites/ShaderCache.h"
 
 #include "Base/Log.h"
-#include "Render/GLProgram.h"
+#include "Sprites/GLProgram.h"
 
 namespace kv {
 

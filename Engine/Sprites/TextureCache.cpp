@@ -1,8 +1,8 @@
 #include "Sprites/TextureCache.h"
 
 #include "Assets/FileUtils.h"
+#include "Assets/Image.h"
 #include "Base/Log.h"
-#include "Sprites/Image.h"
 #include "Sprites/Texture2D.h"
 
 namespace kv {

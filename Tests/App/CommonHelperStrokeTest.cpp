@@ -9,7 +9,7 @@
 #include "Base/Ref.h"
 #include "Common/CommonHelper.h"
 #include "Core/Director.h"
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
 #include "Render/NullRenderer.h"
 #include "Sprites/RenderTexture.h"
 #include "Sprites/Sprite.h"

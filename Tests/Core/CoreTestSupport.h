@@ -6,9 +6,9 @@
 
 #include "Base/Ref.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
 #include "Core/Scheduler.h"
-#include "Platform/GLView.h"
 #include "Render/NullRenderer.h"
 
 namespace kvtest {

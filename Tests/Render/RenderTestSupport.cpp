@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Core/Director.h"
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
 #include "ReferenceImage.h"
 #include "Render/Screenshot.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "../Sprites/SpritesTestSupport.h"
+#include "Assets/Image.h"
 #include "Base/Ref.h"
+#include "Platform/GLES2Renderer.h"
 #include "Platform/SdlGLContext.h"
-#include "Render/GLES2Renderer.h"
-#include "Sprites/Image.h"
 
 namespace kvtest {
 

@@ -16,14 +16,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "Assets/Image.h"
 #include "Base/Random.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
-#include "Platform/GLView.h"
+#include "Platform/GLES2Renderer.h"
 #include "Platform/SdlGLContext.h"
-#include "Render/GLES2Renderer.h"
 #include "Render/Screenshot.h"
-#include "Sprites/Image.h"
 #include "Sprites/ParticleSystem.h"
 #include "Sprites/ProgressTimer.h"
 #include "Sprites/Scale9Sprite.h"

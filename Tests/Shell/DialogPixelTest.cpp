@@ -7,10 +7,10 @@
 #include "App/UIConfirmMenu.h"
 #include "Assets/FileUtils.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/LayerColor.h"
 #include "Core/Scene.h"
 #include "Data/TextData.h"
-#include "Platform/GLView.h"
 #include "Sprites/SpriteFrameCache.h"
 
 namespace {

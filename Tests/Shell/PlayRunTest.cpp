@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "../Host/HostTestSupport.h"
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 
 namespace {
 

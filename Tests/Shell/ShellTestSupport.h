@@ -14,7 +14,7 @@
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
 #include "Core/Director.h"
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
 #include "Platform/MessageBox.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"

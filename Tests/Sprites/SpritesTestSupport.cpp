@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "Assets/FileUtils.h"
-#include "Platform/GLView.h"
-#include "Render/ShaderCache.h"
+#include "Assets/Image.h"
+#include "Core/GLView.h"
 #include "Sprites/AnimationCache.h"
-#include "Sprites/Image.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
 

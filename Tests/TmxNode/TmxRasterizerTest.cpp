@@ -23,12 +23,12 @@
 #include <regex>
 #include <sstream>
 
+#include "Assets/Image.h"
 #include "Core/Director.h"
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
+#include "Platform/GLES2Renderer.h"
 #include "Platform/SdlGLContext.h"
-#include "Render/GLES2Renderer.h"
 #include "Render/Screenshot.h"
-#include "Sprites/Image.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
 #include "TmxNodeTestSupport.h"

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Base/Log.h"
-#include "LogCapture.h"
 #include "Base/Ref.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
 #include "Input/TouchDispatcher.h"
-#include "Platform/GLView.h"
+#include "LogCapture.h"
 #include "Render/NullRenderer.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/Texture2D.h"

@@ -29,11 +29,11 @@
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/NotificationCenter.h"
 #include "Input/KeypadDispatcher.h"
-#include "Platform/GLView.h"
-#include "Render/GLES2Renderer.h"
-#include "Render/ShaderCache.h"
+#include "Platform/GLES2Renderer.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/TextureCache.h"
 
 namespace {
