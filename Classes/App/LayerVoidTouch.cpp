@@ -3,6 +3,7 @@
 #include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
+#include "Data/TextData.h"
 #include "Text/LabelTTF.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Base/Log.h"
+#include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
 #include "Data/GameConfigData.h"
 #include "Data/StageData.h"
@@ -135,8 +136,8 @@ void GameData::AddExp(int n, bool notify) {
   exp_ += n;
   if (n > 0) totalExp_ += n;
   if (notify) {
-    postGameDataNotification("UpdateExp");
-    postGameDataNotification("UpdateWExp");
+    postGameDataNotification(kNotificationUpdateExp);
+    postGameDataNotification(kNotificationUpdateWExp);
   }
 }
 
@@ -144,8 +145,8 @@ void GameData::AddCoin(int n, bool notify) {
   if (n == 0) return;
   coin_ += n;
   if (notify) {
-    postGameDataNotification("UpdateCoin");
-    postGameDataNotification("UpdateBuyUnit");
+    postGameDataNotification(kNotificationUpdateCoin);
+    postGameDataNotification(kNotificationUpdateBuyUnit);
   }
 }
 
@@ -154,7 +155,7 @@ void GameData::AddStar(int n, bool notify) {
   if (notify) UpdateStar();
 }
 
-void GameData::UpdateStar() { postGameDataNotification("UpdateWStar"); }
+void GameData::UpdateStar() { postGameDataNotification(kNotificationUpdateWStar); }
 
 UnitSaveData* GameData::GetUnitSaveData(int shipId) {
   for (auto& unit : units_)

@@ -5,12 +5,9 @@
 
 #include "Assets/UserDefault.h"
 #include "Base/Log.h"
+#include "Common/Fonts.h"
 #include "Data/DataFile.h"
 #include "Data/TextFile.h"
-
-std::string kFontTTFName = "fonts/Impact.ttf";
-std::string kFontTTFName2 = "fonts/Trans.ttf";
-std::string kFontTTFName3 = "fonts/Round.ttf";
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"
+#include "Common/Notifications.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"
 #include "Core/NotificationCenter.h"
@@ -90,7 +91,7 @@ void contextRecreated() {
     kv::TextureCache::getInstance()->reloadAllTextures();
   }
   kv::ShaderCache::getInstance()->reloadDefaultShaders();
-  kv::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+  kv::NotificationCenter::getInstance()->postNotification(kNotificationComeToForeground);
 }
 
 }  // namespace
