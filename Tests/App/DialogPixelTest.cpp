@@ -1,5 +1,5 @@
 // A confirm dialog as the player sees it, drawn by the GLES2 renderer (SDL's offscreen driver or
-// xvfb-run) and compared with Tests/Shell/reference/confirm_dialog.png. Skips, saying why, when
+// xvfb-run) and compared with Tests/App/reference/confirm_dialog.png. Skips, saying why, when
 // no GL ES context can be made.
 #include <gtest/gtest.h>
 
