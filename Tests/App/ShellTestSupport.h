@@ -16,6 +16,7 @@
 #include "Core/Director.h"
 #include "Core/GLView.h"
 #include "Platform/MessageBox.h"
+#include "SceneFixture.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
 
@@ -67,7 +68,7 @@ class ShellTest : public ::testing::Test {
   }
 
   static void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) director()->stepFrame(1.0f / 60.0f);
+    kv::test::stepFrames(frames);
   }
 
   // Frames stepped until `done` holds (checked after each frame), or -1 after `limit` frames.

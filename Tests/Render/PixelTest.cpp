@@ -287,7 +287,7 @@ TEST_F(PixelTest, EverythingRebuildsAfterAContextLoss) {
                                                      kv::kEventComeToForeground, nullptr);
   gl()->onContextLost();
   std::string error;
-  ASSERT_TRUE(m_context->recreateContext(&error)) << error;
+  ASSERT_TRUE(m_gl->context().recreateContext(&error)) << error;
   ASSERT_TRUE(gl()->recoverFromContextLoss());
   kv::NotificationCenter::getInstance()->removeAllObservers(observer.get());
   EXPECT_EQ(observer->calls, 1);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "GLContext.h"
 #include "ReferenceImage.h"
+#include "SceneFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +21,7 @@
 #include "Assets/Image.h"
 #include "Base/Random.h"
 #include "Core/Director.h"
-#include "Core/GLView.h"
 #include "Core/Scene.h"
-#include "Platform/GLES2Renderer.h"
-#include "Platform/SdlGLContext.h"
-#include "Render/Screenshot.h"
 #include "Sprites/ParticleSystem.h"
 #include "Sprites/ProgressTimer.h"
 #include "Sprites/Scale9Sprite.h"
@@ -48,28 +46,20 @@ kv::Director* director() { return kv::Director::getInstance(); }
 class WidgetPixelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    director()->reset();
-    std::string error;
-    kv::SdlGLContext::Options options;
-    options.width = kW;
-    options.height = kH;
-    m_context = kv::SdlGLContext::create(options, &error);
-    if (!m_context) GTEST_SKIP() << "no OpenGL ES 2.0 context here: " << error;
-    auto renderer = kv::GLES2Renderer::create(&error);
-    if (!renderer) GTEST_SKIP() << "the GLES2 renderer cannot start: " << error;
-    director()->setRenderer(std::move(renderer));
-    director()->setOpenGLView(kv::HeadlessView::create(kW, kH));
+    kv::test::resetDirector();
+    std::string whyNot;
+    m_gl = kv::test::GLContext::create(kW, kH, &whyNot);
+    if (!m_gl) GTEST_SKIP() << whyNot;
     scene = kv::Scene::create();
     director()->runWithScene(scene);
   }
   void TearDown() override {
     // Everything that holds GL objects goes while the renderer and its context live.
-    director()->reset();
+    kv::test::resetDirector();
     kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
     kv::TextureCache::getInstance()->removeAllTextures();
     kv::AutoreleasePool::getInstance().drain();
-    m_context.reset();
+    m_gl.reset();
   }
 
   // A texture from a pixel function (x, y from the top-left), nearest filtering.
@@ -90,11 +80,8 @@ class WidgetPixelTest : public ::testing::Test {
   }
 
   kv::RefPtr<kv::Image> screenshotAfter(int frames) {
-    for (int i = 0; i < frames; ++i) director()->stepFrame(1.0f / 60);
-    kv::Image* raw = kv::captureScreen(*director()->getRenderer());
-    kv::RefPtr<kv::Image> image(raw);
-    if (raw) raw->release();
-    return image;
+    kv::test::stepFrames(frames);
+    return m_gl->screenshot();
   }
 
   // (x, y) in design points, y up.
@@ -110,7 +97,7 @@ class WidgetPixelTest : public ::testing::Test {
     kv::test::expectMatchesReference(KV_FIXTURE_DIR, name, image, {kChannel, kFraction});
   }
 
-  std::unique_ptr<kv::SdlGLContext> m_context;
+  std::unique_ptr<kv::test::GLContext> m_gl;
   kv::Scene* scene = nullptr;
 };
 

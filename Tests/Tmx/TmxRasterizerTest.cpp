@@ -25,10 +25,8 @@
 
 #include "Assets/Image.h"
 #include "Core/Director.h"
-#include "Core/GLView.h"
+#include "GLContext.h"
 #include "Platform/GLES2Renderer.h"
-#include "Platform/SdlGLContext.h"
-#include "Render/Screenshot.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
 #include "TmxNodeTestSupport.h"
@@ -124,37 +122,26 @@ class TmxGLTest : public TmxNodeTest {
  protected:
   void SetUp() override {
     TmxNodeTest::SetUp();
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string error;
-    kv::SdlGLContext::Options options;
-    options.width = kScreen;
-    options.height = kScreen;
-    m_context = kv::SdlGLContext::create(options, &error);
-    if (!m_context) GTEST_SKIP() << "no OpenGL ES 2.0 context here: " << error;
-    auto renderer = kv::GLES2Renderer::create(&error);
-    if (!renderer) GTEST_SKIP() << "the GLES2 renderer cannot start: " << error;
-    renderer->setClearColor(kv::Color4F(0, 0, 0, 0));
-    director()->setRenderer(std::move(renderer));
-    director()->setOpenGLView(kv::HeadlessView::create(kScreen, kScreen));
+    std::string whyNot;
+    m_gl = kv::test::GLContext::create(kScreen, kScreen, &whyNot);
+    if (!m_gl) GTEST_SKIP() << whyNot;
+    m_gl->renderer()->setClearColor(kv::Color4F(0, 0, 0, 0));
   }
   void TearDown() override {
     TmxNodeTest::TearDown();  // textures go while the renderer and context live
-    m_context.reset();
+    m_gl.reset();
   }
   // Steps a frame and reads the screen back (rows top-down).
   kv::RefPtr<kv::Image> shoot() {
     step();
-    kv::Image* raw = kv::captureScreen(*director()->getRenderer());
-    kv::RefPtr<kv::Image> shot(raw);
-    if (raw) raw->release();
-    return shot;
+    return m_gl->screenshot();
   }
   static kv::Color4B pixelAt(const kv::Image& image, int x, int y) {
     const uint8_t* p = &image.getData()[(size_t(y) * image.getWidth() + x) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
 
-  std::unique_ptr<kv::SdlGLContext> m_context;
+  std::unique_ptr<kv::test::GLContext> m_gl;
 };
 
 class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<MapCase> {
