@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
 #include "Data/GameConfigData.h"
@@ -31,10 +32,7 @@ void postGameDataNotification(const char* name) { kv::NotificationCenter::getIns
 
 }  // namespace
 
-GameData* GameData::GetInstance() {
-  static GameData* instance = new GameData();
-  return instance;
-}
+GameData* GameData::GetInstance() { return kv::Singleton<GameData>::getInstance(); }
 
 void GameData::Init() {
   ApplyImage(SaveImage());

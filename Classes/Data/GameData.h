@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Singleton.h"
 #include "Data/CChaosNumber.h"
 #include "Data/SaveFile.h"
 
@@ -101,6 +102,7 @@ class GameData {
   bool IsShipCanUse(int) const { return true; }
 
  private:
+  friend class kv::Singleton<GameData>;
   GameData() = default;
   void ApplyImage(const SaveImage& image);
 

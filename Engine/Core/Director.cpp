@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Core/ActionManager.h"
 #include "Core/GLView.h"
 #include "Core/Scene.h"
@@ -16,8 +17,7 @@ namespace kv {
 
 Director* Director::getInstance() {
   // Never destroyed: nodes freed during static destruction still reach their scheduler.
-  static Director* instance = new Director();
-  return instance;
+  return Singleton<Director>::getInstance();
 }
 
 Director::Director()

@@ -24,6 +24,7 @@
 
 #include "Base/Geometry.h"
 #include "Base/Ref.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 
@@ -99,6 +100,7 @@ class Director {
   void reset();
 
  private:
+  friend class Singleton<Director>;
   Director();
   ~Director();
 

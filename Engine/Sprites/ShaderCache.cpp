@@ -1,14 +1,12 @@
 #include "Sprites/ShaderCache.h"
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Sprites/GLProgram.h"
 
 namespace kv {
 
-ShaderCache* ShaderCache::getInstance() {
-  static ShaderCache instance;
-  return &instance;
-}
+ShaderCache* ShaderCache::getInstance() { return Singleton<ShaderCache>::getInstance(); }
 
 void ShaderCache::loadDefaults() {
   m_defaultsLoaded = true;
