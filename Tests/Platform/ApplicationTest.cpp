@@ -1,9 +1,13 @@
-#include "CoreTestSupport.h"
+#include "Core/Director.h"
+#include "Core/GLView.h"
+#include "Core/Scene.h"
+#include "Core/Scheduler.h"
 #include "Platform/Application.h"
+#include "SceneFixture.h"
 
 namespace {
 
-using kvtest::CoreTest;
+class ApplicationTest : public kv::test::SceneTest {};
 
 class TestApp : public kv::Application {
  public:
@@ -24,7 +28,7 @@ class TestApp : public kv::Application {
   }
 };
 
-TEST_F(CoreTest, RunLaunchesAndStepsUntilTheViewStops) {
+TEST_F(ApplicationTest, RunLaunchesAndStepsUntilTheViewStops) {
   TestApp app;
   EXPECT_EQ(kv::Application::getInstance(), &app);
   auto* view = static_cast<kv::HeadlessView*>(director()->getOpenGLView());
@@ -35,13 +39,13 @@ TEST_F(CoreTest, RunLaunchesAndStepsUntilTheViewStops) {
   EXPECT_NE(director()->getRunningScene(), nullptr);
 }
 
-TEST_F(CoreTest, RunEndsOnDirectorEndAndFailsWhenLaunchFails) {
+TEST_F(ApplicationTest, RunEndsOnDirectorEndAndFailsWhenLaunchFails) {
   TestApp app;
   struct Ender : kv::Ref {
     void tick(float) { kv::Director::getInstance()->end(); }
   };
   auto* ender = new Ender();
-  scheduler()->scheduleSelector(schedule_selector(Ender::tick), ender, 0.5f, false);
+  director()->getScheduler()->scheduleSelector(schedule_selector(Ender::tick), ender, 0.5f, false);
   ender->release();
   EXPECT_EQ(app.run(), 0);
   EXPECT_EQ(director()->getTotalFrames(), 30u);
@@ -57,7 +61,7 @@ TEST_F(CoreTest, RunEndsOnDirectorEndAndFailsWhenLaunchFails) {
   EXPECT_EQ(app.run(), 1);
 }
 
-TEST_F(CoreTest, BackgroundAndForegroundRunOncePerChange) {
+TEST_F(ApplicationTest, BackgroundAndForegroundRunOncePerChange) {
   TestApp app;
   app.enterForeground();  // already in the foreground
   app.enterBackground();
