@@ -12,10 +12,12 @@
 
 namespace {
 
-// True when the 4 bytes of bits appear anywhere in the object's storage.
+// True when one of the object's 4-byte words holds bits. A plain int or float member sits on its
+// own aligned word; windows that straddle two fields (a mask's top byte, then a flag and padding)
+// would match small values by chance.
 bool holdsPlainBytes(const CChaosNumber& n, uint32_t bits) {
   const auto* p = reinterpret_cast<const unsigned char*>(&n);
-  for (size_t i = 0; i + sizeof bits <= sizeof n; ++i)
+  for (size_t i = 0; i + sizeof bits <= sizeof n; i += alignof(uint32_t))
     if (std::memcmp(p + i, &bits, sizeof bits) == 0) return true;
   return false;
 }
