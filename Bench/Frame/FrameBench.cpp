@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "Actions/Actions.h"
-#include "Core/Director.h"
-#include "Core/Scene.h"
-#include "Platform/GLView.h"
-#include "Render/NullRenderer.h"
 #include "AllocationCounter.h"
+#include "Core/Director.h"
+#include "Core/GLView.h"
+#include "Core/Scene.h"
+#include "Render/NullRenderer.h"
 
 namespace {
 

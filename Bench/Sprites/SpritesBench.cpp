@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Image.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
-#include "Platform/GLView.h"
+#include "Platform/GLES2Renderer.h"
 #include "Platform/SdlGLContext.h"
-#include "Render/GLES2Renderer.h"
 #include "Render/NullRenderer.h"
-#include "Sprites/Image.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Sprites/SpriteFrame.h"

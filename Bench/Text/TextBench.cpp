@@ -10,7 +10,7 @@
 #include "Assets/FileUtils.h"
 #include "Base/Ref.h"
 #include "Core/Director.h"
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
 #include "Text/LabelTTF.h"
 #include "Text/TextLayout.h"
 

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "Assets/Image.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
-#include "Platform/GLView.h"
 #include "Render/NullRenderer.h"
-#include "Sprites/Image.h"
 #include "Sprites/TextureCache.h"
 #include "Tmx/TMXTiledMap.h"
 

@@ -6,8 +6,8 @@
 
 #include "Base/Random.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
-#include "Platform/GLView.h"
 #include "Render/NullRenderer.h"
 #include "Sprites/ParticleSystem.h"
 #include "Sprites/Scale9Sprite.h"

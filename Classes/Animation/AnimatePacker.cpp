@@ -1,9 +1,9 @@
 #include "Animation/AnimatePacker.h"
 
-#include "Actions/Animate.h"
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Base/Log.h"
+#include "Sprites/Animate.h"
 #include "Sprites/AnimationCache.h"
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"

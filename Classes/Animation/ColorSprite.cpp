@@ -2,8 +2,8 @@
 
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
-#include "Render/GLProgram.h"
-#include "Render/ShaderCache.h"
+#include "Sprites/GLProgram.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "Actions/Action.h"
 #include "Animation/ScmlAnimation.h"
 #include "Animation/ScmlPlayback.h"
+#include "Core/Action.h"
 
 namespace scml {
 

@@ -2,13 +2,11 @@
 
 #include "Animation/ScmlAnimation.h"
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 
 namespace scml {
 
-ScmlAnimationCache* ScmlAnimationCache::getInstance() {
-  static ScmlAnimationCache instance;
-  return &instance;
-}
+ScmlAnimationCache* ScmlAnimationCache::getInstance() { return kv::Singleton<ScmlAnimationCache>::getInstance(); }
 
 ScmlAnimation* ScmlAnimationCache::getAnimation(const std::string& path) const {
   auto it = m_files.find(path);

@@ -9,9 +9,9 @@
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
-#include "Platform/GLView.h"
 
 AppDelegate::~AppDelegate() { kv::AudioEngine::getInstance()->end(); }
 

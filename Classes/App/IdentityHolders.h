@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "Base/Singleton.h"
+
 class VirtualUDID {
  public:
   static VirtualUDID* GetInstance();
@@ -15,6 +17,7 @@ class VirtualUDID {
   bool IsInitOK() const { return true; }
 
  private:
+  friend class kv::Singleton<VirtualUDID>;
   VirtualUDID() = default;
   std::string m_udid;
 };
@@ -27,6 +30,7 @@ class ChainUDID {
   bool IsInitOK() const { return m_initialised; }
 
  private:
+  friend class kv::Singleton<ChainUDID>;
   ChainUDID() = default;
   std::string m_udid;
   bool m_initialised = false;

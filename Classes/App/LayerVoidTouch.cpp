@@ -1,8 +1,9 @@
 #include "App/LayerVoidTouch.h"
 
-#include "App/Fonts.h"
+#include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
+#include "Data/TextData.h"
 #include "Text/LabelTTF.h"
 
 namespace {

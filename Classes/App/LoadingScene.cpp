@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Animation/AnimatePacker.h"
-#include "App/Fonts.h"
 #include "App/TitlePlaceholderScene.h"
 #include "Base/Log.h"
+#include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Data/GameConfigData.h"
 #include "Data/GameData.h"

@@ -1,8 +1,8 @@
 #include "App/LogoScene.h"
 
 #include "Actions/Actions.h"
-#include "App/ImageSprite.h"
 #include "App/LoadingScene.h"
+#include "Common/ImageSprite.h"
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
 #include "Sprites/Sprite.h"

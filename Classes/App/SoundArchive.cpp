@@ -7,6 +7,7 @@
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 
 namespace {
 
@@ -64,10 +65,7 @@ const std::array<const char*, SoundArchive::kSoundCount> SoundArchive::kSoundFil
     "sound/sound_sfx_affirmtive_fm.mp3",   "sound/sound_sfx_roger_fm.mp3",
 };
 
-SoundArchive* SoundArchive::GetInstance() {
-  static SoundArchive* instance = new SoundArchive();
-  return instance;
-}
+SoundArchive* SoundArchive::GetInstance() { return kv::Singleton<SoundArchive>::getInstance(); }
 
 void SoundArchive::Init() {
   kv::UserDefault* store = kv::UserDefault::getInstance();

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "Base/Singleton.h"
+
 class SoundArchive {
  public:
   static constexpr int kSoundCount = 32;
@@ -60,6 +62,7 @@ class SoundArchive {
   void RefreshCatchInfo();
 
  private:
+  friend class kv::Singleton<SoundArchive>;
   SoundArchive() = default;
   bool effectsSilent() const { return m_sfxVolume <= 0.0f; }
 

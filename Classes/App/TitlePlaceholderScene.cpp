@@ -1,6 +1,6 @@
 #include "App/TitlePlaceholderScene.h"
 
-#include "App/Fonts.h"
+#include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrameCache.h"

@@ -1,6 +1,6 @@
 #include "App/UIBaseDialog.h"
 
-#include "App/Fonts.h"
+#include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Sprites/Sprite.h"

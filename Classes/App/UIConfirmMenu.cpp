@@ -1,8 +1,8 @@
 #include "App/UIConfirmMenu.h"
 
 #include "Actions/Actions.h"
-#include "App/Fonts.h"
 #include "App/SoundArchive.h"
+#include "Common/Fonts.h"
 #include "Core/LayerColor.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Text/LabelTTF.h"

@@ -42,7 +42,8 @@ class CAstar {
   static constexpr int64_t kMaxCells = int64_t{kMaxSide} * kMaxSide;
 
   // The process-wide path finder, created empty on first use. The map loader replaces it for
-  // every map with DeleteSharedPathFinder() and a fresh SharedPathFinder()->Init(...).
+  // every map with DeleteSharedPathFinder() and a fresh SharedPathFinder()->Init(...): unlike the
+  // managers (Base/Singleton.h) it is deleted on purpose, so it keeps a pointer of its own.
   static CAstar* SharedPathFinder();
   static void DeleteSharedPathFinder();
 

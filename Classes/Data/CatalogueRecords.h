@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "App/CChaosNumber.h"
+#include "Data/CChaosNumber.h"
 
 // Property index of the five upgrade tables (the save file's levels use the same order).
 enum ShipProperty { kPropertyHP = 0, kPropertyFreeze = 1, kPropertySpeed = 2, kPropertyLoad = 3, kPropertyBuildMoney = 4 };

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Data/DataFile.h"
 
-GameConfigData* GameConfigData::GetInstance() {
-  static GameConfigData* instance = new GameConfigData();
-  return instance;
-}
+GameConfigData* GameConfigData::GetInstance() { return kv::Singleton<GameConfigData>::getInstance(); }
 
 bool GameConfigData::LoadData(const std::string& path) { return LoadFromBuffer(readDataFile(path)); }
 

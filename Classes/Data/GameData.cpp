@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
+#include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
 #include "Data/GameConfigData.h"
 #include "Data/StageData.h"
@@ -30,10 +32,7 @@ void postGameDataNotification(const char* name) { kv::NotificationCenter::getIns
 
 }  // namespace
 
-GameData* GameData::GetInstance() {
-  static GameData* instance = new GameData();
-  return instance;
-}
+GameData* GameData::GetInstance() { return kv::Singleton<GameData>::getInstance(); }
 
 void GameData::Init() {
   ApplyImage(SaveImage());
@@ -139,8 +138,8 @@ void GameData::AddExp(int n, bool notify) {
   exp_ += n;
   if (n > 0) totalExp_ += n;
   if (notify) {
-    postGameDataNotification("UpdateExp");
-    postGameDataNotification("UpdateWExp");
+    postGameDataNotification(kNotificationUpdateExp);
+    postGameDataNotification(kNotificationUpdateWExp);
   }
 }
 
@@ -148,8 +147,8 @@ void GameData::AddCoin(int n, bool notify) {
   if (n == 0) return;
   coin_ += n;
   if (notify) {
-    postGameDataNotification("UpdateCoin");
-    postGameDataNotification("UpdateBuyUnit");
+    postGameDataNotification(kNotificationUpdateCoin);
+    postGameDataNotification(kNotificationUpdateBuyUnit);
   }
 }
 
@@ -158,7 +157,7 @@ void GameData::AddStar(int n, bool notify) {
   if (notify) UpdateStar();
 }
 
-void GameData::UpdateStar() { postGameDataNotification("UpdateWStar"); }
+void GameData::UpdateStar() { postGameDataNotification(kNotificationUpdateWStar); }
 
 UnitSaveData* GameData::GetUnitSaveData(int shipId) {
   for (auto& unit : units_)

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "App/CChaosNumber.h"
+#include "Base/Singleton.h"
+#include "Data/CChaosNumber.h"
 #include "Data/SaveFile.h"
 
 class GameData {
@@ -107,6 +108,7 @@ class GameData {
   bool IsShipCanUse(int) const { return true; }
 
  private:
+  friend class kv::Singleton<GameData>;
   GameData() = default;
   void ApplyImage(const SaveImage& image);
   // Logs why and tells the player, once per rejected file.

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Data/DataFile.h"
 
 namespace {
@@ -29,10 +30,7 @@ int levelValue(const _SHIP_DATA& ship, ShipProperty property, int level, int bas
 
 }  // namespace
 
-StageData* StageData::GetInstance() {
-  static StageData* instance = new StageData();
-  return instance;
-}
+StageData* StageData::GetInstance() { return kv::Singleton<StageData>::getInstance(); }
 
 bool StageData::LoadData(const std::string& path) { return LoadFromBuffer(readDataFile(path)); }
 

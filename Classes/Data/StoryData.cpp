@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Data/DataFile.h"
 #include "Data/DataFormat.h"
 #include "Data/FileDataReader.h"
@@ -103,10 +104,7 @@ std::vector<uint8_t> writeStoryFile(const StoryFile& story) {
   return bytes;
 }
 
-StoryData* StoryData::GetInstance() {
-  static StoryData* instance = new StoryData();
-  return instance;
-}
+StoryData* StoryData::GetInstance() { return kv::Singleton<StoryData>::getInstance(); }
 
 bool StoryData::LoadData(int number) { return LoadFromBuffer(number, readDataFile(storyFileName(number))); }
 

@@ -5,12 +5,10 @@
 
 #include "Assets/UserDefault.h"
 #include "Base/Log.h"
+#include "Base/Singleton.h"
+#include "Common/Fonts.h"
 #include "Data/DataFile.h"
 #include "Data/TextFile.h"
-
-std::string kFontTTFName = "fonts/Impact.ttf";
-std::string kFontTTFName2 = "fonts/Trans.ttf";
-std::string kFontTTFName3 = "fonts/Round.ttf";
 
 namespace {
 
@@ -21,10 +19,7 @@ void storeLanguageSetting(int language) {
 
 }  // namespace
 
-TextData* TextData::GetInstance() {
-  static TextData* instance = new TextData();
-  return instance;
-}
+TextData* TextData::GetInstance() { return kv::Singleton<TextData>::getInstance(); }
 
 bool TextData::LoadData(int /*language*/) {
   language_ = 0;

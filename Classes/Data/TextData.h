@@ -9,11 +9,6 @@
 
 #include "Base/Geometry.h"
 
-// The game's three fonts; set before any load so a missing text.bin still gives real font names.
-extern std::string kFontTTFName;
-extern std::string kFontTTFName2;
-extern std::string kFontTTFName3;
-
 class TextData {
  public:
   static TextData* GetInstance();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Core/Director.h"
 #include "Core/Scheduler.h"
 #include "Net/DownloadMulti.h"
@@ -66,10 +67,7 @@ struct Globals {
 
 // Never destroyed: receivers with static storage detach themselves during exit, after other
 // statics may already be gone.
-Globals& globals() {
-  static Globals* instance = new Globals;
-  return *instance;
-}
+Globals& globals() { return *kv::Singleton<Globals>::getInstance(); }
 
 std::shared_ptr<NetState> currentState() {
   std::lock_guard<std::mutex> lock(globals().mutex);
@@ -279,8 +277,7 @@ DownloadPerform* MoxDownload::dispatcher() {
 
 DownloadPerform* DownloadPerform::getInstance() {
   // Never released or destroyed: the scheduler may still hold it while the process exits.
-  static DownloadPerform* instance = new DownloadPerform;
-  return instance;
+  return kv::Singleton<DownloadPerform>::getInstance();
 }
 
 void DownloadPerform::perform(float elapsed) {

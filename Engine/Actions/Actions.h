@@ -1,8 +1,6 @@
 #pragma once
-// Every action kind in one include.
+// Every action kind in one include (frame animation, which shows sprite frames, is Sprites/Animate.h).
 
-#include "Actions/Action.h"
-#include "Actions/Animate.h"
 #include "Actions/ColorActions.h"
 #include "Actions/CompositeActions.h"
 #include "Actions/EaseActions.h"
@@ -11,3 +9,4 @@
 #include "Actions/MoveActions.h"
 #include "Actions/ProgressActions.h"
 #include "Actions/TransformActions.h"
+#include "Core/Action.h"

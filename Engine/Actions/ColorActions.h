@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Actions/Action.h"
 #include "Base/Color.h"
+#include "Core/Action.h"
 
 namespace kv {
 

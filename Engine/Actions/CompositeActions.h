@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Actions/Action.h"
+#include "Core/Action.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 // EaseInOut the two halves joined. A rate that is not a positive finite number is replaced by 1
 // (linear) with a log line.
 
-#include "Actions/Action.h"
+#include "Core/Action.h"
 
 namespace kv {
 

@@ -4,9 +4,9 @@
 // leaves it (a boundary smaller than the screen keeps the target centred on it). Done when the
 // followed node leaves the scene. The followed node is retained for the action's life.
 
-#include "Actions/Action.h"
 #include "Base/Geometry.h"
 #include "Base/Ref.h"
+#include "Core/Action.h"
 
 namespace kv {
 

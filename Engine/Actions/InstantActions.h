@@ -1,9 +1,9 @@
 #pragma once
 // Actions that happen at once: visibility, placement, removal, flips and callbacks.
 
-#include "Actions/Action.h"
 #include "Base/Geometry.h"
 #include "Base/Selectors.h"
+#include "Core/Action.h"
 
 namespace kv {
 

@@ -3,8 +3,8 @@
 // The "By" forms add their path to wherever the node is, so several can run together and the
 // node may also be moved by other code meanwhile; the "To" forms end exactly on their point.
 
-#include "Actions/Action.h"
 #include "Base/Geometry.h"
+#include "Core/Action.h"
 
 namespace kv {
 

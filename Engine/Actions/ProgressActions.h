@@ -2,7 +2,7 @@
 // Percentage over time for progress timers (anything implementing ProgressTarget). On another
 // node the action is logged once and does nothing.
 
-#include "Actions/Action.h"
+#include "Core/Action.h"
 
 namespace kv {
 

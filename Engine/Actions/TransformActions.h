@@ -2,7 +2,7 @@
 // Scale and rotation over time. Every action starts from the node's current value; the "To"
 // forms end exactly on their value, the "By" forms on start + change (× factor for ScaleBy).
 
-#include "Actions/Action.h"
+#include "Core/Action.h"
 
 namespace kv {
 

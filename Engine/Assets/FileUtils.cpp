@@ -10,6 +10,7 @@
 
 #include "Assets/FilePaths.h"
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 namespace {
@@ -33,10 +34,7 @@ std::string defaultWritablePath() {
 
 }  // namespace
 
-FileUtils* FileUtils::getInstance() {
-  static FileUtils* instance = new FileUtils();
-  return instance;
-}
+FileUtils* FileUtils::getInstance() { return Singleton<FileUtils>::getInstance(); }
 
 FileUtils::FileUtils()
     : m_resourceRoot(executableDirectory() + "Resources/"), m_writablePath(defaultWritablePath()) {}

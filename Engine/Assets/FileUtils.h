@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "Base/Singleton.h"
+
 namespace kv {
 
 class FileUtils {
@@ -76,6 +78,7 @@ class FileUtils {
   static constexpr size_t kMaxFileSize = size_t{256} << 20;
 
  private:
+  friend class Singleton<FileUtils>;
   FileUtils();
 
   mutable std::mutex m_mutex;

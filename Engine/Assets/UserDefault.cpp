@@ -9,6 +9,7 @@
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
 #include "Base/NumberText.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 namespace {
@@ -24,10 +25,7 @@ bool parseNumber(const std::string& text, T& value) {
 
 }  // namespace
 
-UserDefault* UserDefault::getInstance() {
-  static UserDefault* instance = new UserDefault();
-  return instance;
-}
+UserDefault* UserDefault::getInstance() { return Singleton<UserDefault>::getInstance(); }
 
 void UserDefault::loadIfNeeded() {
   if (m_loaded) return;

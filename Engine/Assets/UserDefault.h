@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Assets/SettingsFile.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 
@@ -51,6 +52,7 @@ class UserDefault {
   std::string getFilePath();
 
  private:
+  friend class Singleton<UserDefault>;
   UserDefault() = default;
   void loadIfNeeded();  // needs m_mutex held
   bool lookup(const std::string& key, std::string& text);

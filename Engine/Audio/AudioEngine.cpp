@@ -6,6 +6,7 @@
 #include "Audio/NullAudioBackend.h"
 #include "Audio/SdlAudioBackend.h"
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 namespace {
@@ -30,10 +31,7 @@ bool checkName(const std::string& name, const char* what) {
 
 }  // namespace
 
-AudioEngine* AudioEngine::getInstance() {
-  static AudioEngine* instance = new AudioEngine();
-  return instance;
-}
+AudioEngine* AudioEngine::getInstance() { return Singleton<AudioEngine>::getInstance(); }
 
 AudioEngine::AudioEngine() : m_backend(std::make_unique<NullAudioBackend>()) {}
 

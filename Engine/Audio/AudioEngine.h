@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "Base/Singleton.h"
+
 namespace kv {
 
 class AudioBackend;
@@ -54,6 +56,7 @@ class AudioEngine {
   NullAudioBackend* getNullBackend() const;
 
  private:
+  friend class Singleton<AudioEngine>;
   AudioEngine();
   ~AudioEngine();
   void setBackend(std::unique_ptr<AudioBackend> backend, bool usingDevice);

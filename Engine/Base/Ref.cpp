@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 
@@ -19,10 +20,7 @@ Ref* Ref::autorelease() {
   return this;
 }
 
-AutoreleasePool& AutoreleasePool::getInstance() {
-  static AutoreleasePool pool;
-  return pool;
-}
+AutoreleasePool& AutoreleasePool::getInstance() { return *Singleton<AutoreleasePool>::getInstance(); }
 
 void AutoreleasePool::drain() {
   // Swap first: a destructor may autorelease again, and that object belongs to the next drain.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Actions/Action.h"
 #include "Base/Log.h"
+#include "Core/Action.h"
 #include "Core/Node.h"
 
 namespace kv {

@@ -3,21 +3,21 @@
 #include <cmath>
 
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Core/ActionManager.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
 #include "Core/Scheduler.h"
 #include "Input/IMEDispatcher.h"
 #include "Input/KeypadDispatcher.h"
 #include "Input/TouchDispatcher.h"
-#include "Platform/GLView.h"
 #include "Render/NullRenderer.h"
 
 namespace kv {
 
 Director* Director::getInstance() {
   // Never destroyed: nodes freed during static destruction still reach their scheduler.
-  static Director* instance = new Director();
-  return instance;
+  return Singleton<Director>::getInstance();
 }
 
 Director::Director()
@@ -25,12 +25,13 @@ Director::Director()
       m_actionManager(new ActionManager()),
       m_touchDispatcher(new TouchDispatcher()),
       m_keypadDispatcher(new KeypadDispatcher()),
-      m_imeDispatcher(new IMEDispatcher()),
       m_renderer(new NullRenderer()) {
   m_scheduler->setActionManager(m_actionManager.get());
 }
 
 Director::~Director() = default;
+
+IMEDispatcher* Director::getIMEDispatcher() const { return IMEDispatcher::getInstance(); }
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
   m_renderer = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
@@ -139,7 +140,7 @@ void Director::stepFrame(float dt) {
   }
   m_touchDispatcher->dispatchQueuedEvents();
   m_keypadDispatcher->dispatchQueuedEvents();
-  m_imeDispatcher->dispatchQueuedEvents();
+  getIMEDispatcher()->dispatchQueuedEvents();
   if (!m_paused) m_scheduler->update(dt);
   applyPendingScene();
   drawScene();

@@ -15,14 +15,16 @@
 // Sizes: getWinSize() is the design resolution size (the frame size while none is set);
 // getVisibleSize()/getVisibleOrigin() the part of the design area the screen shows (no-border).
 //
-// The director constructs and owns the scheduler, action manager, touch, keypad and text-input
-// dispatchers, and a null renderer until another one is set.
+// The director constructs and owns the scheduler, action manager, touch and keypad dispatchers,
+// and a null renderer until another one is set. Text input goes through the process's one
+// IMEDispatcher, which text fields reach without the director.
 
 #include <memory>
 #include <vector>
 
 #include "Base/Geometry.h"
 #include "Base/Ref.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 
@@ -46,7 +48,8 @@ class Director {
   ActionManager* getActionManager() const { return m_actionManager.get(); }
   TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
   KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
-  IMEDispatcher* getIMEDispatcher() const { return m_imeDispatcher.get(); }
+  // The process's one text-input dispatcher (IMEDispatcher::getInstance()).
+  IMEDispatcher* getIMEDispatcher() const;
   Renderer* getRenderer() const { return m_renderer.get(); }
   // nullptr restores the null renderer.
   void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -97,6 +100,7 @@ class Director {
   void reset();
 
  private:
+  friend class Singleton<Director>;
   Director();
   ~Director();
 
@@ -114,7 +118,6 @@ class Director {
   std::unique_ptr<ActionManager> m_actionManager;
   std::unique_ptr<TouchDispatcher> m_touchDispatcher;
   std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
-  std::unique_ptr<IMEDispatcher> m_imeDispatcher;
   std::unique_ptr<Renderer> m_renderer;
   RefPtr<GLView> m_view;
   std::vector<RefPtr<Scene>> m_scenes;  // stack; back() is running

@@ -2,7 +2,7 @@
 
 #include "Base/Log.h"
 #include "Base/Ref.h"
-#include "Core/Director.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 
@@ -51,11 +51,12 @@ IMEDelegate::~IMEDelegate() {
 }
 
 bool IMEDelegate::attachWithIME() {
-  IMEDispatcher* ime = Director::getInstance()->getIMEDispatcher();
-  return ime && ime->attachDelegateWithIME(this);
+  return IMEDispatcher::getInstance()->attachDelegateWithIME(this);
 }
 
 bool IMEDelegate::detachWithIME() { return m_dispatcher && m_dispatcher->detachDelegateWithIME(this); }
+
+IMEDispatcher* IMEDispatcher::getInstance() { return Singleton<IMEDispatcher>::getInstance(); }
 
 bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
   if (!delegate) return false;

@@ -15,7 +15,7 @@ class IMEDelegate {
  public:
   virtual ~IMEDelegate();
 
-  // Attaches to the director's dispatcher and opens the keyboard; false when refused.
+  // Attaches to the process's dispatcher and opens the keyboard; false when refused.
   virtual bool attachWithIME();
   virtual bool detachWithIME();
 
@@ -34,6 +34,9 @@ class IMEDelegate {
 
 class IMEDispatcher {
  public:
+  // The dispatcher the host's text input goes to (the director hands out the same one).
+  static IMEDispatcher* getInstance();
+
   IMEDispatcher() = default;
   ~IMEDispatcher();
   IMEDispatcher(const IMEDispatcher&) = delete;

@@ -5,7 +5,7 @@
 
 #include "Base/Log.h"
 #include "Core/Director.h"
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
 
 namespace kv {
 

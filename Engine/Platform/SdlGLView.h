@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
+#include "Core/GLView.h"
 #include "Platform/DesktopTouches.h"
-#include "Platform/GLView.h"
 #include "Platform/SdlGLContext.h"
 
 union SDL_Event;

@@ -1,7 +1,7 @@
 #include "Render/Screenshot.h"
 
+#include "Assets/Image.h"
 #include "Render/Renderer.h"
-#include "Sprites/Image.h"
 
 namespace kv {
 

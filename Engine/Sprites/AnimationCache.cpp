@@ -1,14 +1,12 @@
 #include "Sprites/AnimationCache.h"
 
-#include "Actions/Animate.h"
 #include "Base/Log.h"
+#include "Base/Singleton.h"
+#include "Sprites/Animate.h"
 
 namespace kv {
 
-AnimationCache* AnimationCache::getInstance() {
-  static AnimationCache instance;
-  return &instance;
-}
+AnimationCache* AnimationCache::getInstance() { return Singleton<AnimationCache>::getInstance(); }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
   if (!animation) {

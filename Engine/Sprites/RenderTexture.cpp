@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Assets/FileUtils.h"
+#include "Assets/Image.h"
 #include "Base/Log.h"
 #include "Core/Director.h"
-#include "Sprites/Image.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/Texture2D.h"
 

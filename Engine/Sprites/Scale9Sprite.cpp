@@ -4,7 +4,7 @@
 
 #include "Base/Log.h"
 #include "Core/Director.h"
-#include "Render/ShaderCache.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"

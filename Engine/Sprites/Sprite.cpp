@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include "Assets/Image.h"
 #include "Base/Log.h"
 #include "Core/Director.h"
-#include "Render/GLProgram.h"
-#include "Render/ShaderCache.h"
-#include "Sprites/Image.h"
+#include "Sprites/GLProgram.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"

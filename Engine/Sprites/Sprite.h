@@ -21,10 +21,10 @@
 
 #include <string>
 
-#include "Actions/Animate.h"
 #include "Actions/InstantActions.h"
 #include "Core/Node.h"
 #include "Render/Renderer.h"
+#include "Sprites/Animate.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #include "Sprites/SpriteBatchNode.h"
 
 #include "Base/Log.h"
-#include "Render/GLProgram.h"
+#include "Sprites/GLProgram.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"

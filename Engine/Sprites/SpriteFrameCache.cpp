@@ -2,6 +2,7 @@
 
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 #include "Core/Director.h"
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteSheet.h"
@@ -31,10 +32,7 @@ std::string withPngExtension(const std::string& plist) {
 
 }  // namespace
 
-SpriteFrameCache* SpriteFrameCache::getInstance() {
-  static SpriteFrameCache instance;
-  return &instance;
-}
+SpriteFrameCache* SpriteFrameCache::getInstance() { return Singleton<SpriteFrameCache>::getInstance(); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return loadSheet(plist, "", nullptr); }
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "Assets/Image.h"
 #include "Base/Log.h"
 #include "Core/Director.h"
-#include "Sprites/Image.h"
 
 namespace kv {
 

@@ -1,16 +1,14 @@
 #include "Sprites/TextureCache.h"
 
 #include "Assets/FileUtils.h"
+#include "Assets/Image.h"
 #include "Base/Log.h"
-#include "Sprites/Image.h"
+#include "Base/Singleton.h"
 #include "Sprites/Texture2D.h"
 
 namespace kv {
 
-TextureCache* TextureCache::getInstance() {
-  static TextureCache instance;
-  return &instance;
-}
+TextureCache* TextureCache::getInstance() { return Singleton<TextureCache>::getInstance(); }
 
 std::string TextureCache::keyFor(const std::string& name) const {
   const std::string full = FileUtils::getInstance()->fullPathForFilename(name);

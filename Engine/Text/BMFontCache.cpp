@@ -1,14 +1,12 @@
 #include "Text/BMFontCache.h"
 
 #include "Assets/FileUtils.h"
+#include "Base/Singleton.h"
 #include "Text/BMFontConfiguration.h"
 
 namespace kv {
 
-BMFontCache* BMFontCache::getInstance() {
-  static BMFontCache instance;
-  return &instance;
-}
+BMFontCache* BMFontCache::getInstance() { return Singleton<BMFontCache>::getInstance(); }
 
 BMFontConfiguration* BMFontCache::configurationFor(const std::string& fntFile) {
   const std::string path =

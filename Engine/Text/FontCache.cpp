@@ -6,14 +6,14 @@
 
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
+#include "Base/Singleton.h"
 
 namespace kv {
 
 FontCache* FontCache::getInstance() {
   // Never destroyed: closing fonts during static destruction could run after the host shut
   // SDL_ttf down, and fonts still reachable at exit are not leaks.
-  static FontCache* instance = new FontCache();
-  return instance;
+  return Singleton<FontCache>::getInstance();
 }
 
 FontCache::FontCache() {

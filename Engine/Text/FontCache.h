@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "Base/Singleton.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace kv {
@@ -42,6 +44,7 @@ class FontCache {
   void purge();
 
  private:
+  friend class Singleton<FontCache>;
   FontCache();
   TTF_Font* open(const std::string& name, int pixelSize);  // nullptr when it cannot be used
 

@@ -3,7 +3,7 @@
 // top-down (what Texture2D::initWithData takes). The label's colour tints the white through its
 // vertex colour, so a colour change needs no new texture.
 
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 #include "Text/TextLayout.h"
 
 namespace kv {

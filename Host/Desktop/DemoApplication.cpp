@@ -6,10 +6,10 @@
 
 #include "Actions/Actions.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/LayerColor.h"
 #include "Core/Scene.h"
 #include "Input/Touch.h"
-#include "Platform/GLView.h"
 #include "Platform/GameApplication.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/Texture2D.h"

@@ -3,7 +3,8 @@
 
 #include "ActionTestSupport.h"
 #include "Base/Color.h"
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
+#include "Sprites/Animate.h"
 
 namespace kv {
 class SpriteFrame;

@@ -12,10 +12,11 @@
 #include "Core/Node.h"
 #include "Core/Scene.h"
 #include "Core/Scheduler.h"
+#include "SceneFixture.h"
 
 namespace kvtest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using kv::test::kFrame;
 
 // A node that can run arbitrary code from callbacks and reports its destruction.
 struct Probe : kv::Node {

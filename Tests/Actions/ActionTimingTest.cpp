@@ -1,4 +1,5 @@
-// When actions complete, under every time scale, and that composites land on exact end values.
+// When actions complete, under every time scale, that they land on exact end values, and that
+// they wait for their node to run.
 #include "ActionTestSupport.h"
 
 namespace kvtest {
@@ -9,61 +10,71 @@ using namespace kv;
 struct Kind {
   const char* name;
   std::function<Action*(float d)> make;
+  Vec2 end;  // where the node stands when the action is done, exactly
 };
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> k = {
-      {"MoveTo", [](float d) { return MoveTo::create(d, Vec2(10, 20)); }},
-      {"ScaleTo", [](float d) { return ScaleTo::create(d, 2); }},
-      {"RotateBy", [](float d) { return RotateBy::create(d, 90); }},
-      {"FadeOut", [](float d) { return FadeOut::create(d); }},
-      {"DelayTime", [](float d) { return DelayTime::create(d); }},
-      {"Sequence", [](float d) { return Sequence::create(DelayTime::create(d * 0.5f), MoveBy::create(d * 0.5f, Vec2(1, 1))); }},
-      {"Spawn", [](float d) { return Spawn::create(MoveTo::create(d, Vec2(3, 3)), FadeOut::create(d * 0.5f)); }},
-      {"Repeat", [](float d) { return Repeat::create(MoveBy::create(d / 2, Vec2(1, 0)), 2); }},
-      {"EaseIn", [](float d) { return EaseIn::create(MoveBy::create(d, Vec2(5, 0)), 3); }},
+      {"MoveTo", [](float d) { return MoveTo::create(d, Vec2(10, 20)); }, Vec2(10, 20)},
+      {"ScaleTo", [](float d) { return ScaleTo::create(d, 2); }, Vec2(0, 0)},
+      {"RotateBy", [](float d) { return RotateBy::create(d, 90); }, Vec2(0, 0)},
+      {"FadeOut", [](float d) { return FadeOut::create(d); }, Vec2(0, 0)},
+      {"DelayTime", [](float d) { return DelayTime::create(d); }, Vec2(0, 0)},
+      {"Sequence", [](float d) { return Sequence::create(DelayTime::create(d * 0.5f), MoveBy::create(d * 0.5f, Vec2(1, 1))); },
+       Vec2(1, 1)},
+      {"Spawn", [](float d) { return Spawn::create(MoveTo::create(d, Vec2(3, 3)), FadeOut::create(d * 0.5f)); }, Vec2(3, 3)},
+      {"Repeat", [](float d) { return Repeat::create(MoveBy::create(d / 2, Vec2(1, 0)), 2); }, Vec2(2, 0)},
+      {"EaseIn", [](float d) { return EaseIn::create(MoveBy::create(d, Vec2(5, 0)), 3); }, Vec2(5, 0)},
   };
   return k;
 }
 
+struct Row {
+  float seconds;
+  int framesAt1;
+};
+const Row kRows[] = {{0.1f, 6}, {0.5f, 30}, {1.0f, 60}, {3.5f, 210}};
+struct Scale {
+  float timeScale;
+  double frameFactor;
+};
+const Scale kScales[] = {{1.0f, 1.0}, {0.5f, 2.0}, {2.0f, 0.5}};
+
 TEST_F(ActionTest, CompletionFrameTable) {
-  struct Row {
-    float seconds;
-    int framesAt1;
-  };
-  const Row rows[] = {{0.1f, 6}, {0.5f, 30}, {1.0f, 60}, {3.5f, 210}};
-  struct Scale {
-    float timeScale;
-    double frameFactor;
-  };
-  const Scale scales[] = {{1.0f, 1.0}, {0.5f, 2.0}, {2.0f, 0.5}};
-  for (const Scale& s : scales) {
+  for (const Scale& s : kScales) {
     director()->getScheduler()->setTimeScale(s.timeScale);
-    for (const Row& r : rows) {
+    for (const Row& r : kRows) {
       const int expected = static_cast<int>(r.framesAt1 * s.frameFactor);
       for (const Kind& k : kinds()) {
         Probe* node = addProbe();
         node->runAction(k.make(r.seconds));
         EXPECT_EQ(framesUntilIdle(node), expected)
             << k.name << " of " << r.seconds << " s at time scale " << s.timeScale;
+        EXPECT_EQ(node->getPosition(), k.end) << k.name << " of " << r.seconds << " s at time scale " << s.timeScale;
         node->removeFromParent();
       }
     }
   }
 }
 
+// A timer of the same length as an action fires on the frame the action completes.
 TEST_F(ActionTest, CallbacksAtTheEndOfADelayFireOnTheCompletionFrame) {
-  for (auto [seconds, frame] : {std::pair{0.1f, 6}, {0.5f, 30}, {1.0f, 60}, {3.5f, 210}}) {
-    Probe* p = addProbe();
-    int firedOn = 0;
-    int frameNo = 0;
-    p->onCall = [&] { firedOn = frameNo; };
-    p->runAction(Sequence::create(DelayTime::create(seconds), callOf(p)));
-    while (frameNo < 400 && p->calls == 0) {
-      ++frameNo;
-      director()->stepFrame(kFrame);
+  for (const Scale& s : kScales) {
+    director()->getScheduler()->setTimeScale(s.timeScale);
+    for (const Row& r : kRows) {
+      Probe* p = addProbe();
+      int firedOn = 0;
+      int frameNo = 0;
+      p->onCall = [&] { firedOn = frameNo; };
+      p->runAction(Sequence::create(DelayTime::create(r.seconds), callOf(p)));
+      while (frameNo < 1000 && p->calls == 0) {
+        ++frameNo;
+        director()->stepFrame(kFrame);
+      }
+      EXPECT_EQ(firedOn, static_cast<int>(r.framesAt1 * s.frameFactor))
+          << r.seconds << " s at time scale " << s.timeScale;
+      p->removeFromParent();
     }
-    EXPECT_EQ(firedOn, frame) << seconds << " s";
   }
 }
 
@@ -92,6 +103,48 @@ TEST_F(ActionTest, CompositesEndExactlyOnTheirEndValues) {
   EXPECT_EQ(p->getScaleX(), 1.7f);
   EXPECT_EQ(p->getScaleY(), 0.3f);
   EXPECT_EQ(p->getOpacity(), 7);
+
+  // A spawn nested in a sequence: 0.3 + 0.1 + 0.45 s = 51 frames; the spawn's length is its
+  // longest part.
+  Probe* n = addProbe();
+  n->setPosition(1, 2);
+  n->runAction(Sequence::create(
+      MoveBy::create(0.3f, {10.1f, -3.3f}), ScaleTo::create(0.1f, 1.05f),
+      Spawn::create(RotateBy::create(0.45f, 33.3f), FadeTo::create(0.2f, 77), MoveBy::create(0.45f, {-0.7f, 0.9f}))));
+  EXPECT_EQ(framesUntilIdle(n, 500), 51);
+  EXPECT_FLOAT_EQ(n->getPosition().x, 1 + 10.1f - 0.7f);
+  EXPECT_FLOAT_EQ(n->getPosition().y, 2 - 3.3f + 0.9f);
+  EXPECT_FLOAT_EQ(n->getScaleX(), 1.05f);
+  EXPECT_FLOAT_EQ(n->getRotation(), 33.3f);
+  EXPECT_EQ(n->getOpacity(), 77);
+  // Repeat: n × 0.1 s, ending on the last repetition's end value.
+  n->setPosition(0, 0);
+  n->runAction(Repeat::create(MoveBy::create(0.1f, {1.5f, 0}), 4));
+  EXPECT_EQ(framesUntilIdle(n, 500), 24);
+  EXPECT_FLOAT_EQ(n->getPosition().x, 6);
+}
+
+// Actions of a node that is not running yet wait for it to enter; pausing holds them in place.
+TEST_F(ActionTest, ActionsWaitForOnEnterAndStopOnPause) {
+  RefPtr<Node> n(Node::create());
+  n->runAction(MoveTo::create(0.5f, {30, 0}));
+  frames(10);
+  EXPECT_EQ(n->getPosition(), Vec2(0, 0));
+  scene->addChild(n.get());
+  frames(10);
+  n->pauseSchedulerAndActions();
+  const Vec2 held = n->getPosition();
+  frames(50);
+  EXPECT_EQ(n->getPosition(), held);
+  // A child added to the paused node still runs (pausing is per node).
+  Node* child = Node::create();
+  n->addChild(child);
+  child->runAction(MoveTo::create(0.1f, {5, 5}));
+  frames(6);
+  EXPECT_EQ(child->getPosition(), Vec2(5, 5));
+  n->resumeSchedulerAndActions();
+  EXPECT_EQ(framesUntilIdle(n.get(), 100), 20);
+  EXPECT_EQ(n->getPosition(), Vec2(30, 0));
 }
 
 TEST_F(ActionTest, IntermediateValuesFollowElapsedTime) {

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "Actions/Animate.h"
 #include "Actions/CompositeActions.h"
 #include "Actions/InstantActions.h"
 #include "Actions/MoveActions.h"
 #include "Animation/AnimatePacker.h"
 #include "Assets/SAXParser.h"
+#include "Sprites/Animate.h"
 #include "Sprites/AnimationCache.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrame.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Animation/ColorSprite.h"
-#include "Render/GLProgram.h"
-#include "Render/ShaderCache.h"
+#include "Sprites/GLProgram.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <functional>
 
-#include "Actions/Action.h"
+#include "Core/Action.h"
 #include "Core/Layer.h"
 #include "CoreTestSupport.h"
 #include "Input/KeypadDispatcher.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "Actions/Action.h"
 #include "Actions/CompositeActions.h"
+#include "Core/Action.h"
 #include "Core/ActionManager.h"
 #include "Core/Layer.h"
 #include "Core/NotificationCenter.h"

@@ -2,6 +2,7 @@
 
 #include "Assets/FileUtils.h"
 #include "Assets/UserDefault.h"
+#include "Common/Fonts.h"
 #include "Data/TextData.h"
 #include "Data/TextFile.h"
 #include "DataTestUtil.h"

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "Actions/Animate.h"
 #include "Animation/AnimatePacker.h"
 #include "FuzzSupport.h"
+#include "Sprites/Animate.h"
 #include "Sprites/AnimationCache.h"
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Assets/Image.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
 #include "FuzzSupport.h"
-#include "Platform/GLView.h"
-#include "Sprites/Image.h"
 #include "Sprites/TextureCache.h"
 #include "Tmx/TMXTiledMap.h"
 #include "Tmx/TmxParser.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "Assets/Image.h"
 #include "HostTestSupport.h"
-#include "Sprites/Image.h"
 
 namespace {
 

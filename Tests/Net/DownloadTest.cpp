@@ -14,6 +14,7 @@
 #include "Net/DownloadPerform.h"
 #include "Net/MoxDownload.h"
 #include "NetFixture.h"
+#include "SceneFixture.h"
 #include "ScriptedServer.h"
 
 namespace fs = std::filesystem;
@@ -490,7 +491,7 @@ TEST_F(DownloadTest, EventsArriveThroughTheDirectorsFrames) {
   const int alone = MoxDownload::addTask2Mem(nginx.url("/files/missing.bin"), &notice, MoxThreadAlone);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!(notice.ended(multi) && notice.ended(alone)) && std::chrono::steady_clock::now() < deadline) {
-    director->stepFrame(1.0f / 60);
+    director->stepFrame(kv::test::kFrame);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_EQ(notice.final(multi).kind, NoticeEvent::Finish);
@@ -504,5 +505,5 @@ TEST_F(DownloadTest, EventsArriveThroughTheDirectorsFrames) {
   director->reset();
   ASSERT_TRUE(MoxDownload::initNet());
   EXPECT_TRUE(scheduler->hasUpdate(DownloadPerform::getInstance()));
-  director->stepFrame(1.0f / 60);
+  director->stepFrame(kv::test::kFrame);
 }

@@ -18,11 +18,12 @@
 #include "Net/UIUpdateNoticeLayer.h"
 #include "Net/UpdateServer.h"
 #include "NetFixture.h"
+#include "SceneFixture.h"
 #include "ScriptedServer.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using kv::test::kFrame;
 
 class OwnerScene : public kv::Scene {
  public:

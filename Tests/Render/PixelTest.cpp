@@ -6,14 +6,14 @@
 #include <limits>
 
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/LayerColor.h"
 #include "Core/NotificationCenter.h"
-#include "Platform/GLView.h"
-#include "Render/GLProgram.h"
 #include "Render/Screenshot.h"
-#include "Render/ShaderCache.h"
 #include "RenderTestSupport.h"
+#include "Sprites/GLProgram.h"
 #include "Sprites/RenderTexture.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Sprites/SpriteFrameCache.h"
@@ -287,7 +287,7 @@ TEST_F(PixelTest, EverythingRebuildsAfterAContextLoss) {
                                                      kv::kEventComeToForeground, nullptr);
   gl()->onContextLost();
   std::string error;
-  ASSERT_TRUE(m_context->recreateContext(&error)) << error;
+  ASSERT_TRUE(m_gl->context().recreateContext(&error)) << error;
   ASSERT_TRUE(gl()->recoverFromContextLoss());
   kv::NotificationCenter::getInstance()->removeAllObservers(observer.get());
   EXPECT_EQ(observer->calls, 1);

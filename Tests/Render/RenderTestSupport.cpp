@@ -5,44 +5,27 @@
 #include <filesystem>
 
 #include "Core/Director.h"
-#include "Platform/GLView.h"
 #include "ReferenceImage.h"
-#include "Render/Screenshot.h"
 
 namespace kvtest {
 
 void GLTest::SetUp() {
   SpritesTest::SetUp();
-  // No X server: SDL's offscreen driver gives an EGL context on Mesa. Under xvfb-run the default
-  // (X11) driver is used.
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  std::string error;
-  kv::SdlGLContext::Options options;
-  options.width = kScreenW;
-  options.height = kScreenH;
-  m_context = kv::SdlGLContext::create(options, &error);
-  if (!m_context) GTEST_SKIP() << "no OpenGL ES 2.0 context here: " << error;
-  auto renderer = kv::GLES2Renderer::create(&error);
-  if (!renderer) GTEST_SKIP() << "the GLES2 renderer cannot start: " << error;
-  m_renderer = renderer.get();
-  director()->setRenderer(std::move(renderer));
-  director()->setOpenGLView(kv::HeadlessView::create(kScreenW, kScreenH));
+  std::string whyNot;
+  m_gl = kv::test::GLContext::create(kScreenW, kScreenH, &whyNot);
+  if (!m_gl) GTEST_SKIP() << whyNot;
 }
 
 void GLTest::TearDown() {
   // Textures and programs go while their renderer and context are alive, then the renderer, then
   // the context.
   SpritesTest::TearDown();
-  m_renderer = nullptr;
-  m_context.reset();
+  m_gl.reset();
 }
 
 kv::RefPtr<kv::Image> GLTest::frame() {
   step();
-  kv::Image* raw = kv::captureScreen(*director()->getRenderer());
-  kv::RefPtr<kv::Image> image(raw);
-  if (raw) raw->release();
-  return image;
+  return m_gl->screenshot();
 }
 
 kv::Color4B GLTest::pixelAt(const kv::Image& image, int x, int y) {

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "../Sprites/SpritesTestSupport.h"
+#include "Assets/Image.h"
 #include "Base/Ref.h"
+#include "GLContext.h"
+#include "Platform/GLES2Renderer.h"
 #include "Platform/SdlGLContext.h"
-#include "Render/GLES2Renderer.h"
-#include "Sprites/Image.h"
 
 namespace kvtest {
 
@@ -48,7 +49,7 @@ class GLTest : public SpritesTest {
   void SetUp() override;
   void TearDown() override;
 
-  kv::GLES2Renderer* gl() const { return m_renderer; }
+  kv::GLES2Renderer* gl() const { return m_gl->renderer(); }
   // Steps one frame (which draws) and reads the screen back; the caller owns the image.
   kv::RefPtr<kv::Image> frame();
   // RGBA at (x, y), y = 0 the top row of the screen.
@@ -58,8 +59,7 @@ class GLTest : public SpritesTest {
   // Writes every SceneArt file into the resource folder.
   void writeSceneArt(const SceneArt& art) const;
 
-  std::unique_ptr<kv::SdlGLContext> m_context;
-  kv::GLES2Renderer* m_renderer = nullptr;  // owned by the director
+  std::unique_ptr<kv::test::GLContext> m_gl;
 };
 
 // A node that clips its subtree to a rectangle in world points (nests with outer clips).

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Assets/FileUtils.h"
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "Render/GLProgram.h"
-#include "Render/ShaderCache.h"
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
+#include "Sprites/GLProgram.h"
 #include "Sprites/RenderTexture.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"

@@ -5,10 +5,9 @@
 #include <fstream>
 
 #include "Assets/FileUtils.h"
-#include "Platform/GLView.h"
-#include "Render/ShaderCache.h"
+#include "Assets/Image.h"
 #include "Sprites/AnimationCache.h"
-#include "Sprites/Image.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
 
@@ -34,12 +33,11 @@ void SpritesTest::SetUp() {
   files->setWritablePath(m_writable);
   files->getWritablePath();  // creates it
   clearCaches();
-  director()->reset();
-  director()->setOpenGLView(kv::HeadlessView::create(480, 320));
+  kv::test::resetDirector(480, 320);
 }
 
 void SpritesTest::TearDown() {
-  director()->reset();
+  kv::test::resetDirector();
   clearCaches();
   kv::AutoreleasePool::getInstance().drain();
   std::error_code ignored;
@@ -72,17 +70,6 @@ std::string SpritesTest::writeResource(const std::string& name, const std::strin
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
-}
-
-kv::Scene* SpritesTest::runScene() {
-  kv::Scene* scene = kv::Scene::create();
-  director()->runWithScene(scene);
-  step();
-  return scene;
-}
-
-void SpritesTest::step(int frames) {
-  for (int i = 0; i < frames; ++i) director()->stepFrame(kFrame);
 }
 
 }  // namespace kvtest

@@ -15,10 +15,11 @@
 #include "Core/Scene.h"
 #include "LogCapture.h"
 #include "Render/NullRenderer.h"
+#include "SceneFixture.h"
 
 namespace kvtest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using kv::test::kFrame;
 
 // Every log line while alive (the one capture every suite shares).
 using kv::test::LogCapture;
@@ -38,9 +39,9 @@ class SpritesTest : public ::testing::Test {
 
   static kv::Director* director() { return kv::Director::getInstance(); }
   // Valid while the null renderer is the director's.
-  static kv::NullRenderer* nullRenderer() { return static_cast<kv::NullRenderer*>(director()->getRenderer()); }
-  kv::Scene* runScene();
-  static void step(int frames = 1);
+  static kv::NullRenderer* nullRenderer() { return kv::test::nullRenderer(); }
+  static kv::Scene* runScene() { return kv::test::runScene(); }
+  static void step(int frames = 1) { kv::test::stepFrames(frames); }
   // Drops every cached texture, frame, animation and program.
   static void clearCaches();
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 
 namespace kv::test {
 

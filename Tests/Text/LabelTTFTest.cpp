@@ -9,6 +9,7 @@
 #include "Sprites/Texture2D.h"
 #include "Text/LabelTTF.h"
 #include "Text/TextLayout.h"
+#include "SceneFixture.h"
 #include "Text/TextRaster.h"
 #include "TextTestSupport.h"
 
@@ -132,7 +133,7 @@ TEST_F(LabelTTFTest, DrawsOneTexturedQuadOfItsSizeHeadless) {
   label->setPosition(100, 100);
   scene->addChild(label);
   kv::Director::getInstance()->runWithScene(scene);
-  kv::Director::getInstance()->stepFrame(1.0f / 60);
+  kv::Director::getInstance()->stepFrame(kv::test::kFrame);
   ASSERT_EQ(renderer()->draws().size(), 1u);
   const auto& draw = renderer()->draws()[0];
   ASSERT_NE(label->getTexture(), nullptr);
@@ -147,7 +148,7 @@ TEST_F(LabelTTFTest, DrawsOneTexturedQuadOfItsSizeHeadless) {
   // Colour tints the same texture.
   const kv::TextureId texture = draw.texture;
   label->setColor(kv::Color3B::red());
-  kv::Director::getInstance()->stepFrame(1.0f / 60);
+  kv::Director::getInstance()->stepFrame(kv::test::kFrame);
   ASSERT_EQ(renderer()->draws().size(), 1u);
   EXPECT_EQ(renderer()->draws()[0].texture, texture);
   EXPECT_EQ(renderer()->draws()[0].quads[0].tl.color, kv::Color4B(255, 0, 0, 255));
@@ -171,12 +172,12 @@ TEST_F(LabelTTFTest, ShadowIsABlackCopyBehindAtItsOffsetAndFollowsTheLabelsOpaci
   kv::Scene* scene = kv::Scene::create();
   scene->addChild(label);
   kv::Director::getInstance()->runWithScene(scene);
-  kv::Director::getInstance()->stepFrame(1.0f / 60);
+  kv::Director::getInstance()->stepFrame(kv::test::kFrame);
   EXPECT_EQ(shadow->getOpacity(), 200);
   ASSERT_EQ(renderer()->draws().size(), 1u) << "shadow and text share a texture, so one batch";
   EXPECT_EQ(renderer()->draws()[0].quads.size(), 2u);
   label->setOpacity(128);
-  kv::Director::getInstance()->stepFrame(1.0f / 60);
+  kv::Director::getInstance()->stepFrame(kv::test::kFrame);
   EXPECT_EQ(shadow->getOpacity(), 200 * 128 / 255);
 
   // Blur softens into a texture grown by the radius on every side.

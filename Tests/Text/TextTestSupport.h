@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "AssetsTestSupport.h"
 #include "Assets/FileUtils.h"
+#include "Assets/Image.h"
+#include "AssetsTestSupport.h"
 #include "Core/Director.h"
-#include "Platform/GLView.h"
+#include "Core/GLView.h"
 #include "Render/NullRenderer.h"
-#include "Sprites/Image.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
 #include "Text/BMFontCache.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up of the widget suites: a fresh director with a headless 1024 × 768 view and a
+// Shared set-up of the widget suites: the shared headless scene fixture (1024 × 768) with a
 // running scene, touch injection stepped through real frames, small generated textures and a
 // log capture.
 
@@ -9,35 +9,31 @@
 #include <vector>
 
 #include "Base/Log.h"
-#include "LogCapture.h"
 #include "Base/Ref.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
 #include "Input/TouchDispatcher.h"
-#include "Platform/GLView.h"
+#include "LogCapture.h"
 #include "Render/NullRenderer.h"
+#include "SceneFixture.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
 
 namespace kvtest {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
+using kv::test::kFrame;
 using kv::test::LogCapture;
 
-class UITest : public ::testing::Test {
+class UITest : public kv::test::SceneTest {
  protected:
   void SetUp() override {
     clearCaches();
-    director()->reset();
-    director()->setOpenGLView(kv::HeadlessView::create(1024, 768));
-    scene = kv::Scene::create();
-    director()->runWithScene(scene);
-    step();
+    SceneTest::SetUp();
+    scene = runScene();
   }
   void TearDown() override {
-    director()->reset();
+    SceneTest::TearDown();
     clearCaches();
   }
   static void clearCaches() {
@@ -45,11 +41,6 @@ class UITest : public ::testing::Test {
     kv::TextureCache::getInstance()->removeAllTextures();
   }
 
-  static kv::Director* director() { return kv::Director::getInstance(); }
-  static kv::NullRenderer* renderer() { return static_cast<kv::NullRenderer*>(director()->getRenderer()); }
-  static void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) director()->stepFrame(kFrame);
-  }
   // Each touch event is delivered in a frame of its own, as a finger would.
   static void touch(kv::TouchPhase phase, kv::Vec2 p, int id = 1) {
     director()->getTouchDispatcher()->queueTouchEvent(phase, id, p);

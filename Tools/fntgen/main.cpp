@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Assets/FileUtils.h"
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 
 namespace {
 

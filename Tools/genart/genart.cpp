@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Image.h"
 #include "Canvas.h"
-#include "Sprites/Image.h"
 
 namespace {
 

@@ -28,12 +28,13 @@
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"
+#include "Common/Notifications.h"
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/NotificationCenter.h"
 #include "Input/KeypadDispatcher.h"
-#include "Platform/GLView.h"
-#include "Render/GLES2Renderer.h"
-#include "Render/ShaderCache.h"
+#include "Platform/GLES2Renderer.h"
+#include "Sprites/ShaderCache.h"
 #include "Sprites/TextureCache.h"
 
 namespace {
@@ -90,7 +91,7 @@ void contextRecreated() {
     kv::TextureCache::getInstance()->reloadAllTextures();
   }
   kv::ShaderCache::getInstance()->reloadDefaultShaders();
-  kv::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+  kv::NotificationCenter::getInstance()->postNotification(kNotificationComeToForeground);
 }
 
 }  // namespace
