@@ -37,9 +37,17 @@ KV_LOG_FUNCTION(logWarning, LogLevel::Warning)
 KV_LOG_FUNCTION(logError, LogLevel::Error)
 KV_LOG_FUNCTION(logAssert, LogLevel::Assert)
 
-void setLogSink(LogSink sink) {
+LogSink setLogSink(LogSink sink) {
   std::lock_guard<std::mutex> lock(g_sinkMutex);
+  LogSink previous = std::move(g_sink);
   g_sink = std::move(sink);
+  return previous;
+}
+
+void trapInvariant(const char* file, int line, const char* condition) {
+  logAssert("invariant broken at %s:%d: %s", file, line, condition);
+  std::fflush(stderr);
+  __builtin_trap();
 }
 
 }  // namespace kv
