@@ -9,7 +9,6 @@
 // created with create() are freed before the program exits and leak checkers see only real leaks.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "Base/Log.h"
@@ -23,8 +22,7 @@ class DrainPoolAtExit : public ::testing::Environment {
 };
 
 void failOnUnexpectedRefusal(kv::LogLevel level, const std::string& line) {
-  static const char* const kPrefix[] = {"", "", "warning: ", "error: ", "assert: "};
-  std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], line.c_str());
+  kv::writeLogLine(level, line);
   if (level != kv::LogLevel::Error && level != kv::LogLevel::Assert) return;
   // Outside a test (environment set-up, static destruction) there is nothing to fail.
   if (::testing::UnitTest::GetInstance()->current_test_info() == nullptr) return;

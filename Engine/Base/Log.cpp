@@ -10,6 +10,11 @@ namespace {
 std::mutex g_sinkMutex;
 LogSink g_sink;
 
+void writeLine(LogLevel level, const char* line) {
+  static const char* const kPrefix[] = {"", "", "warning: ", "error: ", "assert: "};
+  std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], line);
+}
+
 void emit(LogLevel level, const char* format, va_list args) {
   char buffer[2048];
   vsnprintf(buffer, sizeof buffer, format, args);
@@ -18,8 +23,7 @@ void emit(LogLevel level, const char* format, va_list args) {
     g_sink(level, buffer);
     return;
   }
-  static const char* const kPrefix[] = {"", "", "warning: ", "error: ", "assert: "};
-  std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], buffer);
+  writeLine(level, buffer);
 }
 
 }  // namespace
@@ -44,8 +48,13 @@ LogSink setLogSink(LogSink sink) {
   return previous;
 }
 
+void writeLogLine(LogLevel level, const std::string& line) { writeLine(level, line.c_str()); }
+
 void trapInvariant(const char* file, int line, const char* condition) {
-  logAssert("invariant broken at %s:%d: %s", file, line, condition);
+  // Straight to standard error, past any sink: nobody reads a capture of a program that stops.
+  char buffer[2048];
+  std::snprintf(buffer, sizeof buffer, "invariant broken at %s:%d: %s", file, line, condition);
+  writeLine(LogLevel::Assert, buffer);
   std::fflush(stderr);
   __builtin_trap();
 }

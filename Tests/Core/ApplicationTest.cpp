@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "LogCapture.h"
 #include "Platform/Application.h"
 
 namespace {
@@ -49,12 +50,15 @@ TEST_F(CoreTest, RunEndsOnDirectorEndAndFailsWhenLaunchFails) {
   director()->reset();
   director()->setOpenGLView(kv::HeadlessView::create(480, 320));
   app.launchResult = false;
+  kv::test::LogCapture refusals;
   EXPECT_EQ(app.run(), 1);
   EXPECT_EQ(director()->getTotalFrames(), 0u);
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Error, "launching failed"));
 
   director()->reset();  // no view at all
   app.launchResult = true;
   EXPECT_EQ(app.run(), 1);
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Error, "no view was given"));
 }
 
 TEST_F(CoreTest, BackgroundAndForegroundRunOncePerChange) {
