@@ -10,6 +10,11 @@ namespace {
 std::mutex g_sinkMutex;
 LogSink g_sink;
 
+void writeLine(LogLevel level, const char* line) {
+  static const char* const kPrefix[] = {"", "", "warning: ", "error: ", "assert: "};
+  std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], line);
+}
+
 void emit(LogLevel level, const char* format, va_list args) {
   char buffer[2048];
   vsnprintf(buffer, sizeof buffer, format, args);
@@ -18,8 +23,7 @@ void emit(LogLevel level, const char* format, va_list args) {
     g_sink(level, buffer);
     return;
   }
-  static const char* const kPrefix[] = {"", "", "warning: ", "error: ", "assert: "};
-  std::fprintf(stderr, "%s%s\n", kPrefix[static_cast<int>(level)], buffer);
+  writeLine(level, buffer);
 }
 
 }  // namespace
@@ -37,9 +41,22 @@ KV_LOG_FUNCTION(logWarning, LogLevel::Warning)
 KV_LOG_FUNCTION(logError, LogLevel::Error)
 KV_LOG_FUNCTION(logAssert, LogLevel::Assert)
 
-void setLogSink(LogSink sink) {
+LogSink setLogSink(LogSink sink) {
   std::lock_guard<std::mutex> lock(g_sinkMutex);
+  LogSink previous = std::move(g_sink);
   g_sink = std::move(sink);
+  return previous;
+}
+
+void writeLogLine(LogLevel level, const std::string& line) { writeLine(level, line.c_str()); }
+
+void trapInvariant(const char* file, int line, const char* condition) {
+  // Straight to standard error, past any sink: nobody reads a capture of a program that stops.
+  char buffer[2048];
+  std::snprintf(buffer, sizeof buffer, "invariant broken at %s:%d: %s", file, line, condition);
+  writeLine(LogLevel::Assert, buffer);
+  std::fflush(stderr);
+  __builtin_trap();
 }
 
 }  // namespace kv

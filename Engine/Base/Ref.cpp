@@ -8,10 +8,10 @@
 namespace kv {
 
 void Ref::release() {
-  if (m_referenceCount == 0) {
-    logAssert("release of an object with no references");
-    return;
-  }
+  // A live object holds at least one reference: the count only reaches 0 on the way to delete.
+  // Seeing 0 here means a release of an object already destroyed, or being destroyed.
+  KV_ASSERT(m_referenceCount > 0);
+  if (m_referenceCount == 0) return;
   if (--m_referenceCount == 0) delete this;
 }
 

@@ -49,7 +49,9 @@ void Scheduler::killTimer(Timer* timer) {
   if (!timer->alive) return;
   timer->alive = false;
   auto& list = timer->state->timers;
-  list.erase(std::find(list.begin(), list.end(), timer));
+  const auto it = std::find(list.begin(), list.end(), timer);
+  KV_ASSERT(it != list.end());  // a live timer is in its target's list
+  if (it != list.end()) list.erase(it);
   timer->state->target->autorelease();
   m_needsCompact = true;
 }
@@ -251,7 +253,8 @@ void Scheduler::compact() {
   if (!m_needsCompact || m_updating) return;
   m_needsCompact = false;
   auto release = [this](TargetState* state) {
-    if (--state->entries == 0) m_targets.erase(state->target);
+    KV_ASSERT(state->entries > 0);  // one for each timer and update entry not yet freed
+    if (state->entries > 0 && --state->entries == 0) m_targets.erase(state->target);
   };
   std::erase_if(m_timers, [&](Timer* t) {
     if (t->alive) return false;

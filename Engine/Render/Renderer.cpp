@@ -1,6 +1,7 @@
 #include "Render/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -45,6 +46,8 @@ Rect intersection(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+std::atomic<uint64_t> g_nextSerial{1};
+
 V3F_C4B_T2F transformed(const V3F_C4B_T2F& v, const AffineTransform& t) {
   V3F_C4B_T2F out = v;
   const Vec2 p = t.apply({v.x, v.y});
@@ -54,7 +57,7 @@ V3F_C4B_T2F transformed(const V3F_C4B_T2F& v, const AffineTransform& t) {
 }
 }  // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer() : m_serial(g_nextSerial++) {
   m_modelView.reserve(32);
   m_modelView.push_back(AffineTransform::identity());
   m_scissor.reserve(8);

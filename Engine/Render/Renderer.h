@@ -134,6 +134,11 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // A number no other renderer of this process has had. Resource ids belong to the renderer that
+  // made them; holders keep this number to know whether the director's renderer is still that
+  // one (an address does not tell: a new renderer may be built where a destroyed one was).
+  uint64_t serial() const { return m_serial; }
+
   // --- Frame ---
   // Resets the transform, scissor and draw counter; clears to the clear colour.
   void beginFrame(const Viewport& viewport);
@@ -213,6 +218,7 @@ class Renderer {
 
   bool canJoinBatch(const DrawQuads& command) const;
 
+  const uint64_t m_serial;
   Viewport m_viewport;
   Color4F m_clearColor{0, 0, 0, 1};
   std::vector<AffineTransform> m_modelView;

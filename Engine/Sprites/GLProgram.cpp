@@ -73,16 +73,19 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
 
 GLProgram* GLProgram::createStandard(StandardProgram which) {
   GLProgram* program = createAutoreleased<GLProgram>();
-  program->m_renderer = Director::getInstance()->getRenderer();
+  program->m_rendererSerial = Director::getInstance()->getRenderer()->serial();
   program->m_id = programId(which);
   program->m_standard = true;
   return program;
 }
 
+Renderer* GLProgram::owner() const {
+  Renderer* current = Director::getInstance()->getRenderer();
+  return m_id != 0 && current->serial() == m_rendererSerial ? current : nullptr;
+}
+
 GLProgram::~GLProgram() {
-  if (m_id != 0 && !m_standard && m_renderer == Director::getInstance()->getRenderer()) {
-    m_renderer->deleteProgram(m_id);
-  }
+  if (Renderer* renderer = owner(); renderer && !m_standard) renderer->deleteProgram(m_id);
 }
 
 bool GLProgram::initWithVertexShaderByteArray(const char* vertexSource, const char* fragmentSource) {
@@ -111,16 +114,17 @@ bool GLProgram::link() {
   Renderer* renderer = Director::getInstance()->getRenderer();
   const ProgramId id = renderer->createProgram(m_vertexSource, m_fragmentSource);
   if (id == 0) return false;  // logged by the renderer
-  if (m_id != 0 && m_renderer == renderer) m_renderer->deleteProgram(m_id);
-  m_renderer = renderer;
+  if (owner() == renderer) renderer->deleteProgram(m_id);
+  m_rendererSerial = renderer->serial();
   m_id = id;
   m_uniformCount = 0;
   return true;
 }
 
 int GLProgram::getUniformLocationForName(const char* name) const {
-  if (!name || m_id == 0 || m_renderer != Director::getInstance()->getRenderer()) return -1;
-  return m_renderer->getUniformLocation(m_id, name);
+  Renderer* renderer = owner();
+  if (!name || !renderer) return -1;
+  return renderer->getUniformLocation(m_id, name);
 }
 
 void GLProgram::setUniform(int location, uint8_t count, const float* values) {

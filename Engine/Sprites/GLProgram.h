@@ -64,8 +64,10 @@ class GLProgram : public Ref {
 
  private:
   void setUniform(int location, uint8_t count, const float* values);
+  // The director's renderer when it is the one the program id belongs to, else nullptr.
+  Renderer* owner() const;
 
-  Renderer* m_renderer = nullptr;
+  uint64_t m_rendererSerial = 0;  // Renderer::serial() of the renderer the id belongs to
   ProgramId m_id = 0;
   bool m_standard = false;
   std::string m_vertexSource;

@@ -50,19 +50,24 @@ Texture2D* Texture2D::createWithImage(const Image& image) {
 
 Texture2D::~Texture2D() { releaseId(); }
 
+Renderer* Texture2D::owner() const {
+  Renderer* current = Director::getInstance()->getRenderer();
+  return m_id != 0 && current->serial() == m_rendererSerial ? current : nullptr;
+}
+
 void Texture2D::releaseId() {
   // Only the renderer that made the id can delete it; after the director's renderer was replaced
-  // the id means nothing to the new one.
-  if (m_id != 0 && m_renderer == Director::getInstance()->getRenderer()) {
+  // the id means nothing to the new one, or names another texture of its own.
+  if (Renderer* renderer = owner()) {
     if (m_target != 0) {
-      m_renderer->deleteRenderTarget(m_target);
+      renderer->deleteRenderTarget(m_target);
     } else {
-      m_renderer->deleteTexture(m_id);
+      renderer->deleteTexture(m_id);
     }
   }
   m_id = 0;
   m_target = 0;
-  m_renderer = nullptr;
+  m_rendererSerial = 0;
 }
 
 bool Texture2D::initWithImage(const Image& image) {
@@ -88,14 +93,14 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
     return false;
   }
   const std::vector<uint8_t> pixels = prepareForUpload(rgba, width, height);
-  if (m_id != 0 && m_renderer == renderer) {
+  if (owner() == renderer) {
     renderer->updateTexture(m_id, width, height, pixels.data());
   } else {
     releaseId();
     const TextureId id = renderer->createTexture(width, height, pixels.data());
     if (id == 0) return false;
     m_id = id;
-    m_renderer = renderer;
+    m_rendererSerial = renderer->serial();
     renderer->setTextureParams(m_id, {m_params.magFilter != TexParam::NEAREST,
                                       m_params.wrapS == TexParam::REPEAT || m_params.wrapT == TexParam::REPEAT});
   }
@@ -108,7 +113,7 @@ bool Texture2D::upload(const uint8_t* rgba, int width, int height) {
 bool Texture2D::initWithRenderTarget(RenderTargetId target, TextureId id, int width, int height) {
   if (target == 0 || id == 0 || width <= 0 || height <= 0) return false;
   releaseId();
-  m_renderer = Director::getInstance()->getRenderer();
+  m_rendererSerial = Director::getInstance()->getRenderer()->serial();
   m_id = id;
   m_target = target;
   m_width = width;
@@ -132,8 +137,8 @@ void Texture2D::setTexParameters(const TexParams& p) {
   const bool repeatT = p.wrapT != TexParam::CLAMP_TO_EDGE;
   if (repeatS != repeatT) logWarning("Texture2D: one wrap mode serves both axes; repeating both");
   m_params = p;
-  if (m_id != 0 && m_renderer == Director::getInstance()->getRenderer()) {
-    m_renderer->setTextureParams(m_id, {p.magFilter != TexParam::NEAREST, repeatS || repeatT});
+  if (Renderer* renderer = owner()) {
+    renderer->setTextureParams(m_id, {p.magFilter != TexParam::NEAREST, repeatS || repeatT});
   }
 }
 

@@ -91,8 +91,10 @@ class Texture2D : public Ref {
  private:
   bool upload(const uint8_t* rgba, int width, int height);
   void releaseId();
+  // The director's renderer when it is the one the id belongs to, else nullptr.
+  Renderer* owner() const;
 
-  Renderer* m_renderer = nullptr;  // the renderer the id belongs to
+  uint64_t m_rendererSerial = 0;  // Renderer::serial() of the renderer the id belongs to
   TextureId m_id = 0;
   RenderTargetId m_target = 0;
   bool m_premultiplied = true;

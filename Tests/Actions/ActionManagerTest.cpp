@@ -1,6 +1,7 @@
 // The action manager's bookkeeping: tags, counts, pausing, additions during a frame.
 #include "ActionTestSupport.h"
 #include "Core/ActionManager.h"
+#include "LogCapture.h"
 
 namespace kvtest {
 namespace {
@@ -88,9 +89,14 @@ TEST_F(ActionTest, ManagerRefusesBadAdditions) {
   Probe* q = addProbe();
   Action* move = MoveBy::create(0.5f, Vec2(30, 0));
   p->runAction(move);
-  manager->addAction(move, q, false);  // already running on p
-  manager->addAction(nullptr, q, false);
-  manager->addAction(MoveBy::create(1, Vec2()), nullptr, false);
+  {
+    kv::test::LogCapture refusals;
+    manager->addAction(move, q, false);  // already running on p
+    manager->addAction(nullptr, q, false);
+    manager->addAction(MoveBy::create(1, Vec2()), nullptr, false);
+    EXPECT_EQ(refusals.linesAt(LogLevel::Error).size(), 3u);
+    EXPECT_TRUE(refusals.containsAt(LogLevel::Error, "already running"));
+  }
   EXPECT_EQ(q->numberOfRunningActions(), 0u);
   EXPECT_EQ(p->numberOfRunningActions(), 1u);
   manager->removeAction(nullptr);

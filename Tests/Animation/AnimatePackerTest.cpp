@@ -69,14 +69,15 @@ TEST(AnimateSaxDelegator, DelaysMustBeFiniteAndNotNegative) {
   } cases[] = {{"0.25", 0.25f}, {" 0.1\n", 0.1f}, {"2", 2.0f}, {"0", 0.0f}, {"1e-2", 0.01f},
                {"-0.1", 0.0f}, {"nan", 0.0f}, {"inf", 0.0f}, {"1e400", 0.0f}, {"0.1s", 0.0f},
                {"fast", 0.0f}, {"", 0.0f}};
-  kv::setLogSink([](kv::LogLevel, const std::string&) {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
+    kvtest::LogCapture logs;
     auto r = read(std::string("<a><animation><delay>") + c.text + "</delay></animation></a>");
     ASSERT_EQ(r.animates.size(), 1u);
     EXPECT_FLOAT_EQ(r.animates[0].delay, c.delay);
+    const bool refused = c.delay == 0.0f && std::string(c.text) != "0" && *c.text != '\0';
+    EXPECT_EQ(logs.containsAt(kv::LogLevel::Warning, "is not a number"), refused);
   }
-  kv::setLogSink(nullptr);
 }
 
 // Text arriving in several runs (around a comment, or CDATA beside plain text) is one value.
@@ -91,10 +92,10 @@ TEST(AnimateSaxDelegator, SplitTextIsAppliedOnce) {
 }
 
 TEST(AnimateSaxDelegator, FieldsBeforeAnyAnimationAreIgnored) {
-  kv::setLogSink([](kv::LogLevel, const std::string&) {});
+  kvtest::LogCapture logs;
   auto r = read("<a><name>early</name><delay>1</delay><spriteFrame>x</spriteFrame><flipX>true</flipX>"
                 "<animation><spriteFrame>y</spriteFrame></animation><name>late</name></a>");
-  kv::setLogSink(nullptr);
+  EXPECT_EQ(logs.count("outside any <animation> ignored"), 4u);
   ASSERT_EQ(r.animates.size(), 1u);
   // After the first animation, fields still go to the most recent one.
   EXPECT_EQ(r.animates[0].name, "late");
@@ -169,9 +170,11 @@ TEST_F(AnimatePackerTest, ALaterEmptyRecordRemovesTheName) {
   AnimatePacker* packer = AnimatePacker::getInstance();
   ASSERT_TRUE(packer->loadAnimations(m_pack));
   writeResource("second.xml", "<a><animation><name>boom</name><spriteFrame>gone.png</spriteFrame></animation></a>");
-  kv::setLogSink([](kv::LogLevel, const std::string&) {});
-  ASSERT_TRUE(packer->loadAnimations("second.xml"));
-  kv::setLogSink(nullptr);
+  {
+    kvtest::LogCapture logs;
+    ASSERT_TRUE(packer->loadAnimations("second.xml"));
+    EXPECT_TRUE(logs.containsAt(kv::LogLevel::Warning, "has no frame \"gone.png\""));
+  }
   EXPECT_EQ(packer->getAnimation("boom"), nullptr);
   EXPECT_EQ(packer->getRecord("boom"), nullptr);
   EXPECT_NE(packer->getAnimation("flash"), nullptr);

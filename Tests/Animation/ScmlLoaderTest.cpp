@@ -7,6 +7,7 @@
 
 #include "Animation/ScmlAnimation.h"
 #include "Base/Log.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -196,16 +197,14 @@ TEST(ScmlLoader, BadFilesLoadNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string logged;
-    kv::setLogSink([&](kv::LogLevel, const std::string& line) { logged += line; });
+    kv::test::LogCapture logs;
     bool ok = true;
     auto file = load(c.xml, &ok);
-    kv::setLogSink(nullptr);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(file->getFolders().empty());
     EXPECT_TRUE(file->getEntities().empty());
     EXPECT_NE(file->getLoadError().find(c.error), std::string::npos) << file->getLoadError();
-    EXPECT_NE(logged.find("test.scml"), std::string::npos);
+    EXPECT_TRUE(logs.contains("test.scml"));
   }
 }
 
@@ -219,9 +218,9 @@ TEST(ScmlLoader, NumbersMayHaveBlanksSignsAndFractions) {
 }
 
 TEST(ScmlLoader, AMissingFileIsEmpty) {
-  kv::setLogSink([](kv::LogLevel, const std::string&) {});
+  kv::test::LogCapture logs;
   scml::ScmlAnimation* file = scml::ScmlAnimation::create("no/such/file.scml");
-  kv::setLogSink(nullptr);
+  EXPECT_TRUE(logs.contains("no/such/file.scml"));
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->getPath(), "no/such/file.scml");
   EXPECT_TRUE(file->getEntities().empty());

@@ -22,6 +22,7 @@
 #include "Common/Fonts.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
+#include "LogCapture.h"
 #include "Net/UIUpdateNoticeLayer.h"
 #include "Net/UpdateServer.h"
 #include "ShellTestSupport.h"
@@ -130,7 +131,9 @@ TEST_F(ShellTest, LaunchGoesOnWhenTheTextTableIsMissing) {
   const std::string root = writable() + "no_texts";
   std::filesystem::create_directories(root + "/iphone");
   kv::FileUtils::getInstance()->setResourceRoot(root);
+  kv::test::LogCapture refusals;  // of every file the empty tree lacks
   launch();
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Error, "the text table did not load"));
   EXPECT_EQ(kFontTTFName, "fonts/Impact.ttf");
   step();
   EXPECT_NE(running<LogoScene>(), nullptr);
@@ -315,10 +318,12 @@ TEST_F(ShellTest, DamagedDownloadedDataStopsLoadingAndIsRemoved) {
     kv::UserDefault::getInstance()->setStringForKey(kv::AssetsManager::kCurrentVersionKey, "7");
     kv::UserDefault::getInstance()->setStringForKey(kv::AssetsManager::kDownloadedVersionKey, "8");
 
+    kv::test::LogCapture refusal;
     launch();
     ASSERT_GT(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 0);
     LoadingScene* loading = running<LoadingScene>();
     step(120);
+    EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, c.file == std::string("config.bin") ? "config: " : "catalogue: "));
 
     EXPECT_EQ(running<LoadingScene>(), loading) << "the loading scene stays on screen";
     EXPECT_TRUE(loading->IsStopped());
@@ -357,6 +362,7 @@ TEST_F(ShellTest, DamagedArtAndOptionalDataNeverStopTheLaunch) {
       std::filesystem::remove_all(writable() + "update_dlc");
       writeFile(writable() + "update_dlc/" + file, *bytes);
       kv::clearRecordedMessageBoxes();
+      kv::test::LogCapture refusals;  // of the damaged file, and of what then lacks it
       launch();
       EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
       for (const kv::MessageBoxCall& box : kv::recordedMessageBoxes())
@@ -375,8 +381,10 @@ TEST_F(ShellTest, DamagedPackagedCatalogueStopsLoadingWithTheMessageOnce) {
                         std::filesystem::copy_options::recursive);
   writeFile(root + "/iphone/data/stage.bin", "truncated");
   kv::FileUtils::getInstance()->setResourceRoot(root);
+  kv::test::LogCapture refusals;  // of the catalogue, and of the art this tree leaves out
   launch();
   step(500);
+  EXPECT_EQ(refusals.count("catalogue: "), 1u);
   LoadingScene* loading = running<LoadingScene>();
   ASSERT_NE(loading, nullptr);
   EXPECT_TRUE(loading->IsStopped());

@@ -16,6 +16,7 @@
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 
 namespace {
@@ -44,18 +45,13 @@ class SoundFilesTest : public ::testing::Test {
     kv::UserDefault::getInstance()->setFloatForKey("music_vol", 1.0f);
     kv::UserDefault::getInstance()->setFloatForKey("sfx_vol", 1.0f);
   }
-  void TearDown() override { kv::setLogSink(nullptr); }
-
   static bool s_opened;
 };
 
 bool SoundFilesTest::s_opened = false;
 
 TEST_F(SoundFilesTest, EverySoundOfTheTableLoadsAndPlaysThroughTheArchive) {
-  std::vector<std::string> problems;
-  kv::setLogSink([&](kv::LogLevel level, const std::string& text) {
-    if (level >= kv::LogLevel::Warning) problems.push_back(text);
-  });
+  kv::test::LogCapture logs;
   SoundArchive* archive = SoundArchive::GetInstance();
   archive->Init();  // preloads every effect
   for (int number = 0; number < SoundArchive::kFirstEffect; ++number) {
@@ -68,6 +64,10 @@ TEST_F(SoundFilesTest, EverySoundOfTheTableLoadsAndPlaysThroughTheArchive) {
     SCOPED_TRACE(SoundArchive::kSoundFiles[number]);
     EXPECT_NE(archive->PlaySFX(number), 0u);
     archive->StopAllSFX();
+  }
+  std::vector<std::string> problems;
+  for (kv::LogLevel level : {kv::LogLevel::Warning, kv::LogLevel::Error, kv::LogLevel::Assert}) {
+    for (const std::string& line : logs.linesAt(level)) problems.push_back(line);
   }
   EXPECT_TRUE(problems.empty()) << problems.front();
 }

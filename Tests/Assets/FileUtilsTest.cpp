@@ -180,14 +180,15 @@ TEST_F(FileUtilsWrite, WriteFailingPartWayKeepsTheOldFile) {
     signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
-    setLogSink([](LogLevel, const std::string&) {});
+    LogCapture refusal;
     std::string big(100000, 'n');
-    _exit(files()->writeFileAtomically(path, big.data(), big.size()) ? 1 : 0);
+    const bool written = files()->writeFileAtomically(path, big.data(), big.size());
+    _exit(!written && refusal.containsAt(LogLevel::Error, "cannot write") ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure, and logged it";
   EXPECT_EQ(readFile(path), "old content");
   EXPECT_EQ(listFolder(m_dir.path()), (std::vector<std::string>{"root", "savedata.bin"}));
 }

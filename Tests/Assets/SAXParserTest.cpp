@@ -104,9 +104,11 @@ TEST(SAXParser, MalformedDocumentsFailBeforeAnyCallback) {
 TEST(SAXParser, RefusesWhatItCannotDo) {
   SAXParser parser;
   EXPECT_TRUE(parser.init("utf-8"));
+  LogCapture log;
   EXPECT_FALSE(parser.init("ISO-8859-1"));
   EXPECT_FALSE(parser.init(nullptr));
-  LogCapture log;
+  EXPECT_TRUE(log.containsAt(LogLevel::Error, "unsupported encoding ISO-8859-1"));
+  EXPECT_TRUE(log.containsAt(LogLevel::Error, "unsupported encoding (none)"));
   EXPECT_FALSE(parser.parse("<a/>", 4));  // no delegator
   EXPECT_TRUE(log.contains("delegator"));
 }

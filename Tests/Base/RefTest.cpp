@@ -7,6 +7,9 @@
 
 #include <functional>
 
+#include "Base/Log.h"
+#include "LogCapture.h"
+
 namespace {
 
 struct Tracked : kv::Ref {
@@ -91,6 +94,24 @@ TEST_F(RefTest, CreateHandsTheObjectToThePoolOrFreesItWhenInitFails) {
   EXPECT_EQ(alive, 1);
   kv::AutoreleasePool::getInstance().drain();
   EXPECT_EQ(alive, 0);
+}
+
+// The count only reaches 0 on the way to delete, so a release that finds 0 releases an object
+// that is gone or going: here, one that lets go of itself in its own destructor.
+TEST_F(RefTest, AReleaseOfAnObjectWithNoReferencesIsABrokenInvariant) {
+  auto releaseInItsDestructor = [] {
+    int count = 0;
+    auto* t = new Tracked(&count);
+    t->onDestroy = [t] { t->release(); };
+    t->release();
+  };
+  if (kv::kInvariantsTrap) {
+    EXPECT_DEATH(releaseInItsDestructor(), "invariant broken at .*Ref.cpp");
+  } else {
+    kv::test::LogCapture logs;
+    releaseInItsDestructor();  // deleted once, and the second release refused
+    EXPECT_TRUE(logs.containsAt(kv::LogLevel::Assert, "invariant broken at"));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Core/Action.h"
 #include "Core/Layer.h"
 #include "CoreTestSupport.h"
+#include "LogCapture.h"
 #include "Input/KeypadDispatcher.h"
 #include "Input/Touch.h"
 #include "Input/TouchDispatcher.h"
@@ -66,6 +67,7 @@ TEST_F(CoreTest, DesignResolutionNoBorderTable) {
 }
 
 TEST_F(CoreTest, BadSizesAreRefused) {
+  kv::test::LogCapture refusals;
   EXPECT_EQ(kv::HeadlessView::create(0, 100), nullptr);
   EXPECT_EQ(kv::HeadlessView::create(NAN, 100), nullptr);
   kv::GLView* view = director()->getOpenGLView();
@@ -78,6 +80,7 @@ TEST_F(CoreTest, BadSizesAreRefused) {
   director()->setAnimationInterval(-1);
   EXPECT_EQ(director()->getContentScaleFactor(), 1.0f);
   EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
+  EXPECT_EQ(refusals.lines().size(), 7u) << "each bad size is refused aloud";
   director()->setContentScaleFactor(1.5f);
   EXPECT_EQ(director()->getContentScaleFactor(), 1.5f);
   EXPECT_EQ(director()->getWinSizeInPixels(), kv::Size(1536, 1152));
@@ -157,7 +160,11 @@ TEST_F(CoreTest, PushAndPopKeepTheSceneBelow) {
   director()->popScene();
   step();
   EXPECT_TRUE(director()->hasEnded());  // popping the last scene ends the director
-  director()->replaceScene(nullptr);     // logged and ignored
+  {
+    kv::test::LogCapture refusals;
+    director()->replaceScene(nullptr);  // logged and ignored
+    EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Assert, "null scene ignored"));
+  }
   EXPECT_FALSE(director()->hasPendingSceneChange());
   director()->reset();
 }

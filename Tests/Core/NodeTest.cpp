@@ -3,6 +3,7 @@
 #include "Core/Layer.h"
 #include "Core/LayerColor.h"
 #include "CoreTestSupport.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -72,12 +73,15 @@ TEST_F(CoreTest, AddChildRejectsBadInput) {
   kv::Node* root = kv::Node::create();
   kv::Node* a = child(root, 0, 1);
   kv::Node* b = child(a, 0, 2);
+  kv::test::LogCapture refusals;
   root->addChild(nullptr);
   root->addChild(b);   // already has a parent
   b->addChild(root);   // would make a cycle
   a->addChild(a);
   root->removeChild(b);  // not a direct child
   root->reorderChild(b, 3);
+  EXPECT_EQ(refusals.linesAt(kv::LogLevel::Assert).size(), 6u);
+  EXPECT_TRUE(refusals.contains("ancestor"));
   EXPECT_EQ(root->getChildrenCount(), 1u);
   EXPECT_EQ(b->getParent(), a);
   EXPECT_EQ(root->getParent(), nullptr);

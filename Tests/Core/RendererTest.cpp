@@ -1,5 +1,6 @@
 #include "Core/LayerColor.h"
 #include "CoreTestSupport.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -74,7 +75,11 @@ TEST_F(RendererTest, QuadsAreCarriedThroughTheModelViewStack) {
   r.popModelView();
   draw(r, 1, unitQuad(2));
   r.popModelView();
-  r.popModelView();  // unbalanced: logged, the base stays
+  {
+    kv::test::LogCapture refusals;
+    r.popModelView();  // unbalanced: logged, the base stays
+    EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Assert, "popModelView without a matching push"));
+  }
   draw(r, 1, unitQuad(3));
   r.endFrame();
   ASSERT_EQ(r.draws().size(), 1u);
@@ -101,7 +106,11 @@ TEST_F(RendererTest, ScissorNestsByIntersectionAndRestores) {
   EXPECT_EQ(r.getScissorRect(), kv::Rect(10, 10, 100, 100));
   draw(r, 1, unitQuad(3));
   r.popScissor();
-  r.popScissor();  // unbalanced: logged
+  {
+    kv::test::LogCapture refusals;
+    r.popScissor();  // unbalanced: logged
+    EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Assert, "popScissor without a matching push"));
+  }
   EXPECT_FALSE(r.isScissorEnabled());
   // A flipped rectangle (negative scale) is normalised.
   r.pushScissor({100, 100, -40, -30});
@@ -116,6 +125,7 @@ TEST_F(RendererTest, ScissorNestsByIntersectionAndRestores) {
 
 TEST_F(RendererTest, MalformedDrawsAreDropped) {
   begin();
+  kv::test::LogCapture refusals;
   kv::Quad q = unitQuad(1);
   draw(r, 1, q, {0x1234, kv::BlendFactor::ONE});
   kv::Uniform many[5];
@@ -126,6 +136,7 @@ TEST_F(RendererTest, MalformedDrawsAreDropped) {
   r.drawQuads(noQuads);
   r.endFrame();
   EXPECT_TRUE(r.draws().empty());
+  EXPECT_EQ(refusals.count("malformed draw dropped"), 4u);
 }
 
 TEST_F(RendererTest, RenderTargetsNestAndResourcesAreChecked) {
@@ -134,9 +145,13 @@ TEST_F(RendererTest, RenderTargetsNestAndResourcesAreChecked) {
   ASSERT_NE(target, 0u);
   ASSERT_NE(r.findTexture(texture), nullptr);
   EXPECT_EQ(r.findTexture(texture)->width, 256);
-  EXPECT_EQ(r.createRenderTarget(0, 10, nullptr), 0u);
-  EXPECT_EQ(r.createTexture(100000, 4, nullptr), 0u);
-  EXPECT_EQ(r.createProgram("", "void main(){}"), 0u);
+  {
+    kv::test::LogCapture refusals;
+    EXPECT_EQ(r.createRenderTarget(0, 10, nullptr), 0u);
+    EXPECT_EQ(r.createTexture(100000, 4, nullptr), 0u);
+    EXPECT_EQ(r.createProgram("", "void main(){}"), 0u);
+    EXPECT_EQ(refusals.linesAt(kv::LogLevel::Error).size(), 3u);
+  }
   const kv::ProgramId p = r.createProgram("vs", "fs");
   EXPECT_EQ(r.getUniformLocation(p, "v_hsl"), r.getUniformLocation(p, "v_hsl"));
   EXPECT_EQ(r.getUniformLocation(999, "v_hsl"), -1);
@@ -186,7 +201,9 @@ TEST_F(CoreTest, LayerColorDrawsItsDisplayedColour) {
   EXPECT_EQ(d.quads[0].tr.y, 70);
   EXPECT_EQ(renderer()->getLastFrameDrawCalls(), 1u);
   // Invalid blend factors are refused.
+  kv::test::LogCapture refusals;
   layer->setBlendFunc({0xBEEF, 1});
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Assert, "invalid factors 0xbeef"));
   EXPECT_EQ(layer->getBlendFunc(), kv::BlendFunc::alphaNonPremultiplied());
 }
 

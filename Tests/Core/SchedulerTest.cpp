@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "CoreTestSupport.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -279,12 +280,14 @@ TEST_F(CoreTest, ExitPausesAndEnterResumesTimers) {
 
 TEST_F(CoreTest, BadSchedulingInputIsIgnored) {
   auto* target = new PlainTarget();
+  kv::test::LogCapture refusals;
   scheduler()->scheduleSelector(schedule_selector(PlainTarget::tick), nullptr, 0, false);
   scheduler()->scheduleSelector(nullptr, target, 0, false);
   scheduler()->scheduleSelector(schedule_selector(PlainTarget::tick), target, -1, false);
   scheduler()->scheduleSelector(schedule_selector(PlainTarget::tick), target, NAN, false);
   scheduler()->setTimeScale(-2);
   scheduler()->setTimeScale(INFINITY);
+  EXPECT_EQ(refusals.linesAt(kv::LogLevel::Assert).size(), 6u);
   EXPECT_EQ(scheduler()->timerCount(), 0u);
   EXPECT_EQ(scheduler()->getTimeScale(), 1.0f);
   EXPECT_EQ(target->getReferenceCount(), 1u);

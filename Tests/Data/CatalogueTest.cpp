@@ -7,6 +7,7 @@
 #include "Data/CatalogueFile.h"
 #include "Data/StageData.h"
 #include "DataTestUtil.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -225,7 +226,9 @@ TEST(CatalogueFile, DamagedFilesFailAndLeaveTablesEmpty) {
   cases.push_back({"body cut short", cut});
   for (auto& [name, file] : cases) {
     ASSERT_TRUE(data->LoadFromBuffer(writeCatalogueFile(smallCatalogue())));
+    kv::test::LogCapture refusal;
     EXPECT_FALSE(data->LoadFromBuffer(file)) << name;
+    EXPECT_EQ(refusal.linesAt(kv::LogLevel::Error).size(), 1u) << name;
     EXPECT_EQ(data->GetShipData(100), nullptr) << name;
     EXPECT_EQ(data->GetWaveNum(2), 0) << name;
   }

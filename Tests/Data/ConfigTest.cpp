@@ -3,6 +3,7 @@
 #include "Data/ConfigFile.h"
 #include "Data/GameConfigData.h"
 #include "DataTestUtil.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ TEST(GameConfigData, DamagedFileFailsWithKeptValuesZero) {
   damaged.push_back({});
   for (size_t i = 0; i < damaged.size(); ++i) {
     ASSERT_TRUE(config->LoadFromBuffer(good));
+    kv::test::LogCapture refusal;
     EXPECT_FALSE(config->LoadFromBuffer(damaged[i])) << "case " << i;
+    EXPECT_EQ(refusal.linesAt(kv::LogLevel::Error).size(), 1u) << "case " << i;
     EXPECT_EQ(config->GetAceToExp(2), 0) << "case " << i;
   }
 }

@@ -6,6 +6,7 @@
 #include "Core/NotificationCenter.h"
 #include "Data/GameData.h"
 #include "Data/SaveFile.h"
+#include "LogCapture.h"
 
 #include <functional>
 
@@ -51,7 +52,13 @@ TEST(GameDataNotifications, SequenceOfEveryCounterChange) {
       {"AddStar(1, true)", [&] { game->AddStar(1, true); }, {"UpdateWStar"}},
       {"AddStar(1, false)", [&] { game->AddStar(1, false); }, {}},
       {"a loaded save", [&] { game->LoadFromBuffer(good); }, {"UpdateWStar"}},
-      {"a rejected save", [&] { game->LoadFromBuffer({1, 2, 3}); }, {"UpdateWStar"}},
+      {"a rejected save",
+       [&] {
+         kv::test::LogCapture refusal;
+         game->LoadFromBuffer({1, 2, 3});
+         EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "shorter than"));
+       },
+       {"UpdateWStar"}},
   };
   for (const auto& c : cases) {
     recorder.posted.clear();

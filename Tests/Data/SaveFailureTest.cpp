@@ -16,6 +16,7 @@
 #include "Data/GameData.h"
 #include "Data/SaveFile.h"
 #include "DataTestUtil.h"
+#include "LogCapture.h"
 #include "Platform/MessageBox.h"
 #include "TempDir.h"
 #include "UnreadableEntries.h"
@@ -90,7 +91,9 @@ TEST_F(SaveFailureTest, AWriteCutShortKeepsThePreviousSave) {
   {
     FileSizeLimit full(100);  // the new file stops after 100 bytes
     ASSERT_TRUE(full.ok());
+    kv::test::LogCapture refusal;
     EXPECT_FALSE(game->Save());
+    EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "the previous save is kept"));
   }
   EXPECT_EQ(saveFile(), previous);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))

@@ -12,6 +12,7 @@
 #include "Data/SaveFile.h"
 #include "Data/StageData.h"
 #include "DataTestUtil.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "Platform/MessageBox.h"
 
@@ -208,7 +209,9 @@ TEST_F(SaveTest, DamagedSavesKeepTheNewGameValuesAndTellThePlayer) {
     game->Init();
     std::vector<uint8_t> fresh = saved();
     kv::clearRecordedMessageBoxes();
+    kv::test::LogCapture refusal;
     EXPECT_EQ(game->LoadFromBuffer(file), GameData::LoadResult::Rejected) << name;
+    EXPECT_EQ(refusal.linesAt(kv::LogLevel::Error).size(), 1u) << name;
     EXPECT_EQ(saved(), fresh) << name << ": the new-game values changed";
     ASSERT_EQ(kv::recordedMessageBoxes().size(), 1u) << name;
     EXPECT_EQ(kv::recordedMessageBoxes()[0].text, kCorruptSaveText);
@@ -282,7 +285,11 @@ TEST_F(SaveTest, SaveFileOnDisk) {
 
   // A record too large for the save buffer is refused and the old file kept.
   game->GetUnitSaveData(102)->weaponsA.assign(140000, 1);
-  EXPECT_FALSE(game->Save());
+  {
+    kv::test::LogCapture refusal;
+    EXPECT_FALSE(game->Save());
+    EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "does not fit"));
+  }
   EXPECT_EQ(kv::test::readFileBytes((dir / "savedata.bin")), first);
 
   // A rejected file is set aside, so the next save does not destroy the evidence.
@@ -292,7 +299,9 @@ TEST_F(SaveTest, SaveFileOnDisk) {
   std::fwrite(damaged.data(), 1, damaged.size(), f);
   std::fclose(f);
   game->Init();
+  kv::test::LogCapture refusal;
   EXPECT_EQ(game->Load(), 1);
+  EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "digest does not match"));
   EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u);
   EXPECT_EQ(kv::test::readFileBytes((dir / "savedata.bin.bad.1")), damaged);
 }

@@ -3,6 +3,7 @@
 #include "Data/GameData.h"
 #include "Data/StoryData.h"
 #include "DataTestUtil.h"
+#include "LogCapture.h"
 
 #include <cmath>
 #include <set>
@@ -69,7 +70,9 @@ TEST(StoryData, DamagedFilesLeaveNoChapters) {
   flipped[20] ^= 4;
   for (const auto& file : {writeStoryFile(unsafe), writeStoryFile(nan), flipped, std::vector<uint8_t>(63, 0)}) {
     ASSERT_TRUE(story->LoadFromBuffer(1, good));
+    kv::test::LogCapture refusal;
     EXPECT_FALSE(story->LoadFromBuffer(1, file));
+    EXPECT_EQ(refusal.linesAt(kv::LogLevel::Error).size(), 1u);
     EXPECT_TRUE(story->GetChapterVecData().empty());
     EXPECT_EQ(story->GetMapPotStageData(5), nullptr);
   }

@@ -6,6 +6,7 @@
 #include "Data/TextData.h"
 #include "Data/TextFile.h"
 #include "DataTestUtil.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 
 namespace {
@@ -40,18 +41,23 @@ TEST(TextData, DamagedTables) {
   // A marker other than 0, or a buffer too short for one, keeps the previous table.
   for (const std::vector<uint8_t>& bad : {textFile({{1, "new"}}, 1), std::vector<uint8_t>{0, 0}}) {
     ASSERT_TRUE(texts->LoadFromBuffer(textFile({{1, "old"}})));
+    kv::test::LogCapture refusal;
     EXPECT_FALSE(texts->LoadFromBuffer(bad));
+    EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "keeping the previous texts"));
     EXPECT_EQ(TextData::GetString(1), "old");
   }
+  kv::test::LogCapture refusals;  // of the damaged records below
   // Cut inside the third record: the first two stay, nothing is read past the end.
   std::vector<uint8_t> cut(good.begin(), good.end() - 3);
   ASSERT_TRUE(texts->LoadFromBuffer(cut));
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Error, "keeping the 2 texts before it"));
   EXPECT_EQ(TextData::GetString(2), "two");
   EXPECT_EQ(TextData::GetString(3), "");
   // A huge width or a negative one ends the table at that record.
   std::vector<uint8_t> wide = textFile({{1, "one"}, {2, "two"}});
   wide[4 + 4 + 4 + 4 + 4 + 4] = 0xff;  // the width of record 2
   ASSERT_TRUE(texts->LoadFromBuffer(wide));
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Error, "keeping the 1 texts before it"));
   EXPECT_EQ(TextData::GetString(1), "one");
   EXPECT_EQ(TextData::GetString(2), "");
 }
@@ -89,7 +95,9 @@ TEST(TextData, NoticeIsAllOrNothing) {
   const std::string html = "<html><body>Please log in</body></html>";
   std::vector<uint8_t> cut(notice.begin(), notice.end() - 2);
   for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(html.begin(), html.end()), cut}) {
+    kv::test::LogCapture refusal;
     EXPECT_FALSE(texts->LoadNoticeData(bad.data(), bad.size()));
+    EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "notice ignored"));
     EXPECT_EQ(texts->GetNoticeString(), "News body");
   }
 }
@@ -128,7 +136,9 @@ TEST(TextData, NoticeWithBytesAfterItsRecordsIsNotTheNotice) {
   std::vector<uint8_t> twice = good;
   twice.insert(twice.end(), good.begin(), good.end());
   for (const std::vector<uint8_t>& bad : {trailing, twice, std::vector<uint8_t>(good.begin(), good.end() - 1)}) {
+    kv::test::LogCapture refusal;
     EXPECT_FALSE(texts->LoadNoticeData(bad.data(), bad.size()));
+    EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "notice ignored"));
     EXPECT_EQ(texts->GetNoticeString(), "Fleet news");
     EXPECT_EQ(texts->GetNoticeTitleString(), "News");
   }

@@ -13,6 +13,7 @@
 #include "Data/TextData.h"
 #include "Data/TextFile.h"
 #include "DataTestUtil.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -89,12 +90,11 @@ std::vector<Sample> samples() {
 class SampleFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Thousands of refusals are expected here; their log lines would only bury a failure.
-    kv::setLogSink([](kv::LogLevel, const std::string&) {});
     all = samples();
     if (all.size() < 7) GTEST_SKIP() << "the content build has not run";
   }
-  void TearDown() override { kv::setLogSink(nullptr); }
+  // Thousands of refusals are expected here; on standard error they would only bury a failure.
+  kv::test::LogCapture m_refusals;
   std::vector<Sample> all;
 };
 

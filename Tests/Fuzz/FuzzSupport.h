@@ -15,7 +15,10 @@
 
 namespace kv::fuzz {
 
-// Readers log every refusal; thousands of such lines only slow a run down.
+// Readers log every refusal; thousands of such lines only slow a run down. Every input here is
+// bad on purpose, so a refusal is never the finding: libFuzzer and the replay program (CTest's
+// fuzz-smoke runs) drop the lines, and a fault shows as a trap (KV_FUZZ_CHECK, KV_ASSERT) or a
+// sanitizer report.
 inline void quietLogs() {
   setLogSink([](LogLevel, const std::string&) {});
 }

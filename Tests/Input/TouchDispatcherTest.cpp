@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/Ref.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -246,8 +247,10 @@ TEST(TouchDispatcher, RefusesDelegatesThatAreNotRefs) {
   struct Plain : kv::TargetedTouchDelegate {};
   Plain plain;
   kv::TouchDispatcher d;
+  kv::test::LogCapture refusal;
   d.addTargetedDelegate(&plain, 0, true);
   EXPECT_FALSE(d.isRegistered(&plain));
+  EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "must be a Ref"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Core/Scheduler.h"
 #include "Net/DownloadPerform.h"
 #include "Net/MoxDownload.h"
+#include "LogCapture.h"
 #include "NetFixture.h"
 #include "SceneFixture.h"
 #include "ScriptedServer.h"
@@ -184,11 +185,13 @@ TEST_F(DownloadTest, FailuresEndInOneErrorAndWriteNothing) {
 TEST_F(DownloadTest, TargetThatCannotBeOpenedEndsInAWriteError) {
   RecordingNotice notice;
   for (int mode : kModes) {
+    kv::test::LogCapture refusal;
     const int id = runToEnd([&] {
       return MoxDownload::addTask2File(nginx.url("/files/small.bin"), folder + "/no/such/folder/x.bin", &notice, mode);
     }, notice);
     EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
     EXPECT_EQ(notice.final(id).code, CURLE_WRITE_ERROR);
+    EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "cannot open"));
   }
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }

@@ -15,6 +15,7 @@
 #include "Data/TextData.h"
 #include "Data/TextFile.h"
 #include "Net/MoxDownload.h"
+#include "LogCapture.h"
 #include "Net/UIUpdateNoticeLayer.h"
 #include "Net/UpdateServer.h"
 #include "NetFixture.h"
@@ -130,6 +131,7 @@ TEST_F(NoticeLayerTest, EmptyOrFailedAnswersLeaveTheNoticeTableAsItWas) {
     if (c.serve) serveNotice(c.bytes);
     useServer(c.host);
     owner->calls = 0;
+    kv::test::LogCapture refusals;  // of an answer that is not a notice
     startLayer();
     ASSERT_TRUE(stepUntilCalled());
     EXPECT_EQ(TextData::GetInstance()->GetNoticeString(), "earlier notice");

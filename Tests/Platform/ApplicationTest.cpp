@@ -2,6 +2,7 @@
 #include "Core/GLView.h"
 #include "Core/Scene.h"
 #include "Core/Scheduler.h"
+#include "LogCapture.h"
 #include "Platform/Application.h"
 #include "SceneFixture.h"
 
@@ -53,12 +54,15 @@ TEST_F(ApplicationTest, RunEndsOnDirectorEndAndFailsWhenLaunchFails) {
   director()->reset();
   director()->setOpenGLView(kv::HeadlessView::create(480, 320));
   app.launchResult = false;
+  kv::test::LogCapture refusals;
   EXPECT_EQ(app.run(), 1);
   EXPECT_EQ(director()->getTotalFrames(), 0u);
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Error, "launching failed"));
 
   director()->reset();  // no view at all
   app.launchResult = true;
   EXPECT_EQ(app.run(), 1);
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Error, "no view was given"));
 }
 
 TEST_F(ApplicationTest, BackgroundAndForegroundRunOncePerChange) {

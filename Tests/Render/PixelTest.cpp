@@ -9,6 +9,7 @@
 #include "Core/GLView.h"
 #include "Core/LayerColor.h"
 #include "Core/NotificationCenter.h"
+#include "LogCapture.h"
 #include "Render/Screenshot.h"
 #include "RenderTestSupport.h"
 #include "Sprites/GLProgram.h"
@@ -217,7 +218,9 @@ TEST_F(PixelTest, GreyscaleAndCustomProgramsShadeWithTheirUniforms) {
   expectNear(pixelAt(*shot, 120, top(120)), {150, 150, 150, 255}, 2, "grey of green");
   expectNear(pixelAt(*shot, 320, top(80)), {0, 255, 128, 255}, 2, "white × (0, 1, 0.5)");
   EXPECT_EQ(gl()->takeLastGLError(), 0u);
+  kv::test::LogCapture refusal;
   EXPECT_EQ(kv::GLProgram::createWithSources(kv::GLProgram::kVertexPositionTextureColor, "not glsl"), nullptr);
+  EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, "shader program does not build"));
 }
 
 TEST_F(PixelTest, AThousandBatchedSpritesAreOneGLDrawCall) {

@@ -3,6 +3,7 @@
 
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
+#include "LogCapture.h"
 #include "RenderTestSupport.h"
 #include "Sprites/RenderTexture.h"
 #include "Sprites/Sprite.h"
@@ -56,7 +57,9 @@ KV_RENDER_SCENE(atlas_batch, 1) {
     kv::Sprite* child = place(s, kv::Sprite::createWithSpriteFrameName("c.png"), 0, 0, i % 2 ? -1 : 1);
     child->setColor({100, 100, 100});
   }
+  kv::test::LogCapture missing;
   place(scene, kv::Sprite::createWithSpriteFrameName("no_such_frame.png"), 440, 290);  // the placeholder
+  EXPECT_TRUE(missing.containsAt(kv::LogLevel::Error, "missing frame no_such_frame.png"));
 }
 
 KV_RENDER_SCENE(clipping_and_render_texture, 1) {

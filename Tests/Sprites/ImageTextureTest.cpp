@@ -1,10 +1,13 @@
 // Images, textures and the texture cache, headless.
 
 #include <fstream>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "Assets/FileUtils.h"
 #include "Assets/Image.h"
+#include "Sprites/GLProgram.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
@@ -80,12 +83,15 @@ TEST_F(ImageTextureTest, BadImageInputFailsCleanly) {
     EXPECT_TRUE(logs.contains("claims 100000x100000"));
   }
 
+  LogCapture logs;
   kv::Image raw;
   const uint8_t px[4] = {0, 0, 0, 0};
   EXPECT_FALSE(raw.initWithRawData(px, 0, 1));
   EXPECT_FALSE(raw.initWithRawData(px, kv::Image::kMaxSide + 1, 1));
   EXPECT_FALSE(raw.initWithRawData(nullptr, 1, 1));
+  EXPECT_EQ(logs.count("bad raw data"), 3u);
   EXPECT_FALSE(raw.saveToFile(m_writable + "nothing.png"));
+  EXPECT_TRUE(logs.containsAt(kv::LogLevel::Error, "nothing to save"));
 }
 
 TEST_F(ImageTextureTest, TextureWorksHeadlessWithSizesInPointsAndPixels) {
@@ -119,6 +125,63 @@ TEST_F(ImageTextureTest, TexParametersReachTheRendererAndBadValuesAreRefused) {
   tex->setTexParameters(0x1234, kv::TexParam::LINEAR, kv::TexParam::CLAMP_TO_EDGE, kv::TexParam::CLAMP_TO_EDGE);
   EXPECT_TRUE(logs.contains("unknown value"));
   EXPECT_TRUE(nullRenderer()->findTexture(tex->getName())->params.repeat);  // unchanged
+}
+
+// A null renderer built in one of two fixed places: each new one takes the place of the one
+// before last, as a general-purpose allocator often does.
+struct RendererSlot {
+  alignas(kv::NullRenderer) unsigned char bytes[sizeof(kv::NullRenderer)];
+  bool used = false;
+};
+
+class RecycledRenderer : public kv::NullRenderer {
+ public:
+  static void* operator new(size_t size) {
+    for (RendererSlot& slot : s_slots) {
+      if (!slot.used && size <= sizeof slot.bytes) {
+        slot.used = true;
+        return slot.bytes;
+      }
+    }
+    throw std::bad_alloc();
+  }
+  static void operator delete(void* p) {
+    for (RendererSlot& slot : s_slots) slot.used = slot.used && slot.bytes != p;
+  }
+
+ private:
+  static inline RendererSlot s_slots[2];
+};
+
+// Textures and programs held across a change of renderer (a new launch, a new view) carry ids
+// of the old one. Those ids mean nothing to a later renderer, or name things of its own, also
+// when that renderer was built at the old one's address.
+TEST_F(ImageTextureTest, ResourcesOfAGoneRendererLeaveALaterOnesAlone) {
+  const uint8_t white[4] = {255, 255, 255, 255};
+  director()->setRenderer(std::make_unique<RecycledRenderer>());
+  const kv::Renderer* first = director()->getRenderer();
+  kv::RefPtr<kv::Texture2D> staleTexture(kv::Texture2D::createWithData(white, 1, 1));
+  kv::RefPtr<kv::GLProgram> staleProgram(kv::GLProgram::createWithSources("vs", "fs"));
+  ASSERT_TRUE(staleTexture && staleProgram);
+  director()->setRenderer(std::make_unique<RecycledRenderer>());
+  director()->setRenderer(std::make_unique<RecycledRenderer>());
+  ASSERT_EQ(director()->getRenderer(), first) << "built where the first one was";
+  kv::RefPtr<kv::Texture2D> texture(kv::Texture2D::createWithData(white, 1, 1));
+  kv::RefPtr<kv::GLProgram> program(kv::GLProgram::createWithSources("vs", "fs"));
+  ASSERT_TRUE(texture && program);
+  ASSERT_EQ(texture->getName(), staleTexture->getName()) << "the same number in each renderer";
+  ASSERT_EQ(program->getProgram(), staleProgram->getProgram());
+  kv::AutoreleasePool::getInstance().drain();  // only our references are left
+
+  staleTexture->setAliasTexParameters();
+  EXPECT_TRUE(nullRenderer()->findTexture(texture->getName())->params.linearFilter);
+  staleTexture.reset();
+  staleProgram.reset();
+  EXPECT_NE(nullRenderer()->findTexture(texture->getName()), nullptr);
+  EXPECT_TRUE(nullRenderer()->hasProgram(program->getProgram()));
+  texture.reset();
+  program.reset();
+  director()->setRenderer(nullptr);  // a plain null renderer again
 }
 
 // Keys are resolved full paths; the short name and the full path are one entry and either one

@@ -175,8 +175,10 @@ TEST(SpriteSheetTest, BadFramesAreSkippedAndTheRestLoads) {
     EXPECT_TRUE(logs.contains("skipped"));
   }
   // Format 0 with a non-numeric field.
+  LogCapture logs;
   const std::string f0 = sheet(0, "<key>bad.png</key><dict><key>x</key><string>4</string></dict>");
   EXPECT_EQ(kv::readSpriteSheet(reinterpret_cast<const uint8_t*>(f0.data()), f0.size()).sheet.skippedFrames, 1);
+  EXPECT_TRUE(logs.contains("\"bad.png\" skipped"));
 }
 
 TEST(SpriteSheetTest, RefusesSheetsWithoutFramesOrWithUnknownFormats) {

@@ -5,13 +5,13 @@
 namespace kv::test {
 
 LogCapture::LogCapture() {
-  setLogSink([this](LogLevel level, const std::string& line) {
+  m_previous = setLogSink([this](LogLevel level, const std::string& line) {
     m_lines.push_back(line);
     m_levels.push_back(level);
   });
 }
 
-LogCapture::~LogCapture() { setLogSink(nullptr); }
+LogCapture::~LogCapture() { setLogSink(std::move(m_previous)); }
 
 size_t LogCapture::count(const std::string& fragment) const {
   size_t n = 0;

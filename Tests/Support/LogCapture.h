@@ -1,5 +1,9 @@
 #pragma once
-// Every log line while alive (the log sink is put back to the default at the end).
+// Every log line while alive; the sink that was there before is put back at the end.
+//
+// Test programs fail the running test on any error or assertion line it did not ask for (see
+// Tests/TestMain.cpp). A test that provokes such lines on purpose says so by holding a capture
+// while it does, and usually checks what was logged.
 
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@ class LogCapture {
  private:
   std::vector<std::string> m_lines;
   std::vector<LogLevel> m_levels;  // of each line
+  LogSink m_previous;
 };
 
 }  // namespace kv::test

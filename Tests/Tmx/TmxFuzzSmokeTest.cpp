@@ -9,7 +9,6 @@
 #include "Base/Random.h"
 #include "TmxTestSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace kv {
@@ -22,7 +21,9 @@ const char* const kMaps[] = {
 
 TEST(TmxFuzzSmokeTest, DamagedCopiesOfRealMapsNeverCrash) {
   if (test::testdataDir().empty()) GTEST_SKIP() << "third-party TMX maps not found under " KV_TESTDATA_DIR;
-  LLVMFuzzerInitialize(nullptr, nullptr);
+  // The damaged copies are refused on purpose (the capture does what the fuzz set-up does for
+  // libFuzzer: it keeps the refusals off standard error).
+  test::LogCapture refusals;
   Random48 random(20261223);
   auto pick = [&random](size_t n) { return static_cast<size_t>(random.nextDouble() * double(n)); };
   const char kNasty[] = {'<', '>', '"', '=', ',', '0', '9', 'A', '/', '+', '\0', '\n', '-', '.', '&'};
@@ -52,6 +53,7 @@ TEST(TmxFuzzSmokeTest, DamagedCopiesOfRealMapsNeverCrash) {
       LLVMFuzzerTestOneInput(copy.data(), copy.size());
     }
   }
+  EXPECT_FALSE(refusals.linesAt(LogLevel::Error).empty());
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class TmxMapNodeTest : public TmxNodeTest {
     return map;
   }
   std::vector<kv::RefPtr<kv::TMXTiledMap>> m_keep;
+  // Every map here names tileset images the material lacks: each load refuses them aloud.
+  LogCapture m_missingImages;
 };
 
 std::vector<kv::TMXLayer*> layerChildren(const kv::TMXTiledMap* map) {
@@ -194,6 +196,7 @@ TEST_F(TmxMapNodeTest, TheLayerTilesetNamesTheImageKeyAndAMissingImageHasNoTextu
     EXPECT_EQ(layer->getTileSet()->name, c.tileset);
     EXPECT_EQ(layer->getTileSet()->imageSource, c.image);
     EXPECT_EQ(layer->getTexture(), nullptr);
+    EXPECT_TRUE(m_missingImages.containsAt(kv::LogLevel::Error, std::string("cannot read ") + c.image));
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <functional>
 
+#include "Assets/FileUtils.h"
 #include "Core/Layer.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrame.h"
+#include "Text/FontCache.h"
 #include "Text/LabelTTF.h"
 #include "UI/ControlButton.h"
 #include "UI/ControlSlider.h"
@@ -122,10 +124,19 @@ TEST_F(ControlButtonTest, SizeComesFromThePreferredSizeOrTheTitle) {
   b->setTitleColorForState({255, 0, 0}, kv::ControlState::Highlighted);
   b->setHighlighted(true);
   EXPECT_EQ(title->getColor(), kv::Color3B(255, 0, 0));
-  // A text title measures with the real font, headless.
+  // A text title measures with the real font (the default one, from the content), headless.
+  kv::FileUtils* files = kv::FileUtils::getInstance();
+  const std::string savedRoot = files->getResourceRoot();
+  const std::vector<std::string> savedPaths = files->getSearchPaths();
+  files->setResourceRoot(KV_SOURCE_DIR "/Content");
+  files->setSearchPaths({"iphone"});
+  kv::FontCache::getInstance()->purge();  // forget a default font refused earlier in this process
   kv::ControlButton* text = kv::ControlButton::create("Done", "", 24);
+  files->setResourceRoot(savedRoot);
+  files->setSearchPaths(savedPaths);
   auto* label = dynamic_cast<kv::LabelTTF*>(text->getTitleLabel());
   ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->isFontMissing());
   EXPECT_EQ(label->getString(), "Done");
   EXPECT_GT(label->getContentSize().width, 0);
   EXPECT_EQ(text->getContentSize(), kv::Size(label->getContentSize().width + 48, label->getContentSize().height + 24));
