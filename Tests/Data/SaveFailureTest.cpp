@@ -135,6 +135,7 @@ TEST_F(SaveFailureTest, LongIdentityTextsAreCutToTheirFields) {
 // damaged save: the player is told once, it is set aside, and the next save does not replace it.
 // The launch never waits on it.
 TEST_F(SaveFailureTest, ASaveThatCannotBeReadIsSetAsideNotTakenForAFirstRun) {
+  kv::test::LogCapture refusals;
   std::vector<kv::test::UnreadableEntry> entries = kv::test::unreadableEntries();
   entries.push_back({"larger than the save buffer", [](const std::string& path) {
                        writeBytes(path, "");
@@ -164,12 +165,14 @@ TEST_F(SaveFailureTest, ASaveThatCannotBeReadIsSetAsideNotTakenForAFirstRun) {
     EXPECT_EQ(game->Load(), 1) << entry.what;
     EXPECT_EQ(game->GetExp(), 7) << entry.what << ": the save written after the rejection loads";
   }
+  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Error, "save: the file cannot be read"));
   kv::FileUtils::getInstance()->setWritablePath(dir.path());
 }
 
 // Every rejected save gets the next number, so none replaces an earlier one; past the limit the
 // lowest numbers (the oldest) go first. Names the game did not give are not touched.
 TEST_F(SaveFailureTest, RejectedSavesAreKeptUnderNumberedNamesOldestDroppedFirst) {
+  kv::test::LogCapture refusals;
   const std::string other = "the player's own";
   for (const char* name : {"savedata.bin.bad", "savedata.bin.bad.x", "savedata.bin.bad.1.old", "savedata.bin.bak"})
     writeBytes(dir / name, other);
@@ -207,6 +210,7 @@ class WorkingFolder {
 // The working folder is the user's: a damaged save found there is reported and left as it is,
 // and the game's own save goes to the writable folder.
 TEST_F(SaveFailureTest, ADamagedSaveInTheWorkingFolderIsLeftWhereItIs) {
+  kv::test::LogCapture refusals;
   kv::test::TempDir here;
   const std::string damaged = "a damaged save in the working folder";
   writeBytes(here / "savedata.bin", damaged);
