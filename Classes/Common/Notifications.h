@@ -2,7 +2,7 @@
 // The name of every notification the game posts or observes through kv::NotificationCenter.
 // Post and observe these names, never their text, so a misspelt name cannot compile.
 
-#include "Platform/GLES2Renderer.h"  // kv::kEventComeToForeground
+#include "Core/NotificationCenter.h"  // kv::kEventComeToForeground
 
 // Posted by GameData::AddCoin with notify and the money script command; the battle's coin display.
 inline constexpr const char* kNotificationUpdateCoin = "UpdateCoin";

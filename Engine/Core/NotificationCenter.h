@@ -20,6 +20,10 @@
 
 namespace kv {
 
+// The engine's own notification: posted after the GL resources were rebuilt on a new context, so
+// whatever made GPU resources of its own rebuilds them.
+inline constexpr const char* kEventComeToForeground = "event_come_to_foreground";
+
 class Ref;
 
 class NotificationCenter {

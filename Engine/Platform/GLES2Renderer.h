@@ -20,9 +20,6 @@
 
 namespace kv {
 
-// Posted after the GL resources were rebuilt on a new context.
-constexpr const char* kEventComeToForeground = "event_come_to_foreground";
-
 class GLES2Renderer : public Renderer {
  public:
   // nullptr (logged, reason in *error) when the context is missing or the standard programs do
