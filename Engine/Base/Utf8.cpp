@@ -1,4 +1,4 @@
-#include "Text/Utf8.h"
+#include "Base/Utf8.h"
 
 namespace kv {
 
@@ -37,10 +37,15 @@ size_t decodeSequence(std::string_view text, size_t pos, uint32_t* value) {
 
 }  // namespace
 
-size_t utf8SequenceLength(std::string_view text, size_t pos) {
+size_t utf8WellFormedLength(std::string_view text, size_t pos) {
   if (pos >= text.size()) return 0;
   uint32_t value;
-  const size_t length = decodeSequence(text, pos, &value);
+  return decodeSequence(text, pos, &value);
+}
+
+size_t utf8SequenceLength(std::string_view text, size_t pos) {
+  if (pos >= text.size()) return 0;
+  const size_t length = utf8WellFormedLength(text, pos);
   return length == 0 ? 1 : length;
 }
 
@@ -54,6 +59,23 @@ uint32_t utf8Decode(std::string_view text, size_t& pos) {
   }
   pos += length;
   return value;
+}
+
+bool isValidUtf8(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t length = utf8WellFormedLength(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+size_t utf8PrefixLength(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text.size();
+  // Stepped from the start: only there is it certain where the characters begin.
+  size_t end = 0;
+  for (size_t step; (step = utf8SequenceLength(text, end)) != 0 && end + step <= maxBytes;) end += step;
+  return end;
 }
 
 }  // namespace kv
