@@ -5,6 +5,7 @@
 
 #include "Base/Log.h"
 #include "Data/DataFile.h"
+#include "Data/DataNames.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ bool StageData::LoadFromBuffer(const std::vector<uint8_t>& file) {
     kv::logError("catalogue: %s", error.c_str());
     return false;
   }
+  logRefusedNames("catalogue", refusedNames(catalogue_));
   return true;
 }
 
