@@ -367,6 +367,10 @@ TEST(Kvdata, EveryValueACheckedFileHoldsBuildsBack) {
     ship.fileSeconds = seconds;
     ship.time = secondsToFrames(seconds);
     files.push_back({"ship time " + std::to_string(seconds), writeCatalogueFile(c)});
+    Catalogue parsed;
+    std::string error;
+    ASSERT_TRUE(parseCatalogueFile(files.back().second, parsed, error)) << error;
+    EXPECT_EQ(std::memcmp(&parsed.ships[1].fileSeconds, &seconds, sizeof seconds), 0) << "the file keeps " << seconds;
     ScriptFile script;
     ScriptRecord& record = script.records.emplace_back();
     record.id = 4;  // build_ship
