@@ -25,7 +25,7 @@ void readFamily(FileDataReader& r, _WEAPON_INFO_DATA& f) {
   f.name = r.readString(kTextFieldWidth);
   f.nameTextId = r.readInt();
   f.descTextId = r.readInt();
-  f.icon = readDataName(r, "icon");
+  f.icon = r.readString(kTextFieldWidth);
   f.price = r.readInt();
   f.artIndex = r.readInt();
   f.extra = r.readIntList();
@@ -80,11 +80,11 @@ void writeProperty(FileDataWriter& w, const _SHIP_PROPERTY_DATA& p) {
 
 void readShipType(FileDataReader& r, _SHIP_TYPE_DATA& t) {
   t.id = r.readInt();
-  t.image = readDataName(r, "ship image");
-  t.icon = readDataName(r, "ship icon");
+  t.image = r.readString(kTextFieldWidth);
+  t.icon = r.readString(kTextFieldWidth);
   t.nameTextId = r.readInt();
   t.descTextId = r.readInt();
-  t.shopImage = readDataName(r, "shop image");
+  t.shopImage = r.readString(kTextFieldWidth);
   t.price = r.readInt();
   t.role = r.readInt();
   t.weaponSlots = r.readIntList();
@@ -154,10 +154,7 @@ void readWaves(FileDataReader& r, std::vector<_WAVEDATA>& waves) {
 void readStage(FileDataReader& r, std::map<int, _STAGEDATA>& stages) {
   int id = r.readInt();
   _STAGEDATA& s = stages[id] = _STAGEDATA();
-  s.mapName = readDataName(r, "map");
-  s.preScriptName = readDataName(r, "pre script");
-  s.endScriptName = readDataName(r, "end script");
-  s.bgmName = readDataName(r, "BGM");
+  for (std::string* text : {&s.mapName, &s.preScriptName, &s.endScriptName, &s.bgmName}) *text = r.readString(kTextFieldWidth);
   s.coin = r.readInt();
   s.expMax = r.readInt();
   s.easyHpPercent = r.readInt();
@@ -240,9 +237,14 @@ float framesToSeconds(int frames) {
   return seconds;
 }
 
+float shipTimeSeconds(const _SHIP_DATA& s) {
+  return secondsToFrames(s.fileSeconds) == s.time ? s.fileSeconds : framesToSeconds(s.time);
+}
+
 void readShipRecord(FileDataReader& r, _SHIP_DATA& s) {
   s.id = r.readInt();
-  s.time = secondsToFrames(r.readFloat());
+  s.fileSeconds = r.readFloat();
+  s.time = secondsToFrames(s.fileSeconds);
   s.extraValue = r.readInt();
   s.typeId = r.readInt();
   s.hp = r.readInt();
@@ -261,7 +263,7 @@ void readShipRecord(FileDataReader& r, _SHIP_DATA& s) {
 
 void writeShipRecord(FileDataWriter& w, const _SHIP_DATA& s) {
   w.writeInt(s.id);
-  w.writeFloat(framesToSeconds(s.time));
+  w.writeFloat(shipTimeSeconds(s));
   for (int v : {s.extraValue, s.typeId, s.hp, s.speed, int(s.buildMoney), s.freeze, int(s.load)}) w.writeInt(v);
   w.writeIntList(s.weaponsA);
   w.writeIntList(s.weaponsB);

@@ -38,14 +38,15 @@ struct Catalogue {
 inline constexpr ShipProperty kPropertyFileOrder[kShipPropertyCount] = {kPropertyHP, kPropertySpeed, kPropertyBuildMoney,
                                                                         kPropertyFreeze, kPropertyLoad};
 
-// False with a reason in error for a bad trailer, a version below 2, a bad count, an unsafe name
-// or truncation; catalogue is then empty.
+// False with a reason in error for a bad trailer, a version below 2, a bad count or truncation;
+// catalogue is then empty. A file name that breaks the path rule is kept (see DataNames.h).
 bool parseCatalogueFile(const std::vector<uint8_t>& file, Catalogue& catalogue, std::string& error);
 // A complete file with the trailer; keyed records in ascending id order.
 std::vector<uint8_t> writeCatalogueFile(const Catalogue& catalogue);
 
 // One ship record (catalogue ship, wave unit, script unit). The time value is stored as float
 // seconds and held as frames: finite values clamped to 0 .. INT_MAX / 60, x 60, truncated.
+// The float read is kept beside the frames and written back unchanged while it gives them.
 void readShipRecord(FileDataReader& reader, _SHIP_DATA& ship);
 void writeShipRecord(FileDataWriter& writer, const _SHIP_DATA& ship);
 inline constexpr size_t kMinShipRecordSize = 60;
@@ -57,3 +58,6 @@ bool stripScmlSuffix(std::string& image);
 int secondsToFrames(float seconds);
 // The float the writer stores for a frame count (see the .cpp for why it is not just frames / 60).
 float framesToSeconds(int frames);
+// The float the writer stores for a ship's time: the one it was read with while that still gives
+// its frames, else framesToSeconds(time).
+float shipTimeSeconds(const _SHIP_DATA& ship);

@@ -72,6 +72,9 @@ struct _SHIP_TYPE_DATA {
 struct _SHIP_DATA {
   int id = 0;
   int time = 0;  // frames (seconds in the file x 60)
+  // The float seconds the file held, so that a rewrite keeps their exact bits (a value that is not
+  // a whole number of frames, NaN, a negative); the writer ignores it once it no longer gives time.
+  float fileSeconds = 0.0f;
   int extraValue = 0;  // route id in wave units
   int typeId = 0;
   int hp = 0;

@@ -4,7 +4,6 @@
 
 #include "Assets/FileUtils.h"
 #include "Data/DataFormat.h"
-#include "Data/FileDataReader.h"
 #include "Data/FileDataWriter.h"
 #include "Data/MD5.h"
 
@@ -31,9 +30,3 @@ void appendTrailer(std::vector<uint8_t>& bytes, DigestKind kind) {
 }
 
 bool isSafeDataName(const std::string& name) { return name.empty() || kv::FileUtils::isSafeRelativeName(name); }
-
-std::string readDataName(FileDataReader& reader, const char* what) {
-  std::string name = reader.readString(kTextFieldWidth);
-  if (!isSafeDataName(name)) reader.fail(std::string("unsafe ") + what + " name \"" + name + "\"");
-  return name;
-}

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class FileDataReader;
-
 enum class DigestKind { Plain, Scrambled };
 
 // Largest data file the tools write or the loaders accept; far above any real content.
@@ -30,9 +28,6 @@ void appendTrailer(std::vector<uint8_t>& bytes, DigestKind kind);
 std::vector<uint8_t> readDataFile(const std::string& name);
 
 // The rule for names taken from data files that become paths (maps, scripts, art, music): empty
-// (meaning none) or a safe relative name (see FileUtils::isSafeRelativeName).
+// (meaning none) or a safe relative name (see FileUtils::isSafeRelativeName). A name that breaks
+// it counts as a missing file (DataNames.h).
 bool isSafeDataName(const std::string& name);
-
-// Reads a text field that names a file and fails the read ("unsafe <what> name \"…\"") when the
-// name breaks that rule.
-std::string readDataName(FileDataReader& reader, const char* what);

@@ -1,7 +1,8 @@
 #include "Data/FileDataWriter.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "Base/Utf8.h"
 
 FileDataWriter::FileDataWriter(std::vector<uint8_t>& out, size_t capacity) : out_(out), capacity_(capacity) {}
 
@@ -41,10 +42,7 @@ void FileDataWriter::writeByte(uint8_t v) {
 void FileDataWriter::writeStringEncode(const std::string& text, int n, uint8_t mask) {
   if (n <= 0) return;
   if (!room(static_cast<size_t>(n))) return;
-  size_t length = std::min(text.size(), static_cast<size_t>(n) - 1);
-  // Never leave half a UTF-8 character behind: back up over continuation bytes.
-  if (length < text.size())
-    while (length > 0 && (static_cast<uint8_t>(text[length]) & 0xC0) == 0x80) --length;
+  const size_t length = kv::utf8PrefixLength(text, static_cast<size_t>(n) - 1);
   size_t start = out_.size();
   out_.resize(start + static_cast<size_t>(n), 0);
   // A character that is stored as NUL ends the text, as a reader will see it.

@@ -127,7 +127,6 @@ bool parseScriptFile(const std::vector<uint8_t>& file, ScriptFile& script, std::
           break;
         case ScriptArgKind::Text:
           v.text = r.readString(kTextFieldWidth);
-          if (!isSafeDataName(v.text)) r.fail("unsafe file name \"" + v.text + "\" in " + info->name);
           break;
         case ScriptArgKind::List: v.list = r.readIntList(); break;
         case ScriptArgKind::Unit: readShipRecord(r, v.unit); break;

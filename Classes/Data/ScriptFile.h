@@ -13,7 +13,7 @@ enum class ScriptArgKind : char {
   Int = 'i',
   Float = 'f',
   Bool = 'b',   // an int, nonzero = true
-  Text = 't',   // 32-byte text field (a file name)
+  Text = 't',   // 32-byte text field (a file name; see DataNames.h for one that breaks the path rule)
   List = 'n',   // int count, then that many ints
   Unit = 'u',   // a ship record as in a wave
 };
@@ -53,7 +53,7 @@ struct ScriptFile {
   std::vector<ScriptRecord> records;
 };
 
-// False with a reason for a bad trailer, a marker other than 0, a bad count, a non-finite float,
-// an unsafe file name or truncation.
+// False with a reason for a bad trailer, a marker other than 0, a bad count, a non-finite float or
+// truncation. A file name that breaks the path rule is kept (see DataNames.h).
 bool parseScriptFile(const std::vector<uint8_t>& file, ScriptFile& script, std::string& error);
 std::vector<uint8_t> writeScriptFile(const ScriptFile& script);

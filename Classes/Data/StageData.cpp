@@ -6,6 +6,7 @@
 #include "Base/Log.h"
 #include "Base/Singleton.h"
 #include "Data/DataFile.h"
+#include "Data/DataNames.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ bool StageData::LoadFromBuffer(const std::vector<uint8_t>& file) {
     kv::logError("catalogue: %s", error.c_str());
     return false;
   }
+  logRefusedNames("catalogue", refusedNames(catalogue_));
   return true;
 }
 

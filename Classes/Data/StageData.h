@@ -12,7 +12,8 @@ class StageData {
  public:
   static StageData* GetInstance();
 
-  // False (every table empty) when the file is missing, fails its trailer or is damaged.
+  // False (every table empty) when the file is missing, fails its trailer or is damaged. A file
+  // name that breaks the path rule damages nothing: it is kept and logged once (DataNames.h).
   bool LoadData(const std::string& path);
   bool LoadFromBuffer(const std::vector<uint8_t>& file);
   const Catalogue& GetCatalogue() const { return catalogue_; }

@@ -5,6 +5,7 @@
 #include "Base/Log.h"
 #include "Base/Singleton.h"
 #include "Data/DataFile.h"
+#include "Data/DataNames.h"
 #include "Data/DataFormat.h"
 #include "Data/FileDataReader.h"
 #include "Data/FileDataWriter.h"
@@ -25,7 +26,7 @@ void readPot(FileDataReader& r, MapPotData& p) {
   p.gated = r.readInt();
   p.requiredStages = r.readIntList();
   p.extraValue = r.readInt();
-  p.picture = readDataName(r, "picture");
+  p.picture = r.readString(kTextFieldWidth);
   p.pictureRotation = r.readInt();
   p.anchorX = r.readFloat();
   p.anchorY = r.readFloat();
@@ -62,7 +63,7 @@ bool parseStoryFile(const std::vector<uint8_t>& file, StoryFile& story, std::str
     c.hintTextId = r.readInt();
     c.gated = r.readInt();
     c.requiredStages = r.readIntList();
-    c.roundMap = readDataName(r, "round map");
+    c.roundMap = r.readString(kTextFieldWidth);
     int rounds = r.readCount(kMinRound);
     for (int j = 0; j < rounds && !r.failed(); ++j) {
       RoundData& round = c.rounds.emplace_back();
@@ -116,6 +117,7 @@ bool StoryData::LoadFromBuffer(int number, const std::vector<uint8_t>& file) {
     kv::logError("story %d: %s", number, error.c_str());
     return false;
   }
+  logRefusedNames(("story " + std::to_string(number)).c_str(), refusedNames(story_));
   for (const auto& chapter : story_.chapters)
     for (const auto& round : chapter.rounds)
       for (const auto& pot : round.pots)

@@ -62,7 +62,8 @@ class StoryData {
  public:
   static StoryData* GetInstance();
 
-  // Replaces everything; false (tables empty) when the file is missing or damaged.
+  // Replaces everything; false (tables empty) when the file is missing or damaged. A file name
+  // that breaks the path rule damages nothing: it is kept and logged once (DataNames.h).
   bool LoadData(int number);
   bool LoadFromBuffer(int number, const std::vector<uint8_t>& file);
 

@@ -6,6 +6,7 @@
 #include "Assets/UserDefault.h"
 #include "Base/Log.h"
 #include "Base/Singleton.h"
+#include "Base/Utf8.h"
 #include "Common/Fonts.h"
 #include "Data/DataFile.h"
 #include "Data/TextFile.h"
@@ -73,11 +74,7 @@ bool TextData::LoadNoticeData(const uint8_t* buffer, size_t size) {
     if (id < 0 || id > 9) continue;
     // The notice comes over plain HTTP: a text past this size would only blow up the label's
     // texture. Cut at a character boundary, never inside a UTF-8 sequence.
-    if (text.size() > kMaxNoticeTextBytes) {
-      size_t cut = kMaxNoticeTextBytes;
-      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-      text.resize(cut);
-    }
+    text.resize(kv::utf8PrefixLength(text, kMaxNoticeTextBytes));
     notices_[id] = std::move(text);
   }
   newNotice_ = true;

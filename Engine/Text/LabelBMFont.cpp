@@ -8,7 +8,7 @@
 #include "Sprites/TextureCache.h"
 #include "Text/BMFontCache.h"
 #include "Text/BMFontConfiguration.h"
-#include "Text/Utf8.h"
+#include "Base/Utf8.h"
 
 namespace kv {
 

@@ -7,7 +7,7 @@
 
 #include "Core/Director.h"
 #include "Text/FontCache.h"
-#include "Text/Utf8.h"
+#include "Base/Utf8.h"
 
 namespace kv {
 

@@ -217,9 +217,6 @@ TEST(CatalogueFile, DamagedFilesFailAndLeaveTablesEmpty) {
                      w.writeInt(2);
                      w.writeInt(50000000);
                    })});
-  Catalogue unsafe = smallCatalogue();
-  unsafe.stages[1].mapName = "../../etc/passwd";
-  cases.push_back({"unsafe map name", writeCatalogueFile(unsafe)});
   std::vector<uint8_t> cut = writeCatalogueFile(smallCatalogue());
   cut.erase(cut.end() - 64 - 10, cut.end() - 64);
   retrailer(cut, DigestKind::Plain);

@@ -62,7 +62,6 @@ TEST(ScriptFile, DamagedScriptsFail) {
       {"arguments cut", script(0, [](FileDataWriter& w) { w.writeInt(1); w.writeInt(1); w.writeFloat(1); })},
       {"image path list too long", script(0, [](FileDataWriter& w) { w.writeInt(1); w.writeInt(19); w.writeInt(1000000); })},
       {"not finite", script(0, [](FileDataWriter& w) { w.writeInt(1); w.writeInt(0); w.writeFloat(std::nanf("")); w.writeFloat(0); })},
-      {"unsafe music name", script(0, [](FileDataWriter& w) { w.writeInt(1); w.writeInt(20); w.writeString("../../x.mp3", 32); })},
   };
   std::vector<uint8_t> flipped = script(0, [](FileDataWriter& w) { w.writeInt(0); });
   flipped[1] ^= 1;

@@ -62,13 +62,11 @@ TEST(StoryData, ChaptersRoundsAndTheStageIndex) {
 TEST(StoryData, DamagedFilesLeaveNoChapters) {
   StoryData* story = StoryData::GetInstance();
   std::vector<uint8_t> good = writeStoryFile(twoChapters());
-  StoryFile unsafe = twoChapters();
-  unsafe.chapters[0].roundMap = "/abs/path.tmx";
   StoryFile nan = twoChapters();
   nan.chapters[0].rounds[0].pots[0].anchorX = std::nanf("");
   std::vector<uint8_t> flipped = good;
   flipped[20] ^= 4;
-  for (const auto& file : {writeStoryFile(unsafe), writeStoryFile(nan), flipped, std::vector<uint8_t>(63, 0)}) {
+  for (const auto& file : {writeStoryFile(nan), flipped, std::vector<uint8_t>(63, 0)}) {
     ASSERT_TRUE(story->LoadFromBuffer(1, good));
     kv::test::LogCapture refusal;
     EXPECT_FALSE(story->LoadFromBuffer(1, file));

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target built in BUILD_DIR (default build-fuzz) for FUZZ_SECONDS seconds
-# (default 20) each. The seeds in Tests/Fuzz/corpus/<name>/ are read, never written: new inputs go
-# to BUILD_DIR/fuzz-corpus/<name>/, crashes to BUILD_DIR/fuzz-artifacts/, the full output to
-# BUILD_DIR/fuzz-logs/<name>.log. Exits non-zero when any target failed.
+# (default 20) each. The seeds in Tests/Fuzz/corpus/<name>/ and the folders seeds.txt names for the
+# target are read, never written: new inputs go to BUILD_DIR/fuzz-corpus/<name>/, crashes to
+# BUILD_DIR/fuzz-artifacts/, the full output to BUILD_DIR/fuzz-logs/<name>.log. Exits non-zero
+# when any target failed.
 set -euo pipefail
 
 build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 here=$(cd "$(dirname "$0")" && pwd)
+source_root=$(cd "$here/../.." && pwd)
+testdata=${KV_TESTDATA_DIR:-$source_root/../shared/testdata}
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 
 status=0
@@ -21,6 +24,12 @@ for bin in "$build"/Tests/Fuzz/fuzz_*; do
   mkdir -p "$work"
   seeds=()
   [ -d "$here/corpus/$name" ] && seeds=("$here/corpus/$name")
+  while read -r target folder; do
+    [ "$target" = "$name" ] || continue
+    folder=${folder/\$SOURCE/$source_root}
+    folder=${folder/\$TESTDATA/$testdata}
+    [ -d "$folder" ] && seeds+=("$folder")
+  done < <(grep -v '^#' "$here/seeds.txt")
   echo "== $name: ${seconds} s"
   if "$bin" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$build/fuzz-artifacts/$name-" "$work" "${seeds[@]}" >"$log" 2>&1; then

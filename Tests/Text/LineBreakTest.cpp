@@ -9,7 +9,7 @@
 #include "TextTestSupport.h"
 #include "Text/LabelTTF.h"
 #include "Text/TextLayout.h"
-#include "Text/Utf8.h"
+#include "Base/Utf8.h"
 
 namespace {
 

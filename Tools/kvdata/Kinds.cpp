@@ -12,10 +12,14 @@
 #include "Data/StoryData.h"
 #include "Data/TextFile.h"
 #include "JsonSource.h"
+#include "SourceText.h"
 
 namespace {
 
 std::string dumpJson(const Json& json) { return json.dump(2) + "\n"; }
+
+// A text of a file as a dump writes it.
+Json textJson(const std::string& text) { return escapeText(text, TextForm::Json); }
 
 template <class Record>
 void putUnique(std::map<int, Record>& table, Record record, Fields& where) {
@@ -25,40 +29,38 @@ void putUnique(std::map<int, Record>& table, Record record, Fields& where) {
 
 // ---- config ----
 
-bool isKeyName(const std::string& name) {
-  if (name.empty()) return false;
-  for (char c : name)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  return true;
-}
-
-std::vector<uint8_t> buildConfig(const std::string& source) {
+std::vector<uint8_t> buildConfig(const std::string& source, Warnings&) {
   Json json = parseJsonSource(source);
-  Fields top(json, "");
+  Fields top(json, "");  // checks the top level is an object
   std::map<std::string, Config_Value> values;  // ascending name order
   for (auto it = json.begin(); it != json.end(); ++it) {
-    const std::string& name = it.key();
-    if (!isKeyName(name)) top.fail(name, "a key name is letters, digits and '_' only");
+    // A key is any text the file can hold: the key mask stores the byte 0xA7 as a NUL, which
+    // would end the name there, so only that byte is refused.
+    const std::string& where = it.key();
+    const std::string name = unescapeSourceText(it.key(), where);
+    if (name.find(static_cast<char>(kDigestMask)) != std::string::npos)
+      top.fail(where, "holds the byte 0xA7, which the key mask would turn into a NUL");
+    const Json& value = it.value();
+    float bits;
     Config_Value v;
-    const Json* value = top.raw(name.c_str());
-    if (value->is_number_integer()) {
+    if (value.is_number_integer()) {
       v.type = 0;
-      v.intValue = jsonToInt(*value, name);
-    } else if (value->is_number_float()) {
+      v.intValue = jsonToInt(value, where);
+    } else if (value.is_number_float() || (value.is_string() && parseFloatBits(value.get<std::string>(), bits))) {
       v.type = 1;
-      v.floatValue = top.number(name.c_str(), 0);
-    } else if (value->is_array()) {
+      v.floatValue = jsonToFloat(value, where, FloatRule::Any);
+    } else if (value.is_array()) {
       v.type = 2;
-      v.array = top.list(name.c_str());
-    } else if (value->is_object()) {
-      Fields odd(*value, name);
+      for (size_t i = 0; i < value.size(); ++i) v.array.push_back(jsonToInt(value[i], where + "[" + std::to_string(i) + "]"));
+    } else if (value.is_object()) {
+      Fields odd(value, where);
       v.type = odd.integer("type", -1);
       if (v.type >= 0 && v.type <= 2) odd.fail("type", "types 0-2 are written as a plain value");
       odd.finish();
     } else {
-      top.fail(name, "expected an integer, a number with a point, a list of integers or {\"type\": n}");
+      top.fail(where, "expected an integer, a number with a point, a list of integers or {\"type\": n}");
     }
-    values[name] = std::move(v);
+    if (!values.emplace(name, std::move(v)).second) top.fail(where, "names the same key as an earlier one");
   }
   std::vector<ConfigRecord> records(values.begin(), values.end());
   return writeConfigFile(records);
@@ -72,20 +74,22 @@ std::vector<ConfigRecord> parseConfigOrThrow(const std::vector<uint8_t>& file) {
 }
 
 std::string dumpConfig(const std::vector<uint8_t>& file) {
+  // A later record of a name replaces the earlier one, as in the game; the empty name is kept
+  // (the game skips it) so that the file builds back.
   std::map<std::string, Config_Value> values;
-  for (auto& [name, value] : parseConfigOrThrow(file))
-    if (!name.empty()) values[name] = value;
+  for (auto& [name, value] : parseConfigOrThrow(file)) values[name] = value;
   Json json = Json::object();
   for (const auto& [name, v] : values) {
-    if (v.type == 0) json[name] = v.intValue;
-    else if (v.type == 1) json[name] = static_cast<double>(v.floatValue);
-    else if (v.type == 2) json[name] = v.array;
-    else json[name] = Json{{"type", v.type}};
+    Json& slot = json[escapeText(name, TextForm::Json)];
+    if (v.type == 0) slot = v.intValue;
+    else if (v.type == 1) slot = floatToJson(v.floatValue);
+    else if (v.type == 2) slot = v.array;
+    else slot = Json{{"type", v.type}};
   }
   return dumpJson(json);
 }
 
-std::string checkConfig(const std::vector<uint8_t>& file) {
+std::string summaryConfig(const std::vector<uint8_t>& file, Warnings&) {
   return "config: " + std::to_string(parseConfigOrThrow(file).size()) + " records";
 }
 
@@ -94,8 +98,8 @@ std::string checkConfig(const std::vector<uint8_t>& file) {
 _SHIP_DATA shipFromJson(Fields f) {
   _SHIP_DATA s;
   s.id = f.integer("id", 0);
-  s.time = sourceSecondsToFrames(f.number("time", 0));
-  if (s.time < 0) f.fail("time", kQuarterSecondsRule);
+  s.fileSeconds = f.number("time", 0, FloatRule::Exact);
+  s.time = secondsToFrames(s.fileSeconds);
   s.extraValue = f.integer("route", 0);
   s.typeId = f.integer("type", 0);
   s.hp = f.integer("hp", 0);
@@ -115,7 +119,7 @@ _SHIP_DATA shipFromJson(Fields f) {
 
 Json shipToJson(const _SHIP_DATA& s) {
   return Json{{"id", s.id},
-              {"time", s.time / 60.0},
+              {"time", floatToJson(shipTimeSeconds(s))},
               {"route", s.extraValue},
               {"type", s.typeId},
               {"hp", s.hp},
@@ -167,7 +171,7 @@ Json waveToJson(const _WAVEDATA& w) {
 
 const char* const kPropertyKeys[kShipPropertyCount] = {"hp", "freeze", "speed", "load", "build_money"};
 
-std::vector<uint8_t> buildCatalogue(const std::string& source) {
+std::vector<uint8_t> buildCatalogue(const std::string& source, Warnings& warnings) {
   Json json = parseJsonSource(source);
   Fields top(json, "");
   Catalogue c;
@@ -182,7 +186,7 @@ std::vector<uint8_t> buildCatalogue(const std::string& source) {
     x.name = f.text("name", kTextFieldWidth);
     x.nameTextId = f.integer("name_text", 0);
     x.descTextId = f.integer("desc_text", 0);
-    x.icon = f.fileName("icon", kTextFieldWidth);
+    x.icon = f.text("icon", kTextFieldWidth);
     x.price = f.integer("price", 0);
     x.artIndex = f.integer("art", -1);
     x.extra = f.list("extra");
@@ -222,12 +226,12 @@ std::vector<uint8_t> buildCatalogue(const std::string& source) {
   for (Fields f : top.objects("ship_types")) {
     _SHIP_TYPE_DATA t;
     t.id = f.integer("id", 0);
-    t.image = f.fileName("image", kTextFieldWidth);
+    t.image = f.text("image", kTextFieldWidth);
     t.isScml = stripScmlSuffix(t.image);
-    t.icon = f.fileName("icon", kTextFieldWidth);
+    t.icon = f.text("icon", kTextFieldWidth);
     t.nameTextId = f.integer("name_text", 0);
     t.descTextId = f.integer("desc_text", 0);
-    t.shopImage = f.fileName("shop_image", kTextFieldWidth);
+    t.shopImage = f.text("shop_image", kTextFieldWidth);
     t.price = f.integer("price", 0);
     t.role = f.integer("role", 0);
     t.weaponSlots = f.list("weapon_slots");
@@ -247,10 +251,10 @@ std::vector<uint8_t> buildCatalogue(const std::string& source) {
   for (Fields f : top.objects("stages")) {
     int id = f.integer("id", 0);
     _STAGEDATA s;
-    s.mapName = f.fileName("map", kTextFieldWidth);
-    s.preScriptName = f.fileName("pre_script", kTextFieldWidth);
-    s.endScriptName = f.fileName("end_script", kTextFieldWidth);
-    s.bgmName = f.fileName("bgm", kTextFieldWidth);
+    s.mapName = f.text("map", kTextFieldWidth);
+    s.preScriptName = f.text("pre_script", kTextFieldWidth);
+    s.endScriptName = f.text("end_script", kTextFieldWidth);
+    s.bgmName = f.text("bgm", kTextFieldWidth);
     s.coin = f.integer("coin", 0);
     s.expMax = f.integer("exp_max", 0);
     s.easyHpPercent = f.integer("easy_hp_percent", 100);
@@ -267,6 +271,7 @@ std::vector<uint8_t> buildCatalogue(const std::string& source) {
     if (!c.stages.emplace(id, std::move(s)).second) f.fail("id", "stage id " + std::to_string(id) + " is used twice");
   }
   top.finish();
+  warnRefusedNames(refusedNames(c), warnings);
   return writeCatalogueFile(c);
 }
 
@@ -284,8 +289,8 @@ std::string dumpCatalogue(const std::vector<uint8_t>& file) {
   Json& families = json["weapon_families"] = Json::array();
   for (const auto& [id, x] : c.weaponInfos)
     families.push_back(Json{{"id", x.id},           {"kind", x.kind},           {"level", x.level},
-                            {"load", int(x.load)},  {"name", x.name},           {"name_text", x.nameTextId},
-                            {"desc_text", x.descTextId}, {"icon", x.icon},      {"price", int(x.price)},
+                            {"load", int(x.load)},  {"name", textJson(x.name)},           {"name_text", x.nameTextId},
+                            {"desc_text", x.descTextId}, {"icon", textJson(x.icon)},      {"price", int(x.price)},
                             {"art", x.artIndex},    {"extra", x.extra}});
   Json& weapons = json["weapons"] = Json::array();
   for (const auto& [id, x] : c.weapons)
@@ -308,11 +313,11 @@ std::string dumpCatalogue(const std::vector<uint8_t>& file) {
     Json levels = Json::object();
     for (ShipProperty p : kPropertyFileOrder) levels[kPropertyKeys[p]] = t.levels[p];
     types.push_back(Json{{"id", t.id},
-                         {"image", t.isScml ? t.image + ".scml" : t.image},
-                         {"icon", t.icon},
+                         {"image", textJson(t.isScml ? t.image + ".scml" : t.image)},
+                         {"icon", textJson(t.icon)},
                          {"name_text", t.nameTextId},
                          {"desc_text", t.descTextId},
-                         {"shop_image", t.shopImage},
+                         {"shop_image", textJson(t.shopImage)},
                          {"price", int(t.price)},
                          {"role", t.role},
                          {"weapon_slots", t.weaponSlots},
@@ -334,10 +339,10 @@ std::string dumpCatalogue(const std::vector<uint8_t>& file) {
     for (const auto& w : s.preBuilt) pre.push_back(waveToJson(w));
     for (const auto& w : s.waves) waves.push_back(waveToJson(w));
     stages.push_back(Json{{"id", id},
-                          {"map", s.mapName},
-                          {"pre_script", s.preScriptName},
-                          {"end_script", s.endScriptName},
-                          {"bgm", s.bgmName},
+                          {"map", textJson(s.mapName)},
+                          {"pre_script", textJson(s.preScriptName)},
+                          {"end_script", textJson(s.endScriptName)},
+                          {"bgm", textJson(s.bgmName)},
                           {"coin", int(s.coin)},
                           {"exp_max", s.expMax},
                           {"easy_hp_percent", s.easyHpPercent},
@@ -354,8 +359,9 @@ std::string dumpCatalogue(const std::vector<uint8_t>& file) {
   return dumpJson(json);
 }
 
-std::string checkCatalogue(const std::vector<uint8_t>& file) {
+std::string summaryCatalogue(const std::vector<uint8_t>& file, Warnings& warnings) {
   Catalogue c = parseCatalogueOrThrow(file);
+  warnRefusedNames(refusedNames(c), warnings);
   size_t waves = 0, units = 0, properties = 0;
   for (const auto& [id, s] : c.stages)
     for (const auto* list : {&s.preBuilt, &s.waves})
@@ -395,7 +401,7 @@ Json stagesToJson(const std::vector<StageSaveData>& stages) {
   return out;
 }
 
-std::vector<uint8_t> buildSave(const std::string& source) {
+std::vector<uint8_t> buildSave(const std::string& source, Warnings&) {
   Json json = parseJsonSource(source);
   Fields top(json, "");
   SaveImage s;
@@ -436,7 +442,11 @@ std::vector<uint8_t> buildSave(const std::string& source) {
   s.reservedList = top.list("reserved_list");
   const char* idKeys[3] = {"chain_udid", "virtual_udid", "device_id"};
   for (int i = 0; i < 3; ++i) {
-    s.identity[i] = top.text(idKeys[i], kIdentityFieldWidth, i < 2 ? "notuse" : "");
+    // The mask stores a NUL as 0xC9, so an identity may hold one; 0xC9 itself it cannot.
+    s.identity[i] = top.bytes(idKeys[i], i < 2 ? "notuse" : "");
+    if (s.identity[i].size() >= static_cast<size_t>(kIdentityFieldWidth))
+      top.fail(idKeys[i], "is " + std::to_string(s.identity[i].size()) + " bytes; the field holds at most " +
+                              std::to_string(kIdentityFieldWidth - 1));
     if (s.identity[i].find(static_cast<char>(kIdentityMask)) != std::string::npos)
       top.fail(idKeys[i], "holds the byte 0xC9, which the identity mask would turn into a NUL");
   }
@@ -485,13 +495,13 @@ std::string dumpSave(const std::vector<uint8_t>& file) {
             {"stages", stagesToJson(s.stages)},
             {"units", units},
             {"reserved_list", s.reservedList},
-            {"chain_udid", s.identity[0]},
-            {"virtual_udid", s.identity[1]},
-            {"device_id", s.identity[2]}};
+            {"chain_udid", textJson(s.identity[0])},
+            {"virtual_udid", textJson(s.identity[1])},
+            {"device_id", textJson(s.identity[2])}};
   return dumpJson(json);
 }
 
-std::string checkSave(const std::vector<uint8_t>& file) {
+std::string summarySave(const std::vector<uint8_t>& file, Warnings&) {
   SaveImage s = parseSaveOrThrow(file);
   return "save: sub-version " + std::to_string(s.subVersion) + ", " + std::to_string(s.units.size()) + " units, " +
          std::to_string(s.stages.size()) + " stages, " + std::to_string(s.freeModeStages.size()) +
@@ -531,29 +541,29 @@ TextFile parseTextOrThrow(const std::vector<uint8_t>& bytes) {
 std::string dumpTextKind(const std::vector<uint8_t>& bytes, const char* headerKey) {
   TextFile file = parseTextOrThrow(bytes);
   Json texts = Json::object();
-  for (const auto& [id, text] : file.texts) texts[std::to_string(id)] = text;
+  for (const auto& [id, text] : file.texts) texts[std::to_string(id)] = textJson(text);
   return dumpJson(Json{{headerKey, file.marker}, {"texts", texts}});
 }
 
-std::vector<uint8_t> buildText(const std::string& s) { return buildTextKind(s, "marker"); }
-std::vector<uint8_t> buildNotice(const std::string& s) { return buildTextKind(s, "header"); }
+std::vector<uint8_t> buildText(const std::string& s, Warnings&) { return buildTextKind(s, "marker"); }
+std::vector<uint8_t> buildNotice(const std::string& s, Warnings&) { return buildTextKind(s, "header"); }
 std::string dumpText(const std::vector<uint8_t>& b) {
   if (parseTextOrThrow(b).marker != 0) throw DamagedFile("format marker is not 0");
   return dumpTextKind(b, "marker");
 }
 std::string dumpNotice(const std::vector<uint8_t>& b) { return dumpTextKind(b, "header"); }
-std::string checkText(const std::vector<uint8_t>& b) {
+std::string summaryText(const std::vector<uint8_t>& b, Warnings&) {
   TextFile f = parseTextOrThrow(b);
   if (f.marker != 0) throw DamagedFile("format marker is not 0");
   return "text: " + std::to_string(f.texts.size()) + " texts";
 }
-std::string checkNotice(const std::vector<uint8_t>& b) {
+std::string summaryNotice(const std::vector<uint8_t>& b, Warnings&) {
   return "notice: " + std::to_string(parseTextOrThrow(b).texts.size()) + " texts";
 }
 
 // ---- story ----
 
-std::vector<uint8_t> buildStory(const std::string& source) {
+std::vector<uint8_t> buildStory(const std::string& source, Warnings& warnings) {
   Json json = parseJsonSource(source);
   Fields top(json, "");
   StoryFile story;
@@ -567,7 +577,7 @@ std::vector<uint8_t> buildStory(const std::string& source) {
     c.hintTextId = f.integer("hint_text", 0);
     c.gated = f.integer("gated", 0);
     c.requiredStages = f.list("required_stages");
-    c.roundMap = f.fileName("round_map", kTextFieldWidth);
+    c.roundMap = f.text("round_map", kTextFieldWidth);
     for (Fields rf : f.objects("rounds")) {
       RoundData r;
       r.id = rf.integer("id", 0);
@@ -583,7 +593,7 @@ std::vector<uint8_t> buildStory(const std::string& source) {
         p.gated = pf.integer("gated", 0);
         p.requiredStages = pf.list("required_stages");
         p.extraValue = pf.integer("extra", 0);
-        p.picture = pf.fileName("picture", kTextFieldWidth);
+        p.picture = pf.text("picture", kTextFieldWidth);
         p.pictureRotation = pf.integer("picture_rotation", 0);
         p.anchorX = pf.number("anchor_x", 0);
         p.anchorY = pf.number("anchor_y", 0);
@@ -597,6 +607,7 @@ std::vector<uint8_t> buildStory(const std::string& source) {
     story.chapters.push_back(std::move(c));
   }
   top.finish();
+  warnRefusedNames(refusedNames(story), warnings);
   return writeStoryFile(story);
 }
 
@@ -624,7 +635,7 @@ std::string dumpStory(const std::vector<uint8_t>& file) {
                             {"gated", p.gated},
                             {"required_stages", p.requiredStages},
                             {"extra", p.extraValue},
-                            {"picture", p.picture},
+                            {"picture", textJson(p.picture)},
                             {"picture_rotation", p.pictureRotation},
                             {"anchor_x", static_cast<double>(p.anchorX)},
                             {"anchor_y", static_cast<double>(p.anchorY)}});
@@ -636,14 +647,15 @@ std::string dumpStory(const std::vector<uint8_t>& file) {
                             {"hint_text", c.hintTextId},
                             {"gated", c.gated},
                             {"required_stages", c.requiredStages},
-                            {"round_map", c.roundMap},
+                            {"round_map", textJson(c.roundMap)},
                             {"rounds", rounds}});
   }
   return dumpJson(Json{{"version", story.version}, {"header", story.headerValue}, {"chapters", chapters}});
 }
 
-std::string checkStory(const std::vector<uint8_t>& file) {
+std::string summaryStory(const std::vector<uint8_t>& file, Warnings& warnings) {
   StoryFile story = parseStoryOrThrow(file);
+  warnRefusedNames(refusedNames(story), warnings);
   size_t rounds = 0, pots = 0;
   for (const auto& c : story.chapters) {
     rounds += c.rounds.size();
@@ -655,23 +667,43 @@ std::string checkStory(const std::vector<uint8_t>& file) {
 
 }  // namespace
 
-const char kQuarterSecondsRule[] = "seconds must be 0 or more and a whole multiple of 0.25";
+void warnRefusedNames(const std::vector<RefusedName>& names, Warnings& warnings) {
+  for (const RefusedName& n : names)
+    warnings.push_back(n.where + " \"" + escapeText(n.name, TextForm::Word) +
+                       "\" is not an allowed file name ([A-Za-z0-9_./-], no \"..\"); the game treats it as a missing file");
+}
 
-int sourceSecondsToFrames(float seconds) {
-  double quarters = static_cast<double>(seconds) * 4.0;
-  if (seconds < 0 || quarters != std::floor(quarters) || seconds > float(INT_MAX / 60)) return -1;
-  return static_cast<int>(quarters) * 15;
+std::string layoutWarning(const Kind& kind, const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> rebuilt;
+  try {
+    Warnings ignored;
+    rebuilt = kind.build(kind.dump(file), ignored);
+  } catch (const SourceError& e) {
+    return std::string("its dump does not build: ") + e.what();
+  }
+  if (rebuilt == file) return "";
+  size_t at = 0;
+  while (at < file.size() && at < rebuilt.size() && file[at] == rebuilt[at]) ++at;
+  return "not in the layout kvdata writes (records out of order or repeated, bytes after a text's end, a text "
+         "filling its field): a build of its dump differs from byte " + std::to_string(at) + " on";
+}
+
+std::string checkFile(const Kind& kind, const std::vector<uint8_t>& file, Warnings& warnings) {
+  std::string summary = kind.summary(file, warnings);
+  std::string layout = layoutWarning(kind, file);
+  if (!layout.empty()) warnings.push_back(layout);
+  return summary;
 }
 
 const std::vector<Kind>& allKinds() {
   static const std::vector<Kind> kinds = {
-      {"config", "data/config.bin (JSON)", buildConfig, dumpConfig, checkConfig},
-      {"catalogue", "data/stage.bin (JSON)", buildCatalogue, dumpCatalogue, checkCatalogue},
-      {"save", "savedata.bin (JSON)", buildSave, dumpSave, checkSave},
-      {"text", "data/text.bin (JSON)", buildText, dumpText, checkText},
-      {"notice", "the news notice buffer (JSON)", buildNotice, dumpNotice, checkNotice},
-      {"story", "data/story<n>.bin (JSON)", buildStory, dumpStory, checkStory},
-      {"script", "data/script/*.bin (line text)", buildScript, dumpScript, checkScript},
+      {"config", "data/config.bin (JSON)", buildConfig, dumpConfig, summaryConfig},
+      {"catalogue", "data/stage.bin (JSON)", buildCatalogue, dumpCatalogue, summaryCatalogue},
+      {"save", "savedata.bin (JSON)", buildSave, dumpSave, summarySave},
+      {"text", "data/text.bin (JSON)", buildText, dumpText, summaryText},
+      {"notice", "the news notice buffer (JSON)", buildNotice, dumpNotice, summaryNotice},
+      {"story", "data/story<n>.bin (JSON)", buildStory, dumpStory, summaryStory},
+      {"script", "data/script/*.bin (line text)", buildScript, dumpScript, summaryScript},
   };
   return kinds;
 }

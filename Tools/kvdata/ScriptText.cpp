@@ -1,6 +1,7 @@
 // The script kind's text form: one command a line, "word name=value ...", '#' starts a comment.
 // Lists are comma-separated ints ("path=1,2" or "path=" for none); the ship of build_ship is given
-// as ship.<field>=value with the fields of a catalogue ship.
+// as ship.<field>=value with the fields of a catalogue ship. A text value is one word, escaped as
+// SourceText.h says.
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -9,11 +10,14 @@
 #include <map>
 #include <sstream>
 
+#include "Data/CatalogueFile.h"
 #include "Data/DataFile.h"
 #include "Data/DataFormat.h"
+#include "Data/DataNames.h"
 #include "Data/ScriptFile.h"
 #include "JsonSource.h"
 #include "Kinds.h"
+#include "SourceText.h"
 
 namespace {
 
@@ -21,20 +25,39 @@ struct LineError {
   std::string message;
 };
 
+// The C parsers stop at a NUL, so "whole" is measured against the text's own length.
+bool parsedWhole(const std::string& text, const char* end) { return !text.empty() && end == text.c_str() + text.size(); }
+
+std::string shown(const std::string& text) { return escapeText(text, TextForm::Word); }
+
 int parseInt(const std::string& text, const std::string& key) {
   errno = 0;
   char* end = nullptr;
   long long v = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX)
-    throw LineError{key + ": \"" + text + "\" is not a 32-bit integer"};
+  if (!parsedWhole(text, end) || errno != 0 || v < INT_MIN || v > INT_MAX)
+    throw LineError{key + ": \"" + shown(text) + "\" is not a 32-bit integer"};
   return static_cast<int>(v);
 }
 
 float parseFloat(const std::string& text, const std::string& key) {
   char* end = nullptr;
   float v = std::strtof(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v)) throw LineError{key + ": \"" + text + "\" is not a finite number"};
+  if (!parsedWhole(text, end) || !std::isfinite(v)) throw LineError{key + ": \"" + shown(text) + "\" is not a finite number"};
   return v;
+}
+
+// A ship's time, by the rule of the JSON kinds: the bits form, or a number a float holds exactly.
+float parseSeconds(const std::string& text, const std::string& key) {
+  float bits;
+  if (parseFloatBits(text, bits)) return bits;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (!parsedWhole(text, end) || !std::isfinite(v)) throw LineError{key + ": \"" + shown(text) + "\" is not a finite number"};
+  try {
+    return jsonToFloat(Json(v), key, FloatRule::Exact);
+  } catch (const SourceError& e) {
+    throw LineError{e.what()};
+  }
 }
 
 std::vector<int> parseList(const std::string& text, const std::string& key) {
@@ -53,6 +76,14 @@ std::string formatFloat(float v) {
   return buffer;
 }
 
+// Every digit of the float's value, so that the exact rule of parseSeconds takes it back.
+std::string formatSeconds(float v) {
+  if (!std::isfinite(v)) return formatFloatBits(v);
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(v));
+  return buffer;
+}
+
 std::string formatList(const std::vector<int>& list) {
   std::string out;
   for (size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + std::to_string(list[i]);
@@ -65,8 +96,8 @@ const char* const kShipIntKeys[] = {"id", "route", "type", "hp", "speed", "build
 
 void setShipField(_SHIP_DATA& s, const std::string& field, const std::string& value, const std::string& key) {
   if (field == "time") {
-    s.time = sourceSecondsToFrames(parseFloat(value, key));
-    if (s.time < 0) throw LineError{key + ": " + kQuarterSecondsRule};
+    s.fileSeconds = parseSeconds(value, key);
+    s.time = secondsToFrames(s.fileSeconds);
   } else if (field == "weapons_a") s.weaponsA = parseList(value, key);
   else if (field == "weapons_b") s.weaponsB = parseList(value, key);
   else if (field == "extra") s.extra = parseList(value, key);
@@ -87,7 +118,7 @@ void setShipField(_SHIP_DATA& s, const std::string& field, const std::string& va
 std::string formatShip(const std::string& prefix, const _SHIP_DATA& s) {
   const int ints[] = {s.id, s.extraValue, s.typeId, s.hp, s.speed, int(s.buildMoney), s.freeze, int(s.load),
                       s.expOnKill, s.coinsOnKill, s.roleType};
-  std::string out = " " + prefix + ".time=" + formatFloat(static_cast<float>(s.time / 60.0));
+  std::string out = " " + prefix + ".time=" + formatSeconds(shipTimeSeconds(s));
   for (size_t i = 0; i < std::size(kShipIntKeys); ++i) out += " " + prefix + "." + kShipIntKeys[i] + "=" + std::to_string(ints[i]);
   out += " " + prefix + ".weapons_a=" + formatList(s.weaponsA);
   out += " " + prefix + ".weapons_b=" + formatList(s.weaponsB);
@@ -129,11 +160,15 @@ ScriptRecord parseLine(const std::string& line) {
         case ScriptArgKind::Bool: v.i = parseInt(take(arg.name), arg.name); break;
         case ScriptArgKind::Float: v.f = parseFloat(take(arg.name), arg.name); break;
         case ScriptArgKind::List: v.list = parseList(take(arg.name), arg.name); break;
-        case ScriptArgKind::Text:
-          v.text = take(arg.name);
-          if (v.text.size() >= static_cast<size_t>(kTextFieldWidth) || !isSafeDataName(v.text))
-            throw LineError{arg.name + ": \"" + v.text + "\" is not a safe file name of at most 31 bytes"};
+        case ScriptArgKind::Text: {
+          std::string problem;
+          if (!unescapeText(take(arg.name), v.text, problem)) throw LineError{arg.name + ": " + problem};
+          if (v.text.find('\0') != std::string::npos) throw LineError{arg.name + ": text holds a NUL character"};
+          if (v.text.size() >= static_cast<size_t>(kTextFieldWidth))
+            throw LineError{arg.name + ": \"" + shown(v.text) + "\" is " + std::to_string(v.text.size()) +
+                            " bytes; the field holds at most " + std::to_string(kTextFieldWidth - 1)};
           break;
+        }
         case ScriptArgKind::Unit: {
           std::string prefix = arg.name + ".";
           for (auto it = values.begin(); it != values.end();) {
@@ -162,7 +197,7 @@ ScriptFile parseScriptOrThrow(const std::vector<uint8_t>& file) {
 
 }  // namespace
 
-std::vector<uint8_t> buildScript(const std::string& source) {
+std::vector<uint8_t> buildScript(const std::string& source, Warnings& warnings) {
   ScriptFile script;
   std::istringstream lines(source);
   std::string line;
@@ -179,6 +214,7 @@ std::vector<uint8_t> buildScript(const std::string& source) {
       throw SourceError("line " + std::to_string(number) + ": " + e.message);
     }
   }
+  warnRefusedNames(refusedNames(script), warnings);
   return writeScriptFile(script);
 }
 
@@ -200,9 +236,7 @@ std::string dumpScript(const std::vector<uint8_t>& file) {
         case ScriptArgKind::Bool: out += " " + name + "=" + std::to_string(v.i); break;
         case ScriptArgKind::Float: out += " " + name + "=" + formatFloat(v.f); break;
         case ScriptArgKind::List: out += " " + name + "=" + formatList(v.list); break;
-        case ScriptArgKind::Text:
-          out += " " + name + "=" + v.text;
-          break;
+        case ScriptArgKind::Text: out += " " + name + "=" + escapeText(v.text, TextForm::Word); break;
         case ScriptArgKind::Unit: out += formatShip(name, v.unit); break;
       }
     }
@@ -211,8 +245,9 @@ std::string dumpScript(const std::vector<uint8_t>& file) {
   return out;
 }
 
-std::string checkScript(const std::vector<uint8_t>& file) {
+std::string summaryScript(const std::vector<uint8_t>& file, Warnings& warnings) {
   ScriptFile script = parseScriptOrThrow(file);
+  warnRefusedNames(refusedNames(script), warnings);
   size_t unknown = 0;
   for (const auto& r : script.records) unknown += scriptCommandInfo(r.id) == nullptr;
   return "script: " + std::to_string(script.records.size()) + " records, " + std::to_string(unknown) + " unknown ids";

@@ -1,14 +1,15 @@
 // kvdata: builds the game's binary data files from their text sources, dumps them back, checks them.
 //   kvdata build KIND SOURCE OUTPUT   kvdata dump KIND BINARY   kvdata check KIND BINARY
 // Errors name the file and the field or line, and exit 1; a failed build leaves no output file.
-#include <cstdio>
+// Warnings ("FILE: warning: ...") go to standard error and do not change the status.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include "Assets/FileUtils.h"
 #include "Data/DataFile.h"
 #include "JsonSource.h"
 #include "Kinds.h"
@@ -34,16 +35,15 @@ bool readFile(const std::string& path, std::string& out) {
   return out.size() <= kMaxDataFileSize;
 }
 
-// Temporary file beside the output, then a rename: the output is whole or absent.
-bool writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  std::remove(temp.c_str());
-  return false;
+// True when output names the very file input does (the same path, a link, another name for it).
+bool isSameFile(const std::string& input, const std::string& output) {
+  struct stat in, out;
+  return stat(input.c_str(), &in) == 0 && stat(output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+         in.st_ino == out.st_ino;
+}
+
+void printWarnings(const std::string& file, const Warnings& warnings) {
+  for (const std::string& w : warnings) std::cerr << file << ": warning: " << w << "\n";
 }
 
 }  // namespace
@@ -59,21 +59,38 @@ int main(int argc, char** argv) {
   std::string input = argv[3];
   std::string content;
   if ((command == "build" && argc != 5) || (command != "build" && argc != 4)) return usage();
+  if (command == "build" && isSameFile(input, argv[4])) {
+    std::cerr << argv[4] << ": is the source itself; the build would overwrite it\n";
+    return 1;
+  }
   if (!readFile(input, content)) {
     std::cerr << input << ": cannot read the file\n";
     return 1;
   }
+  Warnings warnings;
   try {
     if (command == "build") {
-      std::vector<uint8_t> bytes = kind->build(content);
+      std::vector<uint8_t> bytes = kind->build(content, warnings);
       if (bytes.empty()) throw SourceError("the file would exceed the size limit");
-      if (!writeFileWhole(argv[4], bytes)) {
+      printWarnings(input, warnings);
+      // A fresh temporary beside the output, then a rename: the output is whole or absent, and no
+      // file of the user's is ever taken for the temporary.
+      if (!kv::FileUtils::getInstance()->writeFileAtomically(argv[4], bytes.data(), bytes.size())) {
         std::cerr << argv[4] << ": cannot write the output\n";
         return 1;
       }
     } else if (command == "dump" || command == "check") {
       std::vector<uint8_t> bytes(content.begin(), content.end());
-      std::cout << (command == "dump" ? kind->dump(bytes) : kind->check(bytes) + "\n");
+      std::string out;
+      if (command == "dump") {
+        out = kind->dump(bytes);
+        std::string layout = layoutWarning(*kind, bytes);
+        if (!layout.empty()) warnings.push_back(layout);
+      } else {
+        out = checkFile(*kind, bytes, warnings) + "\n";
+      }
+      printWarnings(input, warnings);
+      std::cout << out;
     } else {
       return usage();
     }
