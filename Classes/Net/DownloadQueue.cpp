@@ -1,22 +1,26 @@
 #include "Net/DownloadQueue.h"
 
+#include <algorithm>
+
 void Download_t::eventLauncher(float) {
   std::vector<DownloadEvent> events;
   std::vector<TaskPtr> finished;
   {
     std::lock_guard<std::mutex> lock(m_activeMutex);
-    for (auto it = m_active.begin(); it != m_active.end();) {
-      if ((*it)->collectEvents(events)) {
-        finished.push_back(std::move(*it));
-        it = m_active.erase(it);
-      } else {
-        ++it;
-      }
+    for (const TaskPtr& task : m_active) {
+      if (task->collectEvents(events)) finished.push_back(task);
     }
   }
+  // A finished task stays in the active list while its last events are delivered, so a receiver
+  // that detaches itself, is destroyed or hands the task to another receiver in an earlier
+  // callback of this batch still finds it, and its final event goes where the task now points.
   deliverEvents(events);
-  // Dropped only now: the events above still pointed at them. A finished task's transfer has
-  // ended, so deleting it here never waits on a transfer.
+  if (finished.empty()) return;
+  // A nested step (a receiver calling check) may have dropped some already.
+  std::lock_guard<std::mutex> lock(m_activeMutex);
+  std::erase_if(m_active, [&finished](const TaskPtr& task) {
+    return std::find(finished.begin(), finished.end(), task) != finished.end();
+  });
 }
 
 bool Download_t::removeTask(const Match& match, bool firstOnly, bool detach) {

@@ -5,8 +5,9 @@
 // Download_Multi (DownloadMulti.h) feeds the shared transfer thread.
 //
 // Receivers are never called with a list mutex held: a step collects the events under the locks,
-// releases them, delivers, and only then drops the finished tasks. A receiver may therefore call
-// any MoxDownload operation, closeNet included.
+// releases them, delivers, and only then drops the finished tasks (so removeTask and
+// replaceTaskNotice still reach a task whose last events are being delivered). A receiver may
+// therefore call any MoxDownload operation, closeNet included.
 
 #include <deque>
 #include <functional>

@@ -12,6 +12,7 @@
 
 #include "Base/Log.h"
 #include "Net/MoxDownloadNotice.h"
+#include "Net/PartFiles.h"
 
 namespace {
 
@@ -81,11 +82,24 @@ bool DownloadTask::prepare() {
 }
 
 bool DownloadTask::openTarget() {
-  m_file = open(partPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  m_file = openPart(partPath());
   if (m_file < 0) return false;
   struct stat info {};
   if (fstat(m_file, &info) != 0) return false;
   m_resumeOffset = info.st_size;
+  if (m_resumeOffset > 0) {
+    // Only a part that names the version it came from can be continued: the server is asked to
+    // send the rest of that version and nothing else.
+    const std::string validator = readPartValidator(validatorPath());
+    if (validator.empty()) {
+      kv::log("download %d: the part names no version of the file; downloading the whole file", m_id);
+      if (ftruncate(m_file, 0) != 0) return false;
+      m_resumeOffset = 0;
+    } else {
+      m_requestHeaders = curl_slist_append(nullptr, ("If-Range: " + validator).c_str());
+      if (!m_requestHeaders) return false;
+    }
+  }
   std::lock_guard<std::mutex> lock(m_mutex);
   m_received = m_resumeOffset;
   return true;
@@ -119,6 +133,7 @@ bool DownloadTask::setOptions() {
     // An int64 offset: files past 2 GiB resume correctly where long is 32 bits.
     range = std::to_string(m_resumeOffset) + "-";
     set(CURLOPT_RANGE, range.c_str());  // libcurl copies option strings
+    set(CURLOPT_HTTPHEADER, m_requestHeaders);  // not copied: kept until the handle is released
   }
   if (m_request.accessKind == 2) {
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.accessData.size()));
@@ -142,17 +157,25 @@ bool DownloadTask::beginBodyLocked() {
   if (status == 206) {
     // Only the exact rest we asked for may be appended, and only when it runs to the end of the
     // file: anything else would corrupt the target or complete it short.
-    const bool wholeRest = m_range.complete < 0 || m_range.last + 1 == m_range.complete;
-    if (m_resumeOffset == 0 || m_range.first != m_resumeOffset || !wholeRest) {
+    if (m_resumeOffset == 0 || m_range.first != m_resumeOffset) {
       kv::logWarning("download %d: unexpected partial answer", m_id);
       m_failure = CURLE_RANGE_ERROR;
+      return false;
+    }
+    // A range is the end of the file only when the answer names the file's size and reaches it.
+    if (m_range.complete < 0 || m_range.last + 1 != m_range.complete) {
+      kv::logWarning("download %d: the partial answer does not run to a known end of the file", m_id);
+      m_failure = CURLE_PARTIAL_FILE;
       return false;
     }
     base = m_resumeOffset;
     end = m_range.last + 1;
   } else if (m_file >= 0) {
-    // The server sends the whole file: start it again instead of appending it to the old part.
-    if (ftruncate(m_file, 0) != 0) {
+    // The server sends the whole file (also its answer to an If-Range it no longer matches): start
+    // the part again, beside the version this answer names, instead of appending to the old part.
+    if (ftruncate(m_file, 0) != 0 ||
+        !keepPartValidator(validatorPath(), pickIfRangeValidator(m_etag, m_lastModified))) {
+      kv::logError("download %d: cannot start %s again", m_id, partPath().c_str());
       m_failure = CURLE_WRITE_ERROR;
       return false;
     }
@@ -194,11 +217,18 @@ size_t DownloadTask::onHeader(char* data, size_t size, size_t count, void* self)
   const std::string_view line(data, n);
   std::lock_guard<std::mutex> lock(task->m_mutex);
   if (task->m_state != Running) return 0;
+  std::string_view value;
   if (isStatusLine(line)) {
     task->m_sink = Sink::Undecided;
     task->m_range = ContentRange{};
+    task->m_etag.clear();
+    task->m_lastModified.clear();
   } else if (isHeaderBlockEnd(line)) {
     if (!task->beginBodyLocked()) return 0;
+  } else if (headerValue(line, "etag", value)) {
+    task->m_etag = value.substr(0, kMaxValidatorLength + 1);  // longer is no validator anyway
+  } else if (headerValue(line, "last-modified", value)) {
+    task->m_lastModified = value.substr(0, kMaxValidatorLength + 1);
   } else {
     parseContentRange(line, task->m_range);
   }
@@ -261,13 +291,20 @@ CURLcode DownloadTask::closeTarget(CURLcode result, long status) {
   m_file = -1;
   const std::string part = partPath();
   if (complete) {
-    if (written && std::rename(part.c_str(), m_request.filePath.c_str()) == 0) return result;
+    // rename replaces a link at the target itself, never the file it points to.
+    if (written && std::rename(part.c_str(), m_request.filePath.c_str()) == 0) {
+      keepPartValidator(validatorPath(), "");  // one left behind is replaced by the next first answer
+      return result;
+    }
     kv::logError("download %d: cannot complete %s", m_id, m_request.filePath.c_str());
     return CURLE_WRITE_ERROR;
   }
   // Keep a partial file for the next attempt to resume; a range refused even after starting over
   // means the part no longer fits the served file, so the next attempt starts over.
-  if (empty || status == 416) std::remove(part.c_str());
+  if (empty || status == 416) {
+    std::remove(part.c_str());
+    keepPartValidator(validatorPath(), "");
+  }
   return result;
 }
 
@@ -286,6 +323,8 @@ void DownloadTask::finishTransfer(CURLcode result) {
   result = closeTarget(result, status);
   if (m_curl) curl_easy_cleanup(m_curl);
   m_curl = nullptr;
+  curl_slist_free_all(m_requestHeaders);
+  m_requestHeaders = nullptr;
   std::lock_guard<std::mutex> lock(m_mutex);
   m_result = result;
   m_responseCode = status;
@@ -306,7 +345,10 @@ bool DownloadTask::restartFresh(CURLcode result) {
   if (status != 416) return false;
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_state != Running || m_failure != CURLE_OK) return false;
-  if (ftruncate(m_file, 0) != 0 || curl_easy_setopt(m_curl, CURLOPT_RANGE, nullptr) != CURLE_OK) return false;
+  if (ftruncate(m_file, 0) != 0 || curl_easy_setopt(m_curl, CURLOPT_RANGE, nullptr) != CURLE_OK ||
+      curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, nullptr) != CURLE_OK) {
+    return false;
+  }
   kv::log("download %d: the part cannot be resumed; downloading the whole file", m_id);
   m_resumeOffset = 0;  // so a second refusal ends the task
   m_received = 0;

@@ -112,6 +112,7 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   bool setOptions();
   CURLcode closeTarget(CURLcode result, long status);
   std::string partPath() const { return m_request.filePath + ".part"; }
+  std::string validatorPath() const { return m_request.filePath + ".part.validator"; }
 
   const int m_id;
   const DownloadRequest m_request;
@@ -130,11 +131,15 @@ class DownloadTask : public std::enable_shared_from_this<DownloadTask> {
   std::string m_buffer;
   Sink m_sink = Sink::Undecided;
   CURLcode m_failure = CURLE_OK;  // why a callback aborted the transfer
+  // Of the current response: its entity tag and Last-Modified date, "" when it has none.
+  std::string m_etag;
+  std::string m_lastModified;
 
   // Transfer side only.
   CURL* m_curl = nullptr;
   int m_file = -1;  // the open ".part" file
   int64_t m_resumeOffset = 0;
+  curl_slist* m_requestHeaders = nullptr;  // a resume's If-Range
   ContentRange m_range;  // of the current response; first -1 when it has none
   std::thread m_thread;
 };

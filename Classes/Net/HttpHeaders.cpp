@@ -64,3 +64,40 @@ bool parseContentRange(std::string_view line, ContentRange& range) {
 bool isHeaderBlockEnd(std::string_view line) { return line == "\r\n" || line == "\n"; }
 
 bool isStatusLine(std::string_view line) { return line.substr(0, 5) == "HTTP/"; }
+
+bool headerValue(std::string_view line, std::string_view name, std::string_view& value) {
+  if (!startsWithNoCase(line, name)) return false;
+  line.remove_prefix(name.size());
+  if (!take(line, ':')) return false;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  skipBlanks(line);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  value = line;
+  return true;
+}
+
+bool isIfRangeValidator(std::string_view text) {
+  if (text.empty() || text.size() > kMaxValidatorLength) return false;
+  auto visible = [](char c) { return c > 0x20 && c < 0x7f; };
+  if (text.front() == '"') {
+    if (text.size() < 2 || text.back() != '"') return false;
+    for (char c : text.substr(1, text.size() - 2)) {
+      if (!visible(c) || c == '"') return false;
+    }
+    return true;
+  }
+  // A date: its first and last characters are visible, so a stored value keeps its exact form.
+  if (!visible(text.front()) || !visible(text.back())) return false;
+  for (char c : text) {
+    if ((!visible(c) && c != ' ') || c == '"') return false;
+  }
+  return true;
+}
+
+std::string pickIfRangeValidator(std::string_view etag, std::string_view lastModified) {
+  if (!etag.empty() && etag.front() == '"' && isIfRangeValidator(etag)) return std::string(etag);
+  if (!lastModified.empty() && lastModified.front() != '"' && isIfRangeValidator(lastModified)) {
+    return std::string(lastModified);
+  }
+  return {};
+}

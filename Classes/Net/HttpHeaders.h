@@ -3,6 +3,7 @@
 // server, so every parse is bounded by the line and rejects anything malformed.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // A "Content-Range: bytes <first>-<last>/<complete>" header line: the byte positions the body
@@ -23,3 +24,17 @@ bool isHeaderBlockEnd(std::string_view line);
 
 // True for a status line ("HTTP/..."), which starts the header block of a new response.
 bool isStatusLine(std::string_view line);
+
+// The value of a "<name>: <value>" header line (name given in lower case, matched without regard
+// to case), without the blanks around it and the line end. false when the line is another header.
+bool headerValue(std::string_view line, std::string_view name, std::string_view& value);
+
+// Whether text may be sent as an If-Range validator: a strong entity tag ("..." of visible ASCII),
+// or a date as Last-Modified gives it (visible ASCII and blanks, no quote). A weak tag (W/"...")
+// may not be sent, so it is no validator. At most kMaxValidatorLength bytes.
+constexpr size_t kMaxValidatorLength = 256;
+bool isIfRangeValidator(std::string_view text);
+
+// The validator a resume of this answer sends: its entity tag when that is strong, else its
+// Last-Modified date; "" when it has neither in a form If-Range can carry.
+std::string pickIfRangeValidator(std::string_view etag, std::string_view lastModified);

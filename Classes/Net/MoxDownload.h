@@ -10,12 +10,15 @@
 //      the start) reaches the receiver on that thread.
 // Events of modes 0 and 1 are delivered by the dispatcher (DownloadPerform, stepped every frame).
 //
-// A file task downloads into "<path>.part" and renames it to path when the transfer succeeds. A
-// ".part" left by an earlier attempt is resumed with a range request: a 206 answer for exactly
-// that range (from the part's end to the end of the file) is appended, a 200 answer rewrites the
-// file from the start, a 416 (the range cannot be served) starts the whole file again, and any
-// other status of 300 or more writes nothing. A memory task collects the body in a buffer of its
-// own, at most its memory limit, and hands it over in downloadData.
+// A file task downloads into "<path>.part" and renames it to path when the transfer succeeds;
+// beside the part, "<path>.part.validator" names the version of the file it came from (the first
+// answer's strong ETag, else its Last-Modified date). A ".part" left by an earlier attempt is
+// resumed with a range request and that validator in If-Range: a 206 answer for exactly that
+// range, running to the end of a file of known size, is appended; a 200 answer (the server's file
+// is no longer that version, or it ignores ranges) rewrites the file from the start; a 416 (the
+// range cannot be served) starts the whole file again; any other status of 300 or more writes
+// nothing. A part without a validator is started again. A memory task collects the body in a
+// buffer of its own, at most its memory limit, and hands it over in downloadData.
 //
 // Everything here is main-thread API except mode 2 and removeTask(id), which other threads may use.
 

@@ -5,6 +5,9 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -40,6 +43,19 @@ std::vector<NoticeEvent> progressOf(const RecordingNotice& notice, int id) {
 }
 
 bool hasProgress(const RecordingNotice& notice, int id) { return notice.count(id, NoticeEvent::Progress) > 0; }
+
+// Text as nginx writes it into its access log, which escapes quotes.
+std::string asLogged(const std::string& text) {
+  std::string logged;
+  for (char c : text) logged += c == '"' ? std::string("\\x22") : std::string(1, c);
+  return logged;
+}
+
+// A part from an earlier attempt, with the validator kept beside it ("" keeps none).
+void keepPart(const std::string& path, const std::string& bytes, const std::string& validator) {
+  std::ofstream(path + ".part", std::ios::binary) << bytes;
+  if (!validator.empty()) std::ofstream(path + ".part.validator", std::ios::binary) << validator << "\n";
+}
 
 }  // namespace
 
@@ -105,14 +121,12 @@ TEST_F(DownloadTest, PartialFileIsResumedWithARangeAndEndsIdentical) {
   for (int mode : {MoxThreadMulti, MoxThreadAlone}) {
     SCOPED_TRACE(mode);
     const std::string path = folder + "/resumed-" + std::to_string(mode) + ".bin";
-    {
-      std::ofstream part(path + ".part", std::ios::binary);
-      part << large.substr(0, 1000);
-    }
+    keepPart(path, large.substr(0, 1000), answerHeader(nginx.url("/files/large.bin"), "ETag"));
     const int id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url("/files/large.bin"), path, &notice, mode); }, notice);
     EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
     EXPECT_TRUE(readWholeFile(path) == large);
     EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_FALSE(fs::exists(path + ".part.validator"));
     for (const NoticeEvent& progress : progressOf(notice, id)) {
       EXPECT_GE(progress.received, 1000);
       EXPECT_EQ(progress.total, static_cast<double>(large.size()));
@@ -136,7 +150,7 @@ TEST_F(DownloadTest, PartThatCannotBeResumedIsDownloadedAfresh) {
       const std::string name = "whole-" + std::to_string(++serial) + ".bin";
       nginx.writeFile(name, small);
       const std::string path = folder + "/" + name;
-      std::ofstream(path + ".part", std::ios::binary) << c.part;
+      keepPart(path, c.part, answerHeader(nginx.url("/files/" + name), "ETag"));
       const int id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url("/files/" + name), path, &notice, mode); }, notice);
       EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
       EXPECT_TRUE(readWholeFile(path) == small);
@@ -144,6 +158,71 @@ TEST_F(DownloadTest, PartThatCannotBeResumedIsDownloadedAfresh) {
       const std::string request = "GET /files/" + name;
       EXPECT_TRUE(nginx.logContains(request + " 416 \"bytes=" + std::to_string(c.part.size()) + "-\"")) << nginx.accessLog();
       EXPECT_TRUE(nginx.logContains(request + " 200 \"-\"")) << nginx.accessLog();
+    }
+  }
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+}
+
+TEST_F(DownloadTest, PartThatNamesNoVersionIsDownloadedWhole) {
+  // Nothing says which file these bytes came from, so none of them is kept.
+  RecordingNotice notice;
+  for (int mode : kModes) {
+    SCOPED_TRACE(mode);
+    const std::string name = "unnamed-" + std::to_string(mode) + ".bin";
+    nginx.writeFile(name, medium);
+    const std::string path = folder + "/" + name;
+    keepPart(path, patternBytes(1000, 9), "");
+    const int id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url("/files/" + name), path, &notice, mode); }, notice);
+    EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
+    EXPECT_TRUE(readWholeFile(path) == medium);
+    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_TRUE(nginx.logContains("GET /files/" + name + " 200 \"-\"")) << nginx.accessLog();
+  }
+  EXPECT_EQ(nginx.accessLog().find("bytes="), std::string::npos) << nginx.accessLog();
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+}
+
+TEST_F(DownloadTest, PlantedLinksAndFifosNeverTakeTheDownload) {
+  // Under the part's, the validator's or the target's name; the file a link points to keeps its
+  // bytes, and nothing waits for a FIFO's reader.
+  enum Plant { PartLink, ValidatorLink, TargetLink, PartFifo };
+  const struct {
+    const char* name;
+    Plant plant;
+    int code;  // 0: the download completes
+  } cases[] = {
+      {"the part is a link", PartLink, CURLE_WRITE_ERROR},
+      {"the validator is a link", ValidatorLink, 0},
+      {"the target is a link", TargetLink, 0},
+      {"the part is a FIFO", PartFifo, CURLE_WRITE_ERROR},
+  };
+  RecordingNotice notice;
+  int serial = 0;
+  for (const auto& c : cases) {
+    for (int mode : kModes) {
+      SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+      const std::string path = folder + "/planted-" + std::to_string(++serial);
+      const std::string outside = folder + "/outside-" + std::to_string(serial);
+      std::ofstream(outside, std::ios::binary) << "not yours";
+      const std::string planted = c.plant == TargetLink ? path : c.plant == ValidatorLink ? path + ".part.validator" : path + ".part";
+      if (c.plant == PartFifo) {
+        ASSERT_EQ(mkfifo(planted.c_str(), 0644), 0);
+      } else {
+        fs::create_symlink(outside, planted);
+      }
+      const int id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url("/files/small.bin"), path, &notice, mode); }, notice);
+      EXPECT_EQ(readWholeFile(outside), "not yours");
+      if (c.code == 0) {  // the planted name is replaced, not followed
+        EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_TRUE(readWholeFile(path) == small);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".part.validator")));
+      } else {
+        EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
+        EXPECT_EQ(notice.final(id).code, c.code);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+        EXPECT_EQ(fs::symlink_status(planted).type(), c.plant == PartFifo ? fs::file_type::fifo : fs::file_type::symlink);
+      }
     }
   }
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
@@ -250,23 +329,56 @@ TEST_F(DownloadTest, RunningTaskRemovedByIdEndsInOneCancel) {
   EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
-TEST_F(DownloadTest, CancelledFileKeepsItsPartAndTheNextAttemptResumes) {
+TEST_F(DownloadTest, CancelledFileResumesOnlyWhileTheServerHasTheSameVersion) {
+  // The part comes from a real transfer that is cancelled, so its validator is the one the server
+  // gave. A new version on the server answers the resume's If-Range with the whole file.
+  const struct {
+    const char* name;
+    const char* slow;  // where the first attempt downloads from
+    const char* fast;  // where the resume does
+    const char* validator;
+    bool newVersion;
+  } cases[] = {
+      {"same version, by its ETag", "/slow/", "/files/", "ETag", false},
+      {"new version, by its ETag", "/slow/", "/files/", "ETag", true},
+      {"same version, by its date", "/dated-slow/", "/dated/", "Last-Modified", false},
+      {"new version, by its date", "/dated-slow/", "/dated/", "Last-Modified", true},
+  };
   RecordingNotice notice;
-  const std::string path = folder + "/medium.bin";
-  int id = MoxDownload::addTask2File(nginx.url("/slow/medium.bin"), path, &notice, MoxThreadAlone);
-  ASSERT_TRUE(pumpUntil([&] { return hasProgress(notice, id) && progressOf(notice, id).back().received > 0; }));
-  MoxDownload::removeTask(id);
-  ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 5));
-  const auto partSize = fs::file_size(path + ".part");
-  ASSERT_GT(partSize, 0u);
-  ASSERT_LT(partSize, medium.size());
-  EXPECT_TRUE(readWholeFile(path + ".part") == medium.substr(0, partSize));
+  int serial = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "version-" + std::to_string(++serial) + ".bin";
+    nginx.writeFile(name, medium);
+    const std::string validator = answerHeader(nginx.url(c.fast + name), c.validator);
+    ASSERT_FALSE(validator.empty());
+    const std::string path = folder + "/" + name;
+    int id = MoxDownload::addTask2File(nginx.url(c.slow + name), path, &notice, MoxThreadAlone);
+    ASSERT_TRUE(pumpUntil([&] { return hasProgress(notice, id) && progressOf(notice, id).back().received > 0; }));
+    MoxDownload::removeTask(id);
+    ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 5));
+    const auto partSize = fs::file_size(path + ".part");
+    ASSERT_GT(partSize, 0u);
+    ASSERT_LT(partSize, medium.size());
+    EXPECT_TRUE(readWholeFile(path + ".part") == medium.substr(0, partSize));
 
-  id = MoxDownload::addTask2File(nginx.url("/files/medium.bin"), path, &notice, MoxThreadAlone);
-  ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }));
-  EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
-  EXPECT_TRUE(readWholeFile(path) == medium);
-  EXPECT_TRUE(nginx.logContains("\"bytes=" + std::to_string(partSize) + "-\"")) << nginx.accessLog();
+    std::string served = medium;
+    if (c.newVersion) {
+      served = patternBytes(medium.size(), 10 + serial);
+      nginx.writeNewVersion(name, served);
+    }
+    const int mode = serial % 2 ? MoxThreadMulti : MoxThreadAlone;
+    id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url(c.fast + name), path, &notice, mode); }, notice);
+    EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
+    EXPECT_TRUE(readWholeFile(path) == served);
+    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_FALSE(fs::exists(path + ".part.validator"));
+    const std::string status = c.newVersion ? " 200 " : " 206 ";
+    EXPECT_TRUE(nginx.logContains(std::string("GET ") + c.fast + name + status + "\"bytes=" + std::to_string(partSize) + "-\" \"-\" \"" +
+                                  asLogged(validator) + "\""))
+        << nginx.accessLog();
+  }
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
 }
 
 TEST_F(DownloadTest, SynchronousTaskOnAnotherThreadCanBeRemovedFromTheMainThread) {

@@ -30,13 +30,16 @@ struct HostileCase {
   std::string bytes;
   bool stall = false;
   bool toFile = false;
-  std::string part{};        // file cases: what the ".part" holds before the download ("": none)
+  std::string part{};        // file cases: what the ".part" holds before the download ("": none),
+                             // kept beside the validator kPartValidator
   int code = 0;            // 0: the task finishes; else the expected error code
   std::string result{};      // finished: the body or the target's content
   std::string partAfter{};   // failed file cases: what the ".part" holds afterwards ("": none)
   size_t memoryLimit = 0;
   std::string expectRange{}; // the Range header the request must carry ("": none)
 };
+
+const std::string kPartValidator = "\"v1\"";
 
 std::vector<HostileCase> hostileCases() {
   const std::string ten = "0123456789";
@@ -56,7 +59,9 @@ std::vector<HostileCase> hostileCases() {
       {"range ignored: the whole file again", reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", ten), false, true, "abc", 0, ten, "", 0, "bytes=3-"},
       {"range honoured", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", 0, ten, "", 0, "bytes=4-"},
       {"range answered from the wrong offset", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\n", ten), false, true, "abc", CURLE_RANGE_ERROR, "", "abc"},
-      {"range that stops short of the end", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_RANGE_ERROR, "", "012"},
+      {"range that stops short of the end", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
+      {"range of a file whose size is not known", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/*\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
+      {"range as long as the rest of a file of unknown size", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/*\r\nContent-Length: 7\r\n", "3456789"), false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
       {"range longer than its body", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_RANGE_ERROR, "", "012"},
       {"chunked range that stops short", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n345\r\n0\r\n\r\n", false, true, "012", CURLE_PARTIAL_FILE, "", "012345"},
       {"chunked range that runs past its end", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n3456\r\n6\r\n789XYZ\r\n0\r\n\r\n", false, true, "012", CURLE_RANGE_ERROR, "", "0123456789"},
@@ -99,7 +104,10 @@ TEST_F(HostileServerTest, EveryReplyEndsInOneFinalEventAndASoundTarget) {
       ScriptedServer server;
       ASSERT_TRUE(server.start({{c.bytes, c.stall}}));
       const std::string path = folder + "/target" + std::to_string(++serial);
-      if (!c.part.empty()) std::ofstream(path + ".part", std::ios::binary) << c.part;
+      if (!c.part.empty()) {
+        std::ofstream(path + ".part", std::ios::binary) << c.part;
+        std::ofstream(path + ".part.validator", std::ios::binary) << kPartValidator << "\n";
+      }
       const int id = c.toFile ? MoxDownload::addTask2File(server.url("/x"), path, &notice, mode)
                               : MoxDownload::addTask2Mem(server.url("/x"), &notice, mode, c.memoryLimit);
       ASSERT_GE(id, 0);
@@ -123,12 +131,62 @@ TEST_F(HostileServerTest, EveryReplyEndsInOneFinalEventAndASoundTarget) {
           EXPECT_EQ(readWholeFile(path + ".part"), c.partAfter);
         }
       }
+      // The validator stays exactly as long as the part it names (none of these answers replaces it).
+      EXPECT_EQ(readWholeFile(path + ".part.validator"), c.code != 0 && !c.partAfter.empty() ? kPartValidator + "\n" : "");
       const auto requests = server.requests();
       if (!c.expectRange.empty() && !requests.empty()) {
         EXPECT_NE(requests[0].find("Range: " + c.expectRange + "\r\n"), std::string::npos) << requests[0];
+        EXPECT_NE(requests[0].find("If-Range: " + kPartValidator + "\r\n"), std::string::npos) << requests[0];
       }
       if (c.part.empty() && !requests.empty()) {
         EXPECT_EQ(requests[0].find("Range:"), std::string::npos);
+      }
+    }
+  }
+  EXPECT_EQ(notice.violations(), std::vector<std::string>{});
+}
+
+TEST_F(HostileServerTest, ResumeSendsTheValidatorOfTheAnswerThatBeganThePart) {
+  // The first answer stops half-way, so its part is kept; the second request resumes it.
+  const std::string date = "Tue, 01 Oct 2024 10:00:00 GMT";
+  const struct {
+    const char* name;
+    std::string headers;    // of the first answer
+    std::string validator;  // what the resume sends in If-Range ("": it starts over, no range)
+  } cases[] = {
+      {"a strong ETag before the date", "ETag: \"e-1\"\r\nLast-Modified: " + date + "\r\n", "\"e-1\""},
+      {"a weak ETag: the date", "ETag: W/\"e-1\"\r\nLast-Modified: " + date + "\r\n", date},
+      {"only a date", "last-modified:   " + date + " \r\n", date},
+      {"neither", "", ""},
+      {"an ETag with a blank inside", "ETag: \"e 1\"\r\n", ""},
+      {"an ETag longer than any validator", "ETag: \"" + std::string(300, 'e') + "\"\r\n", ""},
+  };
+  RecordingNotice notice;
+  int serial = 0;
+  for (const auto& c : cases) {
+    for (int mode : {MoxThreadMulti, MoxThreadAlone}) {
+      SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
+      const std::string rest = c.validator.empty()
+          ? reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", "0123456789")
+          : reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5-9/10\r\nContent-Length: 5\r\n", "56789");
+      ScriptedServer server;
+      ASSERT_TRUE(server.start({{reply("HTTP/1.1 200 OK\r\n" + c.headers + "Content-Length: 10\r\n", "01234")}, {rest}}));
+      const std::string path = folder + "/begun" + std::to_string(++serial);
+      int id = MoxDownload::addTask2File(server.url("/x"), path, &notice, mode);
+      ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 15));
+      ASSERT_EQ(notice.final(id).code, CURLE_PARTIAL_FILE);
+      ASSERT_EQ(readWholeFile(path + ".part"), "01234");
+      id = MoxDownload::addTask2File(server.url("/x"), path, &notice, mode);
+      ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 15));
+      EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
+      EXPECT_EQ(readWholeFile(path), "0123456789");
+      const auto requests = server.requests();
+      ASSERT_EQ(requests.size(), 2u);
+      if (c.validator.empty()) {
+        EXPECT_EQ(requests[1].find("Range"), std::string::npos) << requests[1];
+      } else {
+        EXPECT_NE(requests[1].find("\r\nRange: bytes=5-\r\n"), std::string::npos) << requests[1];
+        EXPECT_NE(requests[1].find("\r\nIf-Range: " + c.validator + "\r\n"), std::string::npos) << requests[1];
       }
     }
   }

@@ -1,5 +1,7 @@
 #include "NetFixture.h"
 
+#include <curl/curl.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,20 @@ bool pumpUntil(const std::function<bool()>& done, double seconds) {
 
 void pumpFor(double seconds) {
   pumpUntil([] { return false; }, seconds);
+}
+
+std::string answerHeader(const std::string& url, const char* name) {
+  CURL* curl = curl_easy_init();
+  if (!curl) return {};
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  std::string value;
+  curl_header* header = nullptr;
+  if (curl_easy_perform(curl) == CURLE_OK && curl_easy_header(curl, name, 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
+    value = header->value;
+  }
+  curl_easy_cleanup(curl);
+  return value;
 }
 
 void NetTest::SetUp() {

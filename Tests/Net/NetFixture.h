@@ -15,6 +15,9 @@
 bool pumpUntil(const std::function<bool()>& done, double seconds = 20);
 // Steps the dispatcher for about `seconds` of real time.
 void pumpFor(double seconds);
+// A header of the server's answer to a HEAD request for url, read by libcurl on its own; "" when
+// the answer has none.
+std::string answerHeader(const std::string& url, const char* name);
 
 class NetTest : public ::testing::Test {
  protected:

@@ -87,6 +87,14 @@ void NginxServer::writeFile(const std::string& name, const std::string& bytes) c
   writeText(m_folder + "/www/files/" + name, bytes);
 }
 
+void NginxServer::writeNewVersion(const std::string& name, const std::string& bytes) const {
+  namespace fs = std::filesystem;
+  const std::string path = m_folder + "/www/files/" + name;
+  const fs::file_time_type before = fs::last_write_time(path);
+  writeFile(name, bytes);
+  fs::last_write_time(path, before - std::chrono::hours(24));
+}
+
 std::string NginxServer::accessLog() const { return readWholeFile(m_folder + "/access.log"); }
 
 bool NginxServer::logContains(const std::string& text) const {
@@ -110,7 +118,9 @@ bool NginxServer::start() {
   }
   std::filesystem::create_directories(m_folder + "/www/files");
   std::filesystem::create_directories(m_folder + "/tmp");
-  std::filesystem::create_directory_symlink(m_folder + "/www/files", m_folder + "/www/slow");
+  for (const char* alias : {"slow", "dated", "dated-slow"}) {
+    std::filesystem::create_directory_symlink(m_folder + "/www/files", m_folder + "/www/" + alias);
+  }
   // The port may be taken between picking and listening; a few tries make that harmless.
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (launch()) return true;
@@ -128,7 +138,7 @@ bool NginxServer::launch() {
       "error_log " + d + "/error.log warn;\n"
       "events { worker_connections 512; }\n"
       "http {\n"
-      "  log_format korvane '$request_method $request_uri $status \"$http_range\" \"$request_body\"';\n"
+      "  log_format korvane '$request_method $request_uri $status \"$http_range\" \"$request_body\" \"$http_if_range\"';\n"
       "  access_log " + d + "/access.log korvane;\n"
       "  client_body_temp_path " + d + "/tmp/body;\n"
       "  proxy_temp_path " + d + "/tmp/proxy;\n"
@@ -142,6 +152,8 @@ bool NginxServer::launch() {
       "    root " + d + "/www;\n"
       "    disable_symlinks off;\n"
       "    location /slow/ { limit_rate 16k; }\n"
+      "    location /dated/ { etag off; }\n"
+      "    location /dated-slow/ { etag off; limit_rate 16k; }\n"
       "    location = /error500 { return 500; }\n"
       "    location = /loop { return 302 /loop; }\n"
       "    location = /redirect { return 302 /files/small.bin; }\n"

@@ -4,13 +4,16 @@
 // it; nothing listens beyond loopback.
 //
 // Locations:
-//   /files/<name>   files written with writeFile (ranges answered with 206)
+//   /files/<name>   files written with writeFile (ranges answered with 206); each answer carries
+//                   an ETag and a Last-Modified date
 //   /slow/<name>    the same files, sent at about 16 KiB/s
+//   /dated/<name>, /dated-slow/<name>   the same two, with a Last-Modified date and no ETag
 //   /error500       always 500
 //   /loop           redirects to itself
 //   /redirect       302 to /files/small.bin
 //   /echo           200 "ok"; the access log records the query and the request body
-// The access log has one line per request: method, URI, status, "Range header", "body".
+// The access log has one line per request: method, URI, status, "Range header", "body",
+// "If-Range header".
 
 #include <sys/types.h>
 
@@ -33,6 +36,9 @@ class NginxServer {
   std::string url(const std::string& path) const;
   // Writes www/files/<name> (served under /files/ and /slow/).
   void writeFile(const std::string& name, const std::string& bytes) const;
+  // Writes a new version of a file: its date (and so its ETag) differs from the old version's
+  // even when both are written within one second.
+  void writeNewVersion(const std::string& name, const std::string& bytes) const;
   std::string accessLog() const;
   // nginx logs a request only after it has answered, so a client may finish first: waits up to
   // a few seconds for text to appear in the access log.
