@@ -183,6 +183,7 @@ TEST_F(DownloadTest, PartThatNamesNoVersionIsDownloadedWhole) {
 }
 
 TEST_F(DownloadTest, PlantedLinksAndFifosNeverTakeTheDownload) {
+  kv::test::LogCapture refusals;  // a part that cannot be opened safely is refused with a log line
   // Under the part's, the validator's or the target's name; the file a link points to keeps its
   // bytes, and nothing waits for a FIFO's reader.
   enum Plant { PartLink, ValidatorLink, TargetLink, PartFifo };
