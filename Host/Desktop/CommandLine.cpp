@@ -157,6 +157,18 @@ bool resolvePaths(HostOptions& options, const std::string& programDir, std::stri
       return false;
     }
   }
+  // The caches take a resolved path for a name and resolve it again: only an absolute root
+  // survives that.
+  for (std::string* root : {&options.resources, &options.writable}) {
+    if (root->empty()) continue;
+    ec.clear();
+    const fs::path absolute = fs::absolute(*root, ec);
+    if (ec) {
+      *error = "the folder '" + *root + "' has no absolute path (" + ec.message() + ")";
+      return false;
+    }
+    *root = absolute.lexically_normal().string();
+  }
   return true;
 }
 

@@ -47,8 +47,8 @@ constexpr int kMaxWindowSide = 16384;
 std::string defaultResourceRoot(const std::string& programDir);
 
 // Fills in the default resource root and checks that it is a folder, checks that the screenshot's
-// folder exists, and creates the writable folder when it is missing. False with a reason when any
-// of them is unusable.
+// folder exists, and creates the writable folder when it is missing; then makes both roots
+// absolute from the working folder. False with a reason when any of them is unusable.
 bool resolvePaths(HostOptions& options, const std::string& programDir, std::string* error);
 
 std::string usageText(const std::string& defaultResources);

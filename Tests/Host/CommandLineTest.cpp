@@ -1,6 +1,9 @@
 // What the accepted words mean (the refused ones are the program test's table).
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "CommandLine.h"
 
@@ -79,6 +82,29 @@ TEST(HostCommandLine, ValueThatLooksLikeAnOptionIsStillTheValue) {
 
 TEST(HostCommandLine, DefaultResourceRootIsTwoFoldersUpFromTheProgram) {
   EXPECT_EQ(kvhost::defaultResourceRoot("/tmp/kv-no-such/build/Host/Desktop"), "/tmp/kv-no-such/build/Resources");
+}
+
+TEST(HostCommandLine, RelativeRootsAreMadeAbsoluteFromTheStartingFolder) {
+  // The caches resolve a full path once more; a relative root would be taken as a name then.
+  namespace fs = std::filesystem;
+  std::string scratch = (fs::temp_directory_path() / "kv-cmdline-XXXXXX").string();
+  ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+  fs::create_directories(fs::path(scratch) / "res");
+  fs::create_directories(fs::path(scratch) / "start");
+  const fs::path before = fs::current_path();
+  fs::current_path(fs::path(scratch) / "start");
+
+  kvhost::HostOptions options;
+  options.resources = "../res";
+  options.writable = "w";
+  std::string error;
+  const bool ok = kvhost::resolvePaths(options, "/nonexistent", &error);
+  fs::current_path(before);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(fs::path(options.resources), fs::path(scratch) / "res");
+  EXPECT_EQ(fs::path(options.writable), fs::path(scratch) / "start" / "w");
+  EXPECT_TRUE(fs::is_directory(options.writable));
+  fs::remove_all(scratch);
 }
 
 }  // namespace

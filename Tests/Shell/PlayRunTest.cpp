@@ -57,6 +57,25 @@ TEST_F(PlayRunTest, DamagedCatalogueIsReportedOnceAndLoadingStaysOnScreen) {
   EXPECT_EQ(linesStartingWith(r.out, "message: "), messages) << r.out;
 }
 
+TEST_F(PlayRunTest, RelativeRootsFromAnotherFolderFindEveryPictureAndFont) {
+  // Started from a folder of its own, with both roots given relative to it.
+  namespace fs = std::filesystem;
+  const fs::path start = at("start/here");
+  fs::create_directories(start);
+  const std::string resources = fs::relative(fs::path(KV_BINARY_DIR) / "Resources", start).string();
+  ASSERT_EQ(resources.rfind("../", 0), 0u) << resources;
+  const RunResult r = hosttest::runKorvane(
+      {"--headless", "--frames", "300", "--trace", "--resources", resources, "--writable", "../saves"}, start.string());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(linesStartingWith(r.out, "scene: "), kSceneLines) << r.out;
+  // A clean launch logs no error: every picture, sheet and font was found.
+  for (const std::string& line : hosttest::splitLines(r.err)) {
+    EXPECT_EQ(line.find("error:"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(fs::exists(at("start/saves/UserDefault.xml"))) << "the settings go to the folder named from the start";
+}
+
 TEST_F(PlayRunTest, ScreenshotOfTheTitleIsNotBlank) {
   const RunResult r = run({"--frames", "300", "--size", "480x320", "--no-audio", "--trace", "--screenshot", "title.png"});
   if (r.exitCode == 1 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no GL ES window here: " << r.err;
