@@ -35,7 +35,7 @@ TEST(HostCommandLine, EveryOptionTakesItsValueInBothForms) {
       }
     };
     add("--frames", "1000000000");
-    add("--size", "1x16384");
+    add("--size", "1x8192");  // the largest a screenshot can capture
     add("--seed", "4294967295");
     add("--platform", "iPad");
     add("--screenshot", "out/shot.png");
@@ -46,7 +46,7 @@ TEST(HostCommandLine, EveryOptionTakesItsValueInBothForms) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.frames, 1000000000u);
     EXPECT_EQ(r.options.width, 1);
-    EXPECT_EQ(r.options.height, 16384);
+    EXPECT_EQ(r.options.height, 8192);
     EXPECT_EQ(r.options.seed, 4294967295u);
     EXPECT_EQ(r.options.platform, kv::TargetPlatform::iPad);
     EXPECT_EQ(r.options.screenshot, "out/shot.png");
@@ -55,6 +55,13 @@ TEST(HostCommandLine, EveryOptionTakesItsValueInBothForms) {
     EXPECT_TRUE(r.options.trace);
     EXPECT_TRUE(r.options.noAudio);
   }
+}
+
+TEST(HostCommandLine, WindowWithoutAScreenshotMayBeLargerThanAScreenshot) {
+  const kvhost::ParseResult r = parseCommandLine({"--size", "16384x16384"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.width, 16384);
+  EXPECT_FALSE(parseCommandLine({"--size", "16384x16384", "--screenshot", "a.png"}).ok);
 }
 
 TEST(HostCommandLine, PlatformNamesMapToTheEnginesPlatforms) {

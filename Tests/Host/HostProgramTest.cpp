@@ -87,9 +87,8 @@ TEST_F(HostProgram, WindowedRunWritesANonBlankScreenshotOfTheFrameSize) {
 }
 
 TEST_F(HostProgram, ScreenshotThatCannotBeWrittenFailsTheRun) {
-  // A folder already stands where the file would go.
-  std::filesystem::create_directory(at("taken.png"));
-  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "taken.png"});
+  // The folder exists, but no file can be made in it (not even by root).
+  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "/proc/taken.png"});
   if (noWindow(r)) GTEST_SKIP() << "no GL ES window here: " << r.err;
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
@@ -139,6 +138,9 @@ TEST_P(HostBadArguments, PrintUsageAndExitWithStatus2) {
     } else if (a == "$UNDER_FILE") {
       std::ofstream(at("plain-file")) << "x";
       a = at("plain-file/sub");
+    } else if (a == "$FOLDER_PNG") {
+      std::filesystem::create_directory(at("taken.png"));
+      a = at("taken.png");
     }
   }
   // No --writable of the fixture here: some rows test that option itself.
@@ -178,6 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--screenshot", ""}, "--screenshot needs a non-empty value"},
         BadArguments{{"--headless", "--screenshot", "shot.png"}, "--headless draws nothing"},
         BadArguments{{"--screenshot", "missing-folder/shot.png"}, "screenshot folder 'missing-folder'"},
+        // What the renderer cannot capture is refused before the run, not after it.
+        BadArguments{{"--screenshot", "$FOLDER_PNG"}, "is a folder"},
+        BadArguments{{"--screenshot", "shot.bmp"}, "--screenshot writes"},
+        BadArguments{{"--screenshot", "shot"}, "--screenshot writes"},
+        BadArguments{{"--screenshot", "shot.png/"}, "--screenshot writes"},
+        BadArguments{{"--size", "8193x600", "--screenshot", "shot.png"}, "at most 8192"},
+        BadArguments{{"--size", "600x8193", "--screenshot=shot.jpg"}, "at most 8192"},
         BadArguments{{"--trace=yes"}, "--trace takes no value"},
         BadArguments{{"--resources", "/nonexistent/korvane-resources"}, "resource folder"},
         BadArguments{{"--resources", "$FILE"}, "resource folder"},
