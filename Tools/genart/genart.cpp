@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: genart <frames.txt> <font.ttf> <output folder>\n";
+
 struct Picture {
   std::string name;
   int width = 0, height = 0;
@@ -247,8 +249,12 @@ bool generate(const ArtList& list, TTF_Font* font, const std::filesystem::path& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: genart <frames.txt> <font.ttf> <output folder>\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   ArtList list;

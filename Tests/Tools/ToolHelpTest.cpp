@@ -1,0 +1,58 @@
+// --help is how a person first meets a tool: it must answer on standard output and succeed, while
+// a call without arguments still fails with the usage on standard error.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../Host/HostTestSupport.h"
+
+namespace {
+
+struct Tool {
+  const char* name;                  // as the usage line names it
+  std::vector<std::string> command;  // how it is started
+};
+
+void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
+
+class ToolHelp : public ::testing::TestWithParam<Tool> {
+ protected:
+  void SetUp() override { ASSERT_FALSE(dir.path().empty()) << "no scratch folder"; }
+  hosttest::RunResult run(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = GetParam().command;
+    argv.insert(argv.end(), args.begin(), args.end());
+    return hosttest::runProgram(argv, dir.path(), false);
+  }
+  hosttest::ScratchDir dir;
+};
+
+TEST_P(ToolHelp, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
+  const hosttest::RunResult r = run({"--help"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(std::string("usage: ") + GetParam().name + " ", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_P(ToolHelp, NoArgumentsFailWithTheUsageOnStandardError) {
+  if (std::string(GetParam().name) == "korvane") GTEST_SKIP() << "korvane without arguments plays the game";
+  const hosttest::RunResult r = run({});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find(std::string("usage: ") + GetParam().name + " "), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ToolHelp,
+                         ::testing::Values(Tool{"korvane", {KORVANE_PROGRAM}}, Tool{"kvdata", {KVDATA_PROGRAM}},
+                                           Tool{"kvpath", {KVPATH_PROGRAM}}, Tool{"kvscml", {KVSCML_PROGRAM}},
+                                           Tool{"genart", {GENART_PROGRAM}}, Tool{"fntgen", {FNTGEN_PROGRAM}},
+                                           Tool{"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}}),
+                         [](const ::testing::TestParamInfo<Tool>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (c == '.') c = '_';
+                           return name;
+                         });
+
+}  // namespace
