@@ -92,7 +92,7 @@ TEST_F(ShellTest, LaunchSetsSearchPathFrameRateFontsAndRunsTheLogo) {
   EXPECT_EQ(kFontTTFName, "fonts/Impact.ttf");
   EXPECT_EQ(kFontTTFName2, "fonts/Trans.ttf");
   EXPECT_EQ(kFontTTFName3, "fonts/Round.ttf");
-  EXPECT_EQ(TextData::GetString(2243), "Loading...");
+  EXPECT_EQ(TextData::GetString(2243), "Loading");
   step();
   EXPECT_NE(running<LogoScene>(), nullptr);
 }
@@ -200,6 +200,14 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
   const std::vector<StepDots> expected = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 5}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 0) << "no save file: the title is told 0";
+}
+
+TEST_F(ShellTest, LoadingLabelIsTheWordThenOneDotPerStep) {
+  // The dots are the only ones: the text itself ends in none.
+  launch();
+  const std::pair<int, const char*> table[] = {
+      {0, "Loading"}, {1, "Loading"}, {2, "Loading ."}, {4, "Loading . ."}, {8, "Loading . . . . ."}};
+  for (const auto& [step, label] : table) EXPECT_EQ(LoadingScene::LabelText(step), label) << "step " << step;
 }
 
 TEST_F(ShellTest, ContentHasEveryFrameAndFileTheShellNames) {
