@@ -104,17 +104,34 @@ TEST_F(HostProgram, HelpPrintsUsageWithTheDefaultResourceFolder) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(HostProgram, PlayScriptRunsHeadlessWhenThereIsNoDisplay) {
+TEST_F(HostProgram, PlayScriptRunsHeadlessAndBoundedWhenThereIsNoDisplay) {
   const std::string script = std::string(KV_SOURCE_DIR) + "/scripts/play.sh";
-  // Its own default run (600 frames with the trace), then options passed through.
-  for (const std::vector<std::string>& extra : {std::vector<std::string>{},
-                                                std::vector<std::string>{"--frames", "3", "--seed", "1"}}) {
+  struct Row {
+    std::vector<std::string> options;
+    const char* frames;  // the frame count the run says it has
+  };
+  // 600 frames with the trace unless the options bring their own; nothing given twice.
+  const Row rows[] = {
+      {{}, "--frames 600"},
+      {{"--seed", "1", "--platform", "ipad"}, "--frames 600"},
+      {{"--frames", "3", "--seed", "1"}, "--frames 3"},
+      {{"--frames=5", "--trace"}, "--frames=5"},
+  };
+  for (const Row& row : rows) {
+    std::string shown;
+    for (const std::string& o : row.options) shown += o + " ";
+    SCOPED_TRACE("options: " + shown);
     std::vector<std::string> command = {"/bin/bash", script, KV_BINARY_DIR};
-    command.insert(command.end(), extra.begin(), extra.end());
-    const RunResult r = hosttest::runProgram(command, dir.path(), false);
+    command.insert(command.end(), row.options.begin(), row.options.end());
+    // (The settings go to the scratch folder through XDG_DATA_HOME, not through an option.)
+    const RunResult r = hosttest::runProgram(command, dir.path(), false, 60);
+    ASSERT_FALSE(r.timedOut) << "the run did not end";
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("no display: running headless", 0), 0u) << r.out;
-    EXPECT_EQ(r.out.find("scene: ") != std::string::npos, extra.empty()) << r.out;
+    const std::vector<std::string> lines = splitLines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("no display: running headless", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(row.frames), std::string::npos) << lines[0];
+    EXPECT_NE(r.out.find("\nscene: LogoScene"), std::string::npos) << "the trace says what runs: " << r.out;
   }
 }
 
