@@ -35,24 +35,30 @@ TEST_P(ToolHelp, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_P(ToolHelp, NoArgumentsFailWithTheUsageOnStandardError) {
-  if (std::string(GetParam().name) == "korvane") GTEST_SKIP() << "korvane without arguments plays the game";
+// (Not korvane: without arguments it plays the game.)
+class ToolWithoutArguments : public ToolHelp {};
+
+TEST_P(ToolWithoutArguments, FailsWithTheUsageOnStandardError) {
   const hosttest::RunResult r = run({});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find(std::string("usage: ") + GetParam().name + " "), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ToolHelp,
-                         ::testing::Values(Tool{"korvane", {KORVANE_PROGRAM}}, Tool{"kvdata", {KVDATA_PROGRAM}},
-                                           Tool{"kvpath", {KVPATH_PROGRAM}}, Tool{"kvscml", {KVSCML_PROGRAM}},
-                                           Tool{"genart", {GENART_PROGRAM}}, Tool{"fntgen", {FNTGEN_PROGRAM}},
-                                           Tool{"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}}),
-                         [](const ::testing::TestParamInfo<Tool>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (c == '.') c = '_';
-                           return name;
-                         });
+const Tool kTools[] = {
+    {"kvdata", {KVDATA_PROGRAM}},   {"kvpath", {KVPATH_PROGRAM}}, {"kvscml", {KVSCML_PROGRAM}},
+    {"genart", {GENART_PROGRAM}},   {"fntgen", {FNTGEN_PROGRAM}}, {"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}},
+};
+
+std::string testName(const ::testing::TestParamInfo<Tool>& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (c == '.') c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ToolHelp, ::testing::ValuesIn(kTools), testName);
+INSTANTIATE_TEST_SUITE_P(Game, ToolHelp, ::testing::Values(Tool{"korvane", {KORVANE_PROGRAM}}), testName);
+INSTANTIATE_TEST_SUITE_P(Table, ToolWithoutArguments, ::testing::ValuesIn(kTools), testName);
 
 }  // namespace
