@@ -1,43 +1,53 @@
-# Thin wrapper over CMake. `make play` and `make test` do all the set-up on a fresh machine.
+# Thin wrapper over CMake. `make play` and `make test` do all the set-up on a fresh machine:
+# `make play` installs and builds what playing needs (the game and its content), `make test`
+# installs and builds everything else too (tests, benchmarks, tools of the test runs).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 20
 
-.PHONY: deps configure build test play asan-test tsan-net fuzz-smoke clean
+.PHONY: deps deps-play configure configure-play build test play asan-test tsan-net fuzz-smoke clean
 
 deps:
-	bash scripts/deps.sh
+	bash scripts/deps.sh all
+
+deps-play:
+	bash scripts/deps.sh play
 
 configure: deps
+	cmake --preset default >/dev/null
+
+configure-play: deps-play
 	cmake --preset default >/dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# --no-tests=error: a build that left the tests out fails here instead of passing with none.
 test: build
-	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --no-tests=error
 
-play: build
+play: configure-play
+	cmake --build $(BUILD) -j $(JOBS) --target game
 	bash scripts/play.sh $(BUILD) $(ARGS)
 
 # Scene tests run here too: the lifetime tables (nodes removing themselves from every kind of
 # callback, scenes replaced from a touch) are only proven free of use-after-free under the
 # sanitizers. Left out: the host program's runs with a real GL window, where the GL driver's own
 # allocations trip the leak checker.
-ASAN_SKIP ?= ^(HostProgram\.|SdlGLViewTest\.|PlayRunTest\.ScreenshotOfTheTitleIsNotBlank)
+ASAN_SKIP ?= ^(HostProgram\.|SdlGLViewTest\.|PlayRunTest\.(ScreenshotOfTheTitleIsNotBlank|DamagedCatalogueInAWindowShowsTheMessageOverTheGame))
 asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest -j $(JOBS) --output-on-failure -L 'unit|fuzz-smoke|net|scene' -E '$(ASAN_SKIP)'
+	cd build-asan && ctest -j $(JOBS) --output-on-failure --no-tests=error -L 'unit|fuzz-smoke|net|scene' -E '$(ASAN_SKIP)'
 
-# Every libFuzzer target (clang, sanitizers) for FUZZ_SECONDS seconds each.
 # The download manager is the only code on worker threads: its tests again under ThreadSanitizer.
 tsan-net: deps
 	cmake --preset tsan >/dev/null
 	cmake --build build-tsan -j $(JOBS) --target test_net test_net_unit
 	build-tsan/Tests/Net/test_net_unit
-	cd build-tsan && ctest -j $(JOBS) --output-on-failure -L net
+	cd build-tsan && ctest -j $(JOBS) --output-on-failure --no-tests=error -L net
 
+# Every libFuzzer target (clang, sanitizers) for FUZZ_SECONDS seconds each.
 fuzz-smoke: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all

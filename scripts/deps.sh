@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package Korvane needs to build, test and play.
+# Installs the Debian packages Korvane needs:
+#   bash scripts/deps.sh play   what building and playing the game needs (the program, its tools
+#                               and its generated content)
+#   bash scripts/deps.sh all    that and what the tests, benchmarks, sanitizer and fuzz builds need
 # Idempotent: does nothing when everything is present; refreshes the package lists only when
 # something is missing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config ninja-build python3
+play_packages=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libgl1-mesa-dri
-  libpugixml-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libssl-dev
+  libpugixml-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev nlohmann-json3-dev
+  sox libsox-fmt-mp3 lame
+)
+test_packages=(
+  ninja-build python3 clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   clang libclang-rt-14-dev
   xvfb xauth nginx default-jdk-headless
-  sox libsox-fmt-mp3 lame
   fonts-dejavu-core fonts-comfortaa
   tiled
 )
+
+case "${1:-}" in
+  play) packages=("${play_packages[@]}") ;;
+  all) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: deps.sh play|all" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

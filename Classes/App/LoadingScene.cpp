@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "Animation/AnimatePacker.h"
+#include "App/ScreenLayer.h"
 #include "App/TitlePlaceholderScene.h"
 #include "Base/Log.h"
 #include "Common/Fonts.h"
 #include "Core/Director.h"
+#include "Core/Layer.h"
 #include "Data/GameConfigData.h"
 #include "Data/GameData.h"
 #include "Data/StageData.h"
@@ -46,15 +48,17 @@ void LoadingScene::onEnter() {
   if (m_label) return;  // built once
   kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mainmenu.plist", "mainmenu.png");
   const kv::Size visible = kv::Director::getInstance()->getVisibleSize();
+  kv::Layer* screen = CreateScreenLayer();
+  addChild(screen);
 
   kv::Sprite* title = kv::Sprite::createWithSpriteFrameName("mainmenu_title_text.png");
   title->setPosition(visible.width / 2, visible.height * 0.6f);
-  addChild(title);
+  screen->addChild(title);
 
   m_label = kv::LabelTTF::create(LabelText(m_step), kFontTTFName, kFontTTFNormalSize);
   m_label->setAnchorPoint(kv::Vec2(0, 0.5f));
   m_label->setPosition(visible.width / 2 - 50, visible.height / 2 - 120);
-  addChild(m_label);
+  screen->addChild(m_label);
 
   schedule(schedule_selector(LoadingScene::Step));
 }

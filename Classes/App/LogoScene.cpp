@@ -2,6 +2,7 @@
 
 #include "Actions/Actions.h"
 #include "App/LoadingScene.h"
+#include "App/ScreenLayer.h"
 #include "Common/ImageSprite.h"
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
@@ -22,6 +23,8 @@ void LogoScene::onEnter() {
   if (m_cube) return;  // built once; a re-entry keeps the running sequence
   const kv::Size visible = kv::Director::getInstance()->getVisibleSize();
   addChild(kv::LayerColor::create(kv::Color4B(0, 0, 0, 255)));
+  kv::Layer* screen = CreateScreenLayer();
+  addChild(screen);
 
   m_cube = CreateImageSprite(kCubeImage);
   const kv::Size cube = m_cube->getContentSize();
@@ -32,7 +35,7 @@ void LogoScene::onEnter() {
   m_cube->setCascadeOpacityEnabled(true);
   m_cube->setScale(0.98f);
   m_cube->setOpacity(0);
-  addChild(m_cube);
+  screen->addChild(m_cube);
 
   m_cube->runAction(kv::Sequence::create(
       kv::DelayTime::create(0.3f), kv::FadeTo::create(0.1f, 255), kv::ScaleTo::create(0.1f, 1.0f),

@@ -1,7 +1,9 @@
 #include "App/TitlePlaceholderScene.h"
 
+#include "App/ScreenLayer.h"
 #include "Common/Fonts.h"
 #include "Core/Director.h"
+#include "Core/Layer.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
@@ -22,15 +24,17 @@ void TitlePlaceholderScene::onEnter() {
   m_built = true;
   kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mainmenu.plist", "mainmenu.png");
   const kv::Size visible = kv::Director::getInstance()->getVisibleSize();
+  kv::Layer* screen = CreateScreenLayer();
+  addChild(screen);
 
   kv::Sprite* title = kv::Sprite::createWithSpriteFrameName("mainmenu_title_text.png");
   title->setPosition(visible.width / 2, visible.height * 0.6f);
-  addChild(title);
+  screen->addChild(title);
 
   kv::LabelTTF* line =
       kv::LabelTTF::create(m_saveExisted ? "Save found" : "New game", kFontTTFName, kFontTTFNormalSize);
   line->setPosition(visible.width / 2, visible.height / 2 - 120);
-  addChild(line);
+  screen->addChild(line);
 }
 
 void TitlePlaceholderScene::onExit() {

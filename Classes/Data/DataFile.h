@@ -24,8 +24,10 @@ inline bool verifyTrailer(const std::vector<uint8_t>& bytes, DigestKind kind, st
 void appendTrailer(std::vector<uint8_t>& bytes, DigestKind kind);
 
 // Reads a whole packaged file through the engine's search paths ("data/stage.bin"); empty when it
-// is missing, unreadable or larger than kMaxDataFileSize.
-std::vector<uint8_t> readDataFile(const std::string& name);
+// is missing, unreadable or larger than kMaxDataFileSize. A file that is not there at all, or too
+// large, puts the reason in *absent ("data/stage.bin is missing"), so the loader reports that
+// rather than the damage an empty buffer shows.
+std::vector<uint8_t> readDataFile(const std::string& name, std::string* absent = nullptr);
 
 // The rule for names taken from data files that become paths (maps, scripts, art, music): empty
 // (meaning none) or a safe relative name (see FileUtils::isSafeRelativeName). A name that breaks

@@ -53,9 +53,17 @@ void setAsideRejected(const std::string& folder, const std::string& name, int ke
 
 }  // namespace
 
-std::vector<uint8_t> readDataFile(const std::string& name) {
-  std::vector<uint8_t> bytes = kv::FileUtils::getInstance()->getFileData(name);
-  if (bytes.size() > kMaxDataFileSize) return {};
+std::vector<uint8_t> readDataFile(const std::string& name, std::string* absent) {
+  kv::FileUtils* files = kv::FileUtils::getInstance();
+  if (files->fullPathForFilename(name).empty()) {
+    if (absent) *absent = name + " is missing";
+    return {};
+  }
+  std::vector<uint8_t> bytes = files->getFileData(name);
+  if (bytes.size() > kMaxDataFileSize) {
+    if (absent) *absent = name + " is larger than " + std::to_string(kMaxDataFileSize) + " bytes";
+    return {};
+  }
   return bytes;
 }
 

@@ -8,12 +8,23 @@
 
 GameConfigData* GameConfigData::GetInstance() { return kv::Singleton<GameConfigData>::getInstance(); }
 
-bool GameConfigData::LoadData(const std::string& path) { return LoadFromBuffer(readDataFile(path)); }
+bool GameConfigData::LoadData(const std::string& path) {
+  std::string absent;
+  const std::vector<uint8_t> file = readDataFile(path, &absent);
+  if (absent.empty()) return LoadFromBuffer(file);
+  ClearKeptValues();
+  kv::logError("config: %s", absent.c_str());
+  return false;
+}
 
-bool GameConfigData::LoadFromBuffer(const std::vector<uint8_t>& file) {
+void GameConfigData::ClearKeptValues() {
   values_.clear();
   std::fill(std::begin(aceToExp_), std::end(aceToExp_), 0);
   aceToExpEasy_ = aceToExpHard_ = 0;
+}
+
+bool GameConfigData::LoadFromBuffer(const std::vector<uint8_t>& file) {
+  ClearKeptValues();
 
   std::vector<ConfigRecord> records;
   std::string error;

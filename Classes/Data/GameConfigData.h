@@ -30,6 +30,8 @@ class GameConfigData {
   std::vector<int> GetTutorialShipID() const { return tutorialShips_; }
 
  private:
+  void ClearKeptValues();
+
   std::map<std::string, Config_Value> values_;
   int aceToExp_[3] = {0, 0, 0};
   int aceToExpEasy_ = 0;  // percent, 0..100

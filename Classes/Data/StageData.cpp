@@ -33,7 +33,14 @@ int levelValue(const _SHIP_DATA& ship, ShipProperty property, int level, int bas
 
 StageData* StageData::GetInstance() { return kv::Singleton<StageData>::getInstance(); }
 
-bool StageData::LoadData(const std::string& path) { return LoadFromBuffer(readDataFile(path)); }
+bool StageData::LoadData(const std::string& path) {
+  std::string absent;
+  const std::vector<uint8_t> file = readDataFile(path, &absent);
+  if (absent.empty()) return LoadFromBuffer(file);
+  catalogue_ = Catalogue();
+  kv::logError("catalogue: %s", absent.c_str());
+  return false;
+}
 
 bool StageData::LoadFromBuffer(const std::vector<uint8_t>& file) {
   std::string error;

@@ -107,7 +107,16 @@ std::vector<uint8_t> writeStoryFile(const StoryFile& story) {
 
 StoryData* StoryData::GetInstance() { return kv::Singleton<StoryData>::getInstance(); }
 
-bool StoryData::LoadData(int number) { return LoadFromBuffer(number, readDataFile(storyFileName(number))); }
+bool StoryData::LoadData(int number) {
+  std::string absent;
+  const std::vector<uint8_t> file = readDataFile(storyFileName(number), &absent);
+  if (absent.empty()) return LoadFromBuffer(number, file);
+  fileNumber_ = number;
+  story_ = StoryFile();
+  stagePots_.clear();
+  kv::logError("story %d: %s", number, absent.c_str());
+  return false;
+}
 
 bool StoryData::LoadFromBuffer(int number, const std::vector<uint8_t>& file) {
   fileNumber_ = number;

@@ -89,6 +89,17 @@ void Director::pushScene(Scene* scene) { request(PendingKind::Push, scene); }
 
 void Director::popScene() { request(PendingKind::Pop, nullptr); }
 
+void Director::setNotificationNode(Node* node) {
+  if (node == m_notificationNode.get()) return;
+  RefPtr<Node> old = std::move(m_notificationNode);
+  m_notificationNode.reset(node);
+  if (old) {
+    if (old->isRunning()) old->onExit();
+    old->cleanup();
+  }
+  if (node && !node->isRunning()) node->onEnter();
+}
+
 Scene* Director::getRunningScene() const { return m_scenes.empty() ? nullptr : m_scenes.back().get(); }
 
 void Director::applyPendingScene() {
@@ -160,11 +171,13 @@ void Director::drawScene() {
   }
   m_renderer->beginFrame(viewport);
   if (Scene* scene = getRunningScene()) scene->visit(*m_renderer);
+  if (m_notificationNode) m_notificationNode->visit(*m_renderer);
   m_renderer->endFrame();
 }
 
 void Director::reset() {
   m_pending = Pending();
+  setNotificationNode(nullptr);
   while (!m_scenes.empty()) {
     RefPtr<Scene> old = m_scenes.back();
     m_scenes.pop_back();

@@ -9,7 +9,7 @@
 //      are all deferred to here. The last request of a frame wins; a request made during this
 //      step (say from the new scene's onEnter) waits for the next frame. Until then
 //      getRunningScene() is the old scene, which keeps running;
-//   4. the running scene is visited and drawn into the renderer;
+//   4. the running scene is visited and drawn into the renderer, then the notification node over it;
 //   5. the autorelease pool is drained.
 //
 // Sizes: getWinSize() is the design resolution size (the frame size while none is set);
@@ -32,6 +32,7 @@ class ActionManager;
 class GLView;
 class IMEDispatcher;
 class KeypadDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -74,6 +75,12 @@ class Director {
   void popScene();
   Scene* getRunningScene() const;
   bool hasPendingSceneChange() const { return m_pending.kind != PendingKind::None; }
+
+  // A node drawn over every scene and kept across scene changes (the engine's drawn message
+  // boxes live there). Setting one makes it run (onEnter, so its touches, timers and actions
+  // work); the one it replaces exits and is cleaned up. nullptr removes it; reset() does too.
+  void setNotificationNode(Node* node);
+  Node* getNotificationNode() const { return m_notificationNode.get(); }
 
   // --- Frame ---
   void stepFrame(float dt);
@@ -121,6 +128,7 @@ class Director {
   std::unique_ptr<Renderer> m_renderer;
   RefPtr<GLView> m_view;
   std::vector<RefPtr<Scene>> m_scenes;  // stack; back() is running
+  RefPtr<Node> m_notificationNode;
   Pending m_pending;
   float m_contentScaleFactor = 1.0f;
   double m_animationInterval = 1.0 / 60.0;

@@ -1,7 +1,8 @@
 #pragma once
 // A non-blocking message box for the player ("The save data is corrupt. ...").
-// The desktop host shows it in a window dialog, the phone through its host; headless runs and tests
-// record every call so they can check what the player would have been told.
+// The desktop window draws it over the game (UI/MessageBoxLayer.h), the phone shows it through its
+// host; every call is also recorded, so headless runs and tests can check what the player would
+// have been told.
 
 #include <functional>
 #include <string>

@@ -11,6 +11,9 @@ Image* captureScreen(Renderer& renderer) {
   const int h = static_cast<int>(vp.targetPixels.height);
   std::vector<uint8_t> pixels = renderer.readPixels(0, 0, w, h);
   if (pixels.empty()) return nullptr;
+  // Translucent drawing with straight alpha lowers the frame's own alpha, but a screen shows the
+  // colour alone: the capture is what the player sees.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
   auto* image = new Image();
   if (!image->initWithRawData(pixels.data(), w, h)) {
     image->release();

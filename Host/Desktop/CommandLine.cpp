@@ -119,6 +119,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   if (o.headless && !o.screenshot.empty()) {
     return fail("--screenshot needs the window's renderer; --headless draws nothing to capture");
   }
+  if (!o.screenshot.empty() && (o.width > kMaxScreenshotSide || o.height > kMaxScreenshotSide)) {
+    return fail("--screenshot captures at most " + std::to_string(kMaxScreenshotSide) + " pixels a side, not --size " +
+                std::to_string(o.width) + "x" + std::to_string(o.height));
+  }
   result.ok = true;
   return result;
 }
@@ -141,6 +145,17 @@ bool resolvePaths(HostOptions& options, const std::string& programDir, std::stri
   }
   if (!options.screenshot.empty()) {
     // Found out now rather than after a long run.
+    std::string extension = fs::path(options.screenshot).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") {
+      *error = "--screenshot writes .png, .jpg or .jpeg files, not '" + options.screenshot + "'";
+      return false;
+    }
+    if (fs::is_directory(options.screenshot, ec)) {
+      *error = "the screenshot '" + options.screenshot + "' is a folder";
+      return false;
+    }
     fs::path folder = fs::path(options.screenshot).parent_path();
     if (folder.empty()) folder = ".";
     ec.clear();
@@ -157,6 +172,18 @@ bool resolvePaths(HostOptions& options, const std::string& programDir, std::stri
       return false;
     }
   }
+  // The caches take a resolved path for a name and resolve it again: only an absolute root
+  // survives that.
+  for (std::string* root : {&options.resources, &options.writable}) {
+    if (root->empty()) continue;
+    ec.clear();
+    const fs::path absolute = fs::absolute(*root, ec);
+    if (ec) {
+      *error = "the folder '" + *root + "' has no absolute path (" + ec.message() + ")";
+      return false;
+    }
+    *root = absolute.lexically_normal().string();
+  }
   return true;
 }
 
@@ -164,7 +191,8 @@ std::string usageText(const std::string& defaultResources) {
   return "usage: korvane [options]\n"
          "  --headless          no window: null renderer, null audio\n"
          "  --frames N          quit after N frames (1 to 1000000000)\n"
-         "  --screenshot FILE   write the last frame as PNG (JPEG for .jpg/.jpeg); needs the window\n"
+         "  --screenshot FILE   write the last frame to FILE (.png, or .jpg/.jpeg for JPEG); needs the\n"
+         "                      window, at most " + std::to_string(kMaxScreenshotSide) + " pixels a side\n"
          "  --size WxH          window size in pixels (default 1136x640)\n"
          "  --resources DIR     resource root, the folder holding \"iphone\"\n"
          "                      (default: ../../Resources from the program, here\n"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/Application.h"
+#include "Sprites/Image.h"
 
 namespace kvhost {
 
@@ -19,7 +20,7 @@ struct HostOptions {
   bool help = false;
   bool headless = false;         // no window: null renderer, null audio
   uint64_t frames = 0;           // quit after this many frames; 0 = run until the game ends
-  std::string screenshot;        // PNG (JPEG for .jpg/.jpeg) of the last frame; "" = none
+  std::string screenshot;        // PNG (JPEG for .jpg/.jpeg, any case) of the last frame; "" = none
   int width = 1136, height = 640;
   std::string resources;         // the folder holding "iphone"; "" = the default
   std::string writable;          // "" = the file utilities' default
@@ -38,17 +39,19 @@ struct ParseResult {
 // The words after the program name.
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 
-// Largest frame count and window side accepted.
+// Largest frame count and window side accepted, and the largest side a screenshot can have (the
+// largest image the engine makes).
 constexpr uint64_t kMaxFrames = 1'000'000'000;
 constexpr int kMaxWindowSide = 16384;
+constexpr int kMaxScreenshotSide = kv::Image::kMaxSide;
 
 // The default resource root: "../../Resources" from the program's folder, which is the build
 // tree's packaged Resources folder (build/Host/Desktop/korvane → build/Resources).
 std::string defaultResourceRoot(const std::string& programDir);
 
 // Fills in the default resource root and checks that it is a folder, checks that the screenshot's
-// folder exists, and creates the writable folder when it is missing. False with a reason when any
-// of them is unusable.
+// folder exists, and creates the writable folder when it is missing; then makes both roots
+// absolute from the working folder. False with a reason when any of them is unusable.
 bool resolvePaths(HostOptions& options, const std::string& programDir, std::string* error);
 
 std::string usageText(const std::string& defaultResources);

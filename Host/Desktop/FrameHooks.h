@@ -10,7 +10,7 @@
 
 namespace kvhost {
 
-// The dynamic class of a scene, demangled, without "(anonymous namespace)::" ("DemoScene",
+// The dynamic class of a scene, demangled, without "(anonymous namespace)::" ("LogoScene",
 // "kv::Scene").
 std::string sceneClassName(const kv::Scene& scene);
 

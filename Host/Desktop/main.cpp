@@ -27,6 +27,7 @@
 #include "Sprites/ShaderCache.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
+#include "UI/MessageBoxLayer.h"
 
 namespace {
 
@@ -68,13 +69,14 @@ void setUpServices(const HostOptions& options) {
   const bool trace = options.trace;
   const bool headless = options.headless;
   kv::setMessageBoxHook([trace, headless](const std::string& text, const std::string& title) {
-    // A blocking dialog would stop the frame loop; the player reads it in the terminal instead.
     if (trace) {
       std::printf("%s\n", kvhost::messageLine(title, text).c_str());
       std::fflush(stdout);
     } else if (!headless) {
       std::fprintf(stderr, "%s\n", kvhost::messageLine(title, text).c_str());
     }
+    // The window system's dialogs block the frame loop while open: the box is drawn over the game.
+    if (!headless) kv::MessageBoxLayer::show(text, title);
   });
   kv::AudioEngine* audio = kv::AudioEngine::getInstance();
   if (options.headless || options.noAudio || !audio->openDevice()) audio->useNullBackend();

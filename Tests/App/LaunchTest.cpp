@@ -93,7 +93,7 @@ TEST_F(ShellTest, LaunchSetsSearchPathFrameRateFontsAndRunsTheLogo) {
   EXPECT_EQ(kFontTTFName, "fonts/Impact.ttf");
   EXPECT_EQ(kFontTTFName2, "fonts/Trans.ttf");
   EXPECT_EQ(kFontTTFName3, "fonts/Round.ttf");
-  EXPECT_EQ(TextData::GetString(2243), "Loading...");
+  EXPECT_EQ(TextData::GetString(2243), "Loading");
   step();
   EXPECT_NE(running<LogoScene>(), nullptr);
 }
@@ -203,6 +203,62 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
   const std::vector<StepDots> expected = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 5}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 0) << "no save file: the title is told 0";
+}
+
+TEST_F(ShellTest, LoadingLabelIsTheWordThenOneDotPerStep) {
+  // The dots are the only ones: the text itself ends in none.
+  launch();
+  const std::pair<int, const char*> table[] = {
+      {0, "Loading"}, {1, "Loading"}, {2, "Loading ."}, {4, "Loading . ."}, {8, "Loading . . . . ."}};
+  for (const auto& [step, label] : table) EXPECT_EQ(LoadingScene::LabelText(step), label) << "step " << step;
+}
+
+// Where a node's anchor point lands in the design area.
+kv::Vec2 worldPosition(const kv::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+
+// The first child (at any depth) that is a T.
+template <class T>
+T* findChild(kv::Node* node) {
+  for (kv::Node* child : node->getChildren()) {
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+    if (T* deeper = findChild<T>(child)) return deeper;
+  }
+  return nullptr;
+}
+
+TEST_F(ShellTest, LaunchScreensAreCentredOnTheVisiblePartOfTheDesign) {
+  // Screens as wide as the design, cropped at the sides (16:10), and cropped at the top and bottom
+  // (a phone longer than 16:9).
+  const kv::Size screens[] = {{1136, 640}, {1280, 800}, {2340, 1080}};
+  for (const kv::Size& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+    launch(screen.width, screen.height);
+    const kv::Vec2 origin = director()->getVisibleOrigin();
+    const kv::Size visible = director()->getVisibleSize();
+    const kv::Vec2 centre(origin.x + visible.width / 2, origin.y + visible.height / 2);
+
+    step();
+    LogoScene* logo = running<LogoScene>();
+    ASSERT_NE(logo, nullptr);
+    const kv::Vec2 cube = worldPosition(logo->GetCube());
+    EXPECT_NEAR(cube.x, centre.x, 0.01);
+    EXPECT_NEAR(cube.y, centre.y + logo->GetCube()->getContentSize().height / 2, 0.01);
+
+    ASSERT_GT(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 0);
+    LoadingScene* loading = running<LoadingScene>();
+    const kv::Vec2 label = worldPosition(loading->GetLabel());
+    EXPECT_NEAR(label.x, centre.x - 50, 0.01);
+    EXPECT_NEAR(label.y, centre.y - 120, 0.01);
+    kv::Sprite* title = findChild<kv::Sprite>(loading);
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(worldPosition(title).x, centre.x, 0.01);
+    EXPECT_NEAR(worldPosition(title).y, origin.y + visible.height * 0.6f, 0.01);
+
+    ASSERT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 600), 0);
+    kv::LabelTTF* line = findChild<kv::LabelTTF>(running<TitlePlaceholderScene>());
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(worldPosition(line).x, centre.x, 0.01);
+  }
 }
 
 TEST_F(ShellTest, ContentHasEveryFrameAndFileTheShellNames) {

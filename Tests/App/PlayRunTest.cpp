@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -55,6 +56,47 @@ TEST_F(PlayRunTest, DamagedCatalogueIsReportedOnceAndLoadingStaysOnScreen) {
       "message: Error: The file data is corrupt. Please restart game or  remove the application and download "
       "again from Store."};
   EXPECT_EQ(linesStartingWith(r.out, "message: "), messages) << r.out;
+}
+
+TEST_F(PlayRunTest, DamagedCatalogueInAWindowShowsTheMessageOverTheGame) {
+  const std::string resources = at("resources");
+  std::filesystem::copy(std::string(KV_BINARY_DIR) + "/Resources", resources, std::filesystem::copy_options::recursive);
+  std::ofstream(resources + "/iphone/data/stage.bin", std::ios::binary | std::ios::trunc) << "damaged";
+  const RunResult r =
+      run({"--frames", "300", "--size", "640x400", "--no-audio", "--resources", resources, "--screenshot", "box.png"});
+  if (r.exitCode == 1 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no GL ES window here: " << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("message: Error: The file data is corrupt."), std::string::npos) << r.err;
+
+  // The box is on screen, in its own colour, over the stopped loading scene: the frames went on.
+  kv::Image image;
+  ASSERT_TRUE(image.initWithImageFile(at("box.png")));
+  const std::vector<uint8_t>& px = image.getData();
+  size_t boxPixels = 0;
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    const bool box = std::abs(px[i] - 37) <= 6 && std::abs(px[i + 1] - 43) <= 6 && std::abs(px[i + 2] - 57) <= 6;
+    boxPixels += box;
+  }
+  EXPECT_GT(boxPixels, px.size() / 4 / 10) << "less than a tenth of the screen shows the message box";
+}
+
+TEST_F(PlayRunTest, RelativeRootsFromAnotherFolderFindEveryPictureAndFont) {
+  // Started from a folder of its own, with both roots given relative to it.
+  namespace fs = std::filesystem;
+  const fs::path start = at("start/here");
+  fs::create_directories(start);
+  const std::string resources = fs::relative(fs::path(KV_BINARY_DIR) / "Resources", start).string();
+  ASSERT_EQ(resources.rfind("../", 0), 0u) << resources;
+  const RunResult r = hosttest::runKorvane(
+      {"--headless", "--frames", "300", "--trace", "--resources", resources, "--writable", "../saves"}, start.string());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(linesStartingWith(r.out, "scene: "), kSceneLines) << r.out;
+  // A clean launch logs no error: every picture, sheet and font was found.
+  for (const std::string& line : hosttest::splitLines(r.err)) {
+    EXPECT_EQ(line.find("error:"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+  }
+  EXPECT_TRUE(fs::exists(at("start/saves/UserDefault.xml"))) << "the settings go to the folder named from the start";
 }
 
 TEST_F(PlayRunTest, ScreenshotOfTheTitleIsNotBlank) {

@@ -71,7 +71,7 @@ TEST(TextData, LoadFromTheResourcesStoresTheLanguage) {
   files->setSearchPaths({"iphone"});
   kv::UserDefault::getInstance()->setIntegerForKey("CurLanguage", 3);
   EXPECT_TRUE(TextData::GetInstance()->LoadData(2));
-  EXPECT_EQ(TextData::GetString(2243), "Loading...");
+  EXPECT_EQ(TextData::GetString(2243), "Loading");
   EXPECT_FALSE(TextData::GetString(4002).empty());
   EXPECT_EQ(kv::UserDefault::getInstance()->getIntegerForKey("CurLanguage", -1), 0);
 }

@@ -1,6 +1,9 @@
 // What the accepted words mean (the refused ones are the program test's table).
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "CommandLine.h"
 
@@ -32,7 +35,7 @@ TEST(HostCommandLine, EveryOptionTakesItsValueInBothForms) {
       }
     };
     add("--frames", "1000000000");
-    add("--size", "1x16384");
+    add("--size", "1x8192");  // the largest a screenshot can capture
     add("--seed", "4294967295");
     add("--platform", "iPad");
     add("--screenshot", "out/shot.png");
@@ -43,7 +46,7 @@ TEST(HostCommandLine, EveryOptionTakesItsValueInBothForms) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.frames, 1000000000u);
     EXPECT_EQ(r.options.width, 1);
-    EXPECT_EQ(r.options.height, 16384);
+    EXPECT_EQ(r.options.height, 8192);
     EXPECT_EQ(r.options.seed, 4294967295u);
     EXPECT_EQ(r.options.platform, kv::TargetPlatform::iPad);
     EXPECT_EQ(r.options.screenshot, "out/shot.png");
@@ -52,6 +55,13 @@ TEST(HostCommandLine, EveryOptionTakesItsValueInBothForms) {
     EXPECT_TRUE(r.options.trace);
     EXPECT_TRUE(r.options.noAudio);
   }
+}
+
+TEST(HostCommandLine, WindowWithoutAScreenshotMayBeLargerThanAScreenshot) {
+  const kvhost::ParseResult r = parseCommandLine({"--size", "16384x16384"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.width, 16384);
+  EXPECT_FALSE(parseCommandLine({"--size", "16384x16384", "--screenshot", "a.png"}).ok);
 }
 
 TEST(HostCommandLine, PlatformNamesMapToTheEnginesPlatforms) {
@@ -79,6 +89,29 @@ TEST(HostCommandLine, ValueThatLooksLikeAnOptionIsStillTheValue) {
 
 TEST(HostCommandLine, DefaultResourceRootIsTwoFoldersUpFromTheProgram) {
   EXPECT_EQ(kvhost::defaultResourceRoot("/tmp/kv-no-such/build/Host/Desktop"), "/tmp/kv-no-such/build/Resources");
+}
+
+TEST(HostCommandLine, RelativeRootsAreMadeAbsoluteFromTheStartingFolder) {
+  // The caches resolve a full path once more; a relative root would be taken as a name then.
+  namespace fs = std::filesystem;
+  std::string scratch = (fs::temp_directory_path() / "kv-cmdline-XXXXXX").string();
+  ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+  fs::create_directories(fs::path(scratch) / "res");
+  fs::create_directories(fs::path(scratch) / "start");
+  const fs::path before = fs::current_path();
+  fs::current_path(fs::path(scratch) / "start");
+
+  kvhost::HostOptions options;
+  options.resources = "../res";
+  options.writable = "w";
+  std::string error;
+  const bool ok = kvhost::resolvePaths(options, "/nonexistent", &error);
+  fs::current_path(before);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(fs::path(options.resources), fs::path(scratch) / "res");
+  EXPECT_EQ(fs::path(options.writable), fs::path(scratch) / "start" / "w");
+  EXPECT_TRUE(fs::is_directory(options.writable));
+  fs::remove_all(scratch);
 }
 
 }  // namespace

@@ -87,9 +87,8 @@ TEST_F(HostProgram, WindowedRunWritesANonBlankScreenshotOfTheFrameSize) {
 }
 
 TEST_F(HostProgram, ScreenshotThatCannotBeWrittenFailsTheRun) {
-  // A folder already stands where the file would go.
-  std::filesystem::create_directory(at("taken.png"));
-  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "taken.png"});
+  // The folder exists, but no file can be made in it (not even by root).
+  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "/proc/taken.png"});
   if (noWindow(r)) GTEST_SKIP() << "no GL ES window here: " << r.err;
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
@@ -105,17 +104,34 @@ TEST_F(HostProgram, HelpPrintsUsageWithTheDefaultResourceFolder) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(HostProgram, PlayScriptRunsHeadlessWhenThereIsNoDisplay) {
+TEST_F(HostProgram, PlayScriptRunsHeadlessAndBoundedWhenThereIsNoDisplay) {
   const std::string script = std::string(KV_SOURCE_DIR) + "/scripts/play.sh";
-  // Its own default run (600 frames with the trace), then options passed through.
-  for (const std::vector<std::string>& extra : {std::vector<std::string>{},
-                                                std::vector<std::string>{"--frames", "3", "--seed", "1"}}) {
+  struct Row {
+    std::vector<std::string> options;
+    const char* frames;  // the frame count the run says it has
+  };
+  // 600 frames with the trace unless the options bring their own; nothing given twice.
+  const Row rows[] = {
+      {{}, "--frames 600"},
+      {{"--seed", "1", "--platform", "ipad"}, "--frames 600"},
+      {{"--frames", "3", "--seed", "1"}, "--frames 3"},
+      {{"--frames=5", "--trace"}, "--frames=5"},
+  };
+  for (const Row& row : rows) {
+    std::string shown;
+    for (const std::string& o : row.options) shown += o + " ";
+    SCOPED_TRACE("options: " + shown);
     std::vector<std::string> command = {"/bin/bash", script, KV_BINARY_DIR};
-    command.insert(command.end(), extra.begin(), extra.end());
-    const RunResult r = hosttest::runProgram(command, dir.path(), false);
+    command.insert(command.end(), row.options.begin(), row.options.end());
+    // (The settings go to the scratch folder through XDG_DATA_HOME, not through an option.)
+    const RunResult r = hosttest::runProgram(command, dir.path(), false, 60);
+    ASSERT_FALSE(r.timedOut) << "the run did not end";
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("no display: running headless", 0), 0u) << r.out;
-    EXPECT_EQ(r.out.find("scene: ") != std::string::npos, extra.empty()) << r.out;
+    const std::vector<std::string> lines = splitLines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("no display: running headless", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(row.frames), std::string::npos) << lines[0];
+    EXPECT_NE(r.out.find("\nscene: LogoScene"), std::string::npos) << "the trace says what runs: " << r.out;
   }
 }
 
@@ -139,6 +155,9 @@ TEST_P(HostBadArguments, PrintUsageAndExitWithStatus2) {
     } else if (a == "$UNDER_FILE") {
       std::ofstream(at("plain-file")) << "x";
       a = at("plain-file/sub");
+    } else if (a == "$FOLDER_PNG") {
+      std::filesystem::create_directory(at("taken.png"));
+      a = at("taken.png");
     }
   }
   // No --writable of the fixture here: some rows test that option itself.
@@ -178,6 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--screenshot", ""}, "--screenshot needs a non-empty value"},
         BadArguments{{"--headless", "--screenshot", "shot.png"}, "--headless draws nothing"},
         BadArguments{{"--screenshot", "missing-folder/shot.png"}, "screenshot folder 'missing-folder'"},
+        // What the renderer cannot capture is refused before the run, not after it.
+        BadArguments{{"--screenshot", "$FOLDER_PNG"}, "is a folder"},
+        BadArguments{{"--screenshot", "shot.bmp"}, "--screenshot writes"},
+        BadArguments{{"--screenshot", "shot"}, "--screenshot writes"},
+        BadArguments{{"--screenshot", "shot.png/"}, "--screenshot writes"},
+        BadArguments{{"--size", "8193x600", "--screenshot", "shot.png"}, "at most 8192"},
+        BadArguments{{"--size", "600x8193", "--screenshot=shot.jpg"}, "at most 8192"},
         BadArguments{{"--trace=yes"}, "--trace takes no value"},
         BadArguments{{"--resources", "/nonexistent/korvane-resources"}, "resource folder"},
         BadArguments{{"--resources", "$FILE"}, "resource folder"},

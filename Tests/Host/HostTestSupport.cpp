@@ -1,14 +1,17 @@
 #include "HostTestSupport.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -33,7 +36,8 @@ std::string readWhole(const std::string& path) {
 }
 }  // namespace
 
-RunResult runProgram(const std::vector<std::string>& command, const std::string& workDir, bool withDisplay) {
+RunResult runProgram(const std::vector<std::string>& command, const std::string& workDir, bool withDisplay,
+                     int timeoutSeconds) {
   RunResult result;
   const std::string outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
 
@@ -65,13 +69,29 @@ RunResult runProgram(const std::vector<std::string>& command, const std::string&
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // The child starts in workDir so relative paths (a screenshot name) land there.
   posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  // A group of its own: a script and the program it starts are stopped together on a timeout.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argvp[0], &actions, &attributes, argvp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (spawned != 0) return result;
 
   int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  pid_t waited = 0;
+  while ((waited = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (waited == 0) {
+    kill(-pid, SIGKILL);
+    waited = waitpid(pid, &status, 0);
+    result.timedOut = true;
+  }
+  if (waited == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   result.out = readWhole(outPath);
   result.err = readWhole(errPath);
   return result;

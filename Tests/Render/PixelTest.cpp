@@ -85,6 +85,23 @@ TEST_F(PixelTest, OpacityAndTintBlendAsExpected) {
   expectNear(pixelAt(*shot, 280, top(270)), {164, 100, 100, 255}, 3, "additive over grey");
 }
 
+// A window shows colour only: the capture of the screen is what the player sees, opaque, even
+// where a translucent layer (straight alpha) lowered the frame's own alpha.
+TEST_F(PixelTest, ScreenCaptureIsOpaqueWhereTranslucentLayersDrew) {
+  kv::LayerColor* white = kv::LayerColor::create({255, 255, 255, 255}, 64, 64);
+  white->setPosition(100, 100);
+  m_scene->addChild(white);
+  kv::LayerColor* dim = kv::LayerColor::create({0, 0, 0, 150}, 64, 64);
+  dim->setPosition(100, 100);
+  m_scene->addChild(dim);
+  const auto shot = frame();
+  ASSERT_TRUE(shot);
+  const Color4B dimmed = pixelAt(*shot, 130, top(130));
+  expectNear(dimmed, {105, 105, 105, 255}, 2, "white dimmed by 150/255 black");
+  EXPECT_EQ(dimmed.a, 255);
+  EXPECT_EQ(pixelAt(*shot, 20, top(20)).a, 255) << "the clear colour too";
+}
+
 TEST_F(PixelTest, RotatedAndTrimmedFramesDrawTheSamePictureAsPlainOnes) {
   ASSERT_TRUE(kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(m_art.atlasPlist));
   add(kv::Sprite::createWithSpriteFrameName("a.png"), 100, 100);  // 92..108, 84..116

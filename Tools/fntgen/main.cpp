@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: fntgen FONT.ttf SIZE OUT (writes OUT.fnt and OUT.png)\n";
 constexpr int kPageWidth = 256;
 constexpr int kPadding = 1;
 
@@ -30,7 +31,14 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return fail("usage: fntgen FONT.ttf SIZE OUT (writes OUT.fnt and OUT.png)");
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 4) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   const std::string fontPath = argv[1], out = argv[3];
   errno = 0;
   char* end = nullptr;

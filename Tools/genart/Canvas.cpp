@@ -103,7 +103,10 @@ bool fits(TTF_Font* font, int size, const std::string& text, int maxWidth) {
 
 void Canvas::drawText(TTF_Font* font, const std::string& fullText) {
   if (!font || fullText.empty()) return;
-  const int maxWidth = std::max(m_width - 6, 1);
+  // Clear of the border on both sides by a sixteenth of the width (3 pixels at least), so even a
+  // long word sits inside its box.
+  const int margin = std::max(3, m_width / 16);
+  const int maxWidth = std::max(m_width - 2 * margin, 1);
   // Too wide even at the smallest size: leading "word_" parts (the shared "com_" and the like)
   // go first, as they say least about the picture.
   std::string text = fullText;

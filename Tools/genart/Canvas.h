@@ -31,7 +31,8 @@ class Canvas {
 
   void drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount);
   // Centred, white with a dark outline, at the largest size (up to a third of the height) that
-  // fits the width; leading "word_" parts are dropped while even 8 pixels is too wide.
+  // fits the width less a sixteenth (at least 3 pixels) on each side; leading "word_" parts are
+  // dropped while even 8 pixels is too wide.
   void drawText(TTF_Font* font, const std::string& text);
   // Copies `source` with its top-left corner at (x, y); parts outside are cut off.
   void blit(const Canvas& source, int x, int y);

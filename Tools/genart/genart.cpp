@@ -1,12 +1,16 @@
 // genart: draws the game's placeholder art from frames.txt into a resource folder.
 //
-//   genart <frames.txt> <font.ttf> <output folder>
+//   genart <frames.txt> <font.ttf> <output folder> [--keep <folder>]
 //
 // Every picture is a clear shape in a colour of its own (from its name) with its text drawn on
 // it, so a player sees what is what. Frames of one sheet are packed into <sheet>.png and listed
 // in <sheet>.plist (texture-packer format 2); images are files of their own; the anim lines
 // become anim/anim_inbattle.xml and their frames join the inbattle sheet. Any bad line stops the
 // tool with its line number and nothing is written.
+//
+// --keep names the folder of real art (the checked-in files the build copies into the same
+// tree): a file of the output that exists there, by its path below the output folder, is not
+// written, so the real picture (or sheet list, or pack) is the one the game reads.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -24,6 +28,8 @@
 #include "Canvas.h"
 
 namespace {
+
+constexpr const char* kUsage = "usage: genart <frames.txt> <font.ttf> <output folder> [--keep <folder>]\n";
 
 struct Picture {
   std::string name;
@@ -212,6 +218,17 @@ std::string packXml(const std::vector<Animation>& animations) {
   return out.str();
 }
 
+// Where the output goes and which of its files real art provides instead.
+struct Output {
+  std::filesystem::path folder;
+  std::filesystem::path keep;  // empty: nothing kept
+
+  bool kept(const std::string& relative) const {
+    std::error_code error;
+    return !keep.empty() && std::filesystem::exists(keep / relative, error);
+  }
+};
+
 bool writeText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << text;
@@ -226,30 +243,48 @@ bool writeCanvas(const std::filesystem::path& path, const Canvas& canvas) {
   return ok || fail("cannot write " + path.string());
 }
 
-bool generate(const ArtList& list, TTF_Font* font, const std::filesystem::path& out) {
+bool generate(const ArtList& list, TTF_Font* font, const Output& out) {
   std::error_code error;
-  std::filesystem::create_directories(out / "anim", error);
-  if (error) return fail("cannot make " + (out / "anim").string());
-  for (const Picture& p : list.images)
-    if (!writeCanvas(out / p.name, drawPicture(p, font))) return false;
+  std::filesystem::create_directories(out.folder / "anim", error);
+  if (error) return fail("cannot make " + (out.folder / "anim").string());
+  for (const Picture& p : list.images) {
+    if (out.kept(p.name)) continue;
+    if (!writeCanvas(out.folder / p.name, drawPicture(p, font))) return false;
+  }
   for (const auto& [sheet, pictures] : list.sheets) {
     int w = 0, h = 0;
     std::vector<Placed> placed = pack(pictures, &w, &h);
     if (h > 8192) return fail("sheet " + sheet + " does not fit in 8192 rows");
-    Canvas canvas(w, h);
-    for (const Placed& p : placed) canvas.blit(drawPicture(*p.picture, font), p.x, p.y);
-    if (!writeCanvas(out / (sheet + ".png"), canvas)) return false;
-    if (!writeText(out / (sheet + ".plist"), plistFor(sheet + ".png", placed, w, h))) return false;
+    if (!out.kept(sheet + ".png")) {
+      Canvas canvas(w, h);
+      for (const Placed& p : placed) canvas.blit(drawPicture(*p.picture, font), p.x, p.y);
+      if (!writeCanvas(out.folder / (sheet + ".png"), canvas)) return false;
+    }
+    if (!out.kept(sheet + ".plist") &&
+        !writeText(out.folder / (sheet + ".plist"), plistFor(sheet + ".png", placed, w, h)))
+      return false;
   }
-  return writeText(out / "anim" / "anim_inbattle.xml", packXml(list.animations));
+  if (out.kept("anim/anim_inbattle.xml")) return true;
+  return writeText(out.folder / "anim" / "anim_inbattle.xml", packXml(list.animations));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: genart <frames.txt> <font.ttf> <output folder>\n");
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const bool keep = argc == 6 && std::string(argv[4]) == "--keep";
+  if (argc != 4 && !keep) {
+    std::fputs(kUsage, stderr);
     return 2;
+  }
+  Output out{argv[3], keep ? argv[5] : ""};
+  std::error_code error;
+  if (keep && !std::filesystem::is_directory(out.keep, error)) {
+    fail("the folder to keep, " + out.keep.string() + ", is not a folder");
+    return 1;
   }
   ArtList list;
   if (!readList(argv[1], &list)) return 1;
@@ -260,7 +295,7 @@ int main(int argc, char** argv) {
     TTF_Quit();
     return 1;
   }
-  const bool ok = generate(list, font, argv[3]);
+  const bool ok = generate(list, font, out);
   TTF_CloseFont(font);
   TTF_Quit();
   return ok ? 0 : 1;

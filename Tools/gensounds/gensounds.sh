@@ -3,8 +3,19 @@
 #   gensounds.sh TABLE OUTDIR
 # TABLE is sounds.txt (file | segment | segment ...); every file lands at OUTDIR/<file>.
 # Each file is written to a temporary name first, so a failed run never leaves half a sound.
+# Every sox call runs with -R (its fixed random seed): the noise effects and the dither then come
+# out the same on every run, so a rebuild makes identical files.
 set -euo pipefail
 
+usage="usage: gensounds.sh TABLE OUTDIR (every TABLE line: file | sox effect chain | ...)"
+if [ $# -eq 1 ] && [ "$1" = "--help" ]; then
+  echo "$usage"
+  exit 0
+fi
+if [ $# -ne 2 ]; then
+  echo "$usage" >&2
+  exit 2
+fi
 table=$1
 out=$2
 rate=22050
@@ -16,7 +27,7 @@ command -v sox >/dev/null || fail "sox is not installed (Debian: apt-get install
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-if ! sox -n -r $rate -c 1 "$tmp/probe.mp3" synth 0.05 sine 440 2>"$tmp/probe.err"; then
+if ! sox -R -n -r $rate -c 1 "$tmp/probe.mp3" synth 0.05 sine 440 2>"$tmp/probe.err"; then
   fail "sox cannot write mp3 on this machine (Debian: apt-get install libsox-fmt-mp3): $(cat "$tmp/probe.err")"
 fi
 
@@ -34,11 +45,11 @@ while IFS= read -r line || [ -n "$line" ]; do
     segment="$tmp/segment$i.wav"
     # The chain is sox words from our own table; split on blanks on purpose.
     # shellcheck disable=SC2046
-    sox -V1 -n -r $rate -c 1 "$segment" $(trim "${fields[$i]}") || fail "sox failed on $file, segment $i"
+    sox -R -V1 -n -r $rate -c 1 "$segment" $(trim "${fields[$i]}") || fail "sox failed on $file, segment $i"
     segments+=("$segment")
   done
   mkdir -p "$out/$(dirname "$file")"
-  sox "${segments[@]}" "$tmp/sound.mp3" gain -n -3 || fail "sox cannot write $file"
+  sox -R "${segments[@]}" "$tmp/sound.mp3" gain -n -3 || fail "sox cannot write $file"
   mv "$tmp/sound.mp3" "$out/$file"
   rm -f "${segments[@]}"
   count=$((count + 1))

@@ -16,12 +16,16 @@
 
 namespace {
 
+void printUsage(std::ostream& out) {
+  out << "usage: kvdata build KIND SOURCE OUTPUT\n"
+         "       kvdata dump KIND BINARY\n"
+         "       kvdata check KIND BINARY\n"
+         "kinds:\n";
+  for (const Kind& kind : allKinds()) out << "  " << kind.name << "  " << kind.description << "\n";
+}
+
 int usage() {
-  std::cerr << "usage: kvdata build KIND SOURCE OUTPUT\n"
-               "       kvdata dump KIND BINARY\n"
-               "       kvdata check KIND BINARY\n"
-               "kinds:\n";
-  for (const Kind& kind : allKinds()) std::cerr << "  " << kind.name << "  " << kind.description << "\n";
+  printUsage(std::cerr);
   return 2;
 }
 
@@ -49,6 +53,10 @@ void printWarnings(const std::string& file, const Warnings& warnings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    printUsage(std::cout);
+    return 0;
+  }
   if (argc < 4) return usage();
   std::string command = argv[1];
   const Kind* kind = findKind(argv[2]);

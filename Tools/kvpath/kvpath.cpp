@@ -133,6 +133,10 @@ int run(const kvpath::Grid& grid, const std::vector<kvpath::Query>& queries, con
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   Options o;
   if (!parseArguments(argc, argv, o)) {
     std::fputs(kUsage, stderr);

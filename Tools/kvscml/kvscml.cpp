@@ -104,6 +104,10 @@ int play(scml::ScmlAnimation* file, const std::string& entityName, const std::st
 }
 
 int run(const std::vector<std::string>& args) {
+  if (args.size() == 1 && args[0] == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   const bool listMode = args.size() == 2 && args[1] == "--list";
   const bool playMode = args.size() == 5 && args[3] == "--times";
   if (!listMode && !playMode) {
