@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "Core/Director.h"
+#include "Core/GLView.h"
 #include "Core/Scene.h"
 #include "HarbourLayer.h"
-#include "Platform/GLView.h"
 #include "Render/NullRenderer.h"
 
 namespace {

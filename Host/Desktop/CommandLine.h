@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Platform/Application.h"
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 
 namespace kvhost {
 

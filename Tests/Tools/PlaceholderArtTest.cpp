@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 
 namespace {
 

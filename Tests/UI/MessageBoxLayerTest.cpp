@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "Assets/FileUtils.h"
+#include "Core/GLView.h"
 #include "Core/LayerColor.h"
+#include "Text/FontCache.h"
 #include "Text/LabelTTF.h"
 #include "UI/MessageBoxLayer.h"
 #include "UITestSupport.h"
@@ -15,6 +21,23 @@ using kvtest::Witness;
 
 class MessageBoxLayerTest : public UITest {
  protected:
+  // The box writes in the game's font: read it from the content, as the game does.
+  void SetUp() override {
+    kv::FileUtils* files = kv::FileUtils::getInstance();
+    m_savedRoot = files->getResourceRoot();
+    m_savedPaths = files->getSearchPaths();
+    files->setResourceRoot(KV_SOURCE_DIR "/Content");
+    files->setSearchPaths({"iphone"});
+    kv::FontCache::getInstance()->purge();  // forget a font refused earlier in this process
+    UITest::SetUp();
+  }
+  void TearDown() override {
+    UITest::TearDown();
+    kv::FileUtils* files = kv::FileUtils::getInstance();
+    files->setResourceRoot(m_savedRoot);
+    files->setSearchPaths(m_savedPaths);
+    kv::FontCache::getInstance()->purge();
+  }
   // Index of the first recorded quad of the last frame with this colour, or -1.
   static int firstQuadOfColour(kv::Color4B colour) {
     int index = 0;
@@ -41,6 +64,10 @@ class MessageBoxLayerTest : public UITest {
     next->addChild(kv::LayerColor::create(colour));
     return next;
   }
+
+ private:
+  std::string m_savedRoot;
+  std::vector<std::string> m_savedPaths;
 };
 
 // Counts the frames its scene runs.
