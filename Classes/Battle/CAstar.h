@@ -67,13 +67,13 @@ class CAstar {
   // Sets every node to unvisited and empties the open list (FindPath does this itself).
   void ResetAstar();
 
-  int GetWidth() const { return width_; }
-  int GetHeight() const { return height_; }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
   // Nodes expanded by the last search, counting the start's two expansions.
-  int64_t GetExpansionCount() const { return expansions_; }
+  int64_t GetExpansionCount() const { return m_expansions; }
 
  private:
-  // One grid cell as the search sees it. mark is kBlocked, or searchBase_ + kOpenMark /
+  // One grid cell as the search sees it. mark is kBlocked, or m_searchBase + kOpenMark /
   // kClosedMark for a cell this search opened or closed; any smaller value is a cell this search
   // has not reached yet.
   struct Cell {
@@ -98,15 +98,15 @@ class CAstar {
   void PopHeap();
   AstarNode* BuildRoute(uint32_t stop);
 
-  std::vector<Cell> cells_;         // (height + 2) rows of (width + 2), the outer frame blocked
-  std::vector<OpenEntry> open_;     // 1-based binary heap, room for every cell + 1
-  std::vector<AstarNode> route_;    // the returned node and its parent chain
-  uint32_t openCount_ = 0;
-  int width_ = 0;
-  int height_ = 0;
-  int stride_ = 0;                  // width + 2
-  int goalX_ = 0;                   // goal in framed coordinates
-  int goalY_ = 0;
-  uint32_t searchBase_ = 0;
-  int64_t expansions_ = 0;
+  std::vector<Cell> m_cells;         // (height + 2) rows of (width + 2), the outer frame blocked
+  std::vector<OpenEntry> m_open;     // 1-based binary heap, room for every cell + 1
+  std::vector<AstarNode> m_route;    // the returned node and its parent chain
+  uint32_t m_openCount = 0;
+  int m_width = 0;
+  int m_height = 0;
+  int m_stride = 0;                  // width + 2
+  int m_goalX = 0;                   // goal in framed coordinates
+  int m_goalY = 0;
+  uint32_t m_searchBase = 0;
+  int64_t m_expansions = 0;
 };

@@ -18,24 +18,24 @@ uint32_t nextKey() {
 }  // namespace
 
 void CChaosNumber::store(uint32_t bits) {
-  key_ = nextKey();
-  masked_ = bits ^ key_;
+  m_key = nextKey();
+  m_masked = bits ^ m_key;
 }
 
 void CChaosNumber::set(int value) {
-  isFloat_ = false;
+  m_isFloat = false;
   store(static_cast<uint32_t>(value));
 }
 
 void CChaosNumber::set(float value) {
-  isFloat_ = true;
+  m_isFloat = true;
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   store(bits);
 }
 
 int CChaosNumber::getInt() const {
-  if (!isFloat_) return static_cast<int>(load());
+  if (!m_isFloat) return static_cast<int>(load());
   float f = getFloat();
   // Out-of-range floats would make the conversion undefined; saturate instead.
   if (!(f == f)) return 0;
@@ -46,19 +46,19 @@ int CChaosNumber::getInt() const {
 
 float CChaosNumber::getFloat() const {
   uint32_t bits = load();
-  if (!isFloat_) return static_cast<float>(static_cast<int>(bits));
+  if (!m_isFloat) return static_cast<float>(static_cast<int>(bits));
   float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
 void CChaosNumber::copyFrom(const CChaosNumber& other) {
-  isFloat_ = other.isFloat_;
+  m_isFloat = other.m_isFloat;
   store(other.load());
 }
 
 CChaosNumber::Plain CChaosNumber::plain() const {
-  if (isFloat_) return {true, 0, static_cast<double>(getFloat())};
+  if (m_isFloat) return {true, 0, static_cast<double>(getFloat())};
   int v = getInt();
   return {false, v, static_cast<double>(v)};
 }
@@ -69,7 +69,7 @@ std::partial_ordering CChaosNumber::compare(const Plain& a, const Plain& b) {
 }
 
 CChaosNumber& CChaosNumber::apply(char op, const CChaosNumber& rhs) {
-  if (isFloat_ || rhs.isFloat_) {
+  if (m_isFloat || rhs.m_isFloat) {
     float a = getFloat(), b = rhs.getFloat();
     switch (op) {
       case '+': set(a + b); break;

@@ -30,7 +30,7 @@ class CChaosNumber {
   void set(float value);
   int getInt() const;      // a float held is truncated toward zero (saturating; NaN gives 0)
   float getFloat() const;  // an int held is converted
-  bool isFloat() const { return isFloat_; }
+  bool isFloat() const { return m_isFloat; }
 
   operator int() const { return getInt(); }
   CChaosNumber& operator=(int value) { set(value); return *this; }
@@ -111,9 +111,9 @@ class CChaosNumber {
   CChaosNumber& apply(char op, const CChaosNumber& rhs);
   void copyFrom(const CChaosNumber& other);
   void store(uint32_t bits);
-  uint32_t load() const { return masked_ ^ key_; }
+  uint32_t load() const { return m_masked ^ m_key; }
 
-  uint32_t masked_ = 0;
-  uint32_t key_ = 0;
-  bool isFloat_ = false;
+  uint32_t m_masked = 0;
+  uint32_t m_key = 0;
+  bool m_isFloat = false;
 };

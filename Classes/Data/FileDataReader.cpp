@@ -4,19 +4,19 @@
 
 
 FileDataReader::FileDataReader(const uint8_t* buffer, size_t limit)
-    : data_(buffer), limit_(buffer ? limit : 0) {}
+    : m_data(buffer), m_limit(buffer ? limit : 0) {}
 
 void FileDataReader::fail(const std::string& message) {
-  if (failed_) return;
-  failed_ = true;
-  error_ = message + " at byte " + std::to_string(pos_);
+  if (m_failed) return;
+  m_failed = true;
+  m_error = message + " at byte " + std::to_string(m_pos);
 }
 
 bool FileDataReader::take(size_t n, const char* what) {
-  if (failed_) return false;
-  if (n > limit_ - pos_) {
+  if (m_failed) return false;
+  if (n > m_limit - m_pos) {
     fail(std::string("truncated: ") + what + " needs " + std::to_string(n) + " bytes, " +
-         std::to_string(limit_ - pos_) + " left");
+         std::to_string(m_limit - m_pos) + " left");
     return false;
   }
   return true;
@@ -31,27 +31,27 @@ float FileDataReader::readFloat() {
 
 int16_t FileDataReader::readShort() {
   if (!take(2, "short")) return 0;
-  const uint8_t* p = data_ + pos_;
-  pos_ += 2;
+  const uint8_t* p = m_data + m_pos;
+  m_pos += 2;
   return static_cast<int16_t>(uint16_t(p[0]) | uint16_t(p[1]) << 8);
 }
 
 uint8_t FileDataReader::readByte() {
   if (!take(1, "byte")) return 0;
-  return data_[pos_++];
+  return m_data[m_pos++];
 }
 
 std::string FileDataReader::readString(int n) {
-  if (failed_) return {};
+  if (m_failed) return {};
   if (n < 0) {
     fail("negative text width " + std::to_string(n));
     return {};
   }
   if (!take(static_cast<size_t>(n), "text")) return {};
-  const char* start = reinterpret_cast<const char*>(data_ + pos_);
+  const char* start = reinterpret_cast<const char*>(m_data + m_pos);
   const void* nul = std::memchr(start, 0, static_cast<size_t>(n));
   size_t length = nul ? static_cast<size_t>(static_cast<const char*>(nul) - start) : static_cast<size_t>(n);
-  pos_ += static_cast<size_t>(n);
+  m_pos += static_cast<size_t>(n);
   return std::string(start, length);
 }
 
@@ -62,18 +62,18 @@ std::string FileDataReader::readStringEncode(int n, uint8_t mask) {
 }
 
 std::string FileDataReader::readLine() {
-  if (failed_ || pos_ >= limit_) return {};
-  const char* start = reinterpret_cast<const char*>(data_ + pos_);
-  size_t left = limit_ - pos_;
+  if (m_failed || m_pos >= m_limit) return {};
+  const char* start = reinterpret_cast<const char*>(m_data + m_pos);
+  size_t left = m_limit - m_pos;
   const void* lf = std::memchr(start, '\n', left);
   size_t length = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) : left;
-  pos_ += lf ? length + 1 : length;
+  m_pos += lf ? length + 1 : length;
   return std::string(start, length);
 }
 
 int FileDataReader::readCount(size_t minElementSize) {
   int32_t count = readInt();
-  if (failed_) return 0;
+  if (m_failed) return 0;
   if (count < 0) {
     fail("negative count " + std::to_string(count));
     return 0;

@@ -16,9 +16,9 @@ class FileDataReader {
 
   // The hot path of every loader, so inline: 4 bytes assembled little-endian (no unaligned loads).
   uint32_t readUnsignedInt() {
-    if (failed_ || limit_ - pos_ < 4) return readPastEnd(4, "int");
-    const uint8_t* p = data_ + pos_;
-    pos_ += 4;
+    if (m_failed || m_limit - m_pos < 4) return readPastEnd(4, "int");
+    const uint8_t* p = m_data + m_pos;
+    m_pos += 4;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
   }
   int32_t readInt() { return static_cast<int32_t>(readUnsignedInt()); }
@@ -41,12 +41,12 @@ class FileDataReader {
   // "list": a count and that many ints.
   std::vector<int> readIntList();
 
-  bool isEndOfFile() const { return pos_ >= limit_; }
-  bool failed() const { return failed_; }
-  size_t position() const { return pos_; }
-  size_t remaining() const { return limit_ - pos_; }
+  bool isEndOfFile() const { return m_pos >= m_limit; }
+  bool failed() const { return m_failed; }
+  size_t position() const { return m_pos; }
+  size_t remaining() const { return m_limit - m_pos; }
   // What went wrong first, with the byte offset ("" while not failed).
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return m_error; }
   // Marks the reader failed with a message of the caller's (a value out of its range).
   void fail(const std::string& message);
 
@@ -57,9 +57,9 @@ class FileDataReader {
     return 0;
   }
 
-  const uint8_t* data_;
-  size_t limit_;
-  size_t pos_ = 0;
-  bool failed_ = false;
-  std::string error_;
+  const uint8_t* m_data;
+  size_t m_limit;
+  size_t m_pos = 0;
+  bool m_failed = false;
+  std::string m_error;
 };

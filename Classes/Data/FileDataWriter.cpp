@@ -4,11 +4,11 @@
 
 #include "Base/Utf8.h"
 
-FileDataWriter::FileDataWriter(std::vector<uint8_t>& out, size_t capacity) : out_(out), capacity_(capacity) {}
+FileDataWriter::FileDataWriter(std::vector<uint8_t>& out, size_t capacity) : m_out(out), m_capacity(capacity) {}
 
 bool FileDataWriter::room(size_t n) {
-  if (failed_ || out_.size() > capacity_ || n > capacity_ - out_.size()) {
-    failed_ = true;
+  if (m_failed || m_out.size() > m_capacity || n > m_capacity - m_out.size()) {
+    m_failed = true;
     return false;
   }
   return true;
@@ -17,7 +17,7 @@ bool FileDataWriter::room(size_t n) {
 void FileDataWriter::writeUnsignedInt(uint32_t v) {
   if (!room(4)) return;
   const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-  out_.insert(out_.end(), bytes, bytes + 4);
+  m_out.insert(m_out.end(), bytes, bytes + 4);
 }
 
 void FileDataWriter::writeInt(int32_t v) { writeUnsignedInt(static_cast<uint32_t>(v)); }
@@ -31,25 +31,25 @@ void FileDataWriter::writeFloat(float v) {
 void FileDataWriter::writeShort(int16_t v) {
   if (!room(2)) return;
   uint16_t u = static_cast<uint16_t>(v);
-  out_.push_back(uint8_t(u));
-  out_.push_back(uint8_t(u >> 8));
+  m_out.push_back(uint8_t(u));
+  m_out.push_back(uint8_t(u >> 8));
 }
 
 void FileDataWriter::writeByte(uint8_t v) {
-  if (room(1)) out_.push_back(v);
+  if (room(1)) m_out.push_back(v);
 }
 
 void FileDataWriter::writeStringEncode(const std::string& text, int n, uint8_t mask) {
   if (n <= 0) return;
   if (!room(static_cast<size_t>(n))) return;
   const size_t length = kv::utf8PrefixLength(text, static_cast<size_t>(n) - 1);
-  size_t start = out_.size();
-  out_.resize(start + static_cast<size_t>(n), 0);
+  size_t start = m_out.size();
+  m_out.resize(start + static_cast<size_t>(n), 0);
   // A character that is stored as NUL ends the text, as a reader will see it.
   for (size_t i = 0; i < length; ++i) {
     uint8_t stored = static_cast<uint8_t>(text[i]) ^ mask;
     if (stored == 0) break;
-    out_[start + i] = stored;
+    m_out[start + i] = stored;
   }
 }
 

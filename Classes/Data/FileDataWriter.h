@@ -26,14 +26,14 @@ class FileDataWriter {
   // "list": the count, then the ints.
   void writeIntList(const std::vector<int>& list);
 
-  size_t getLength() const { return out_.size(); }
+  size_t getLength() const { return m_out.size(); }
   bool isEndOfFile() const { return false; }
-  bool failed() const { return failed_; }
+  bool failed() const { return m_failed; }
 
  private:
   bool room(size_t n);
 
-  std::vector<uint8_t>& out_;
-  size_t capacity_;
-  bool failed_ = false;
+  std::vector<uint8_t>& m_out;
+  size_t m_capacity;
+  bool m_failed = false;
 };

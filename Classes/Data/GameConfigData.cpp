@@ -18,9 +18,9 @@ bool GameConfigData::LoadData(const std::string& path) {
 }
 
 void GameConfigData::ClearKeptValues() {
-  values_.clear();
-  std::fill(std::begin(aceToExp_), std::end(aceToExp_), 0);
-  aceToExpEasy_ = aceToExpHard_ = 0;
+  m_values.clear();
+  std::fill(std::begin(m_aceToExp), std::end(m_aceToExp), 0);
+  m_aceToExpEasy = m_aceToExpHard = 0;
 }
 
 bool GameConfigData::LoadFromBuffer(const std::vector<uint8_t>& file) {
@@ -33,32 +33,32 @@ bool GameConfigData::LoadFromBuffer(const std::vector<uint8_t>& file) {
     return false;
   }
   for (auto& [name, value] : records)
-    if (!name.empty()) values_[name] = std::move(value);
+    if (!name.empty()) m_values[name] = std::move(value);
 
-  aceToExp_[0] = GetConfigValueInt("ACE1_TO_EXP", 0);
-  aceToExp_[1] = GetConfigValueInt("ACE2_TO_EXP", 0);
-  aceToExp_[2] = GetConfigValueInt("ACE3_TO_EXP", 0);
-  aceToExpEasy_ = std::clamp(GetConfigValueInt("ACE_TO_EXP_EASY", 0), 0, 100);
-  aceToExpHard_ = std::max(GetConfigValueInt("ACE_TO_EXP_HARD", 0), 0);
-  GetConfigValueIntArray("DEFAULT_SHIPS_ID", defaultShips_);
-  GetConfigValueIntArray("TUTORIAL_SHIP_ID", tutorialShips_);
-  values_.clear();
+  m_aceToExp[0] = GetConfigValueInt("ACE1_TO_EXP", 0);
+  m_aceToExp[1] = GetConfigValueInt("ACE2_TO_EXP", 0);
+  m_aceToExp[2] = GetConfigValueInt("ACE3_TO_EXP", 0);
+  m_aceToExpEasy = std::clamp(GetConfigValueInt("ACE_TO_EXP_EASY", 0), 0, 100);
+  m_aceToExpHard = std::max(GetConfigValueInt("ACE_TO_EXP_HARD", 0), 0);
+  GetConfigValueIntArray("DEFAULT_SHIPS_ID", m_defaultShips);
+  GetConfigValueIntArray("TUTORIAL_SHIP_ID", m_tutorialShips);
+  m_values.clear();
   return true;
 }
 
 int GameConfigData::GetConfigValueInt(const std::string& key, int defaultValue) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second.intValue;
+  auto it = m_values.find(key);
+  return it == m_values.end() ? defaultValue : it->second.intValue;
 }
 
 float GameConfigData::GetConfigValueFloat(const std::string& key, float defaultValue) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? defaultValue : it->second.floatValue;
+  auto it = m_values.find(key);
+  return it == m_values.end() ? defaultValue : it->second.floatValue;
 }
 
 void GameConfigData::GetConfigValueIntArray(const std::string& key, std::vector<int>& list) const {
-  auto it = values_.find(key);
-  if (it != values_.end()) list = it->second.array;
+  auto it = m_values.find(key);
+  if (it != m_values.end()) list = it->second.array;
 }
 
-int GameConfigData::GetAceToExp(int rank) const { return rank >= 1 && rank <= 3 ? aceToExp_[rank - 1] : 0; }
+int GameConfigData::GetAceToExp(int rank) const { return rank >= 1 && rank <= 3 ? m_aceToExp[rank - 1] : 0; }

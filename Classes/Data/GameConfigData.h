@@ -24,18 +24,18 @@ class GameConfigData {
   void GetConfigValueIntArray(const std::string& key, std::vector<int>& list) const;
 
   int GetAceToExp(int rank) const;  // ranks 1-3, else 0
-  float GetAceToExpEasyModeRate() const { return aceToExpEasy_ * 0.01f; }
-  float GetAceToExpHardModeRate() const { return aceToExpHard_ * 0.01f; }
-  const std::vector<int>& GetDefaultShipsID() const { return defaultShips_; }
-  std::vector<int> GetTutorialShipID() const { return tutorialShips_; }
+  float GetAceToExpEasyModeRate() const { return m_aceToExpEasy * 0.01f; }
+  float GetAceToExpHardModeRate() const { return m_aceToExpHard * 0.01f; }
+  const std::vector<int>& GetDefaultShipsID() const { return m_defaultShips; }
+  std::vector<int> GetTutorialShipID() const { return m_tutorialShips; }
 
  private:
   void ClearKeptValues();
 
-  std::map<std::string, Config_Value> values_;
-  int aceToExp_[3] = {0, 0, 0};
-  int aceToExpEasy_ = 0;  // percent, 0..100
-  int aceToExpHard_ = 0;  // percent, 0 or more
-  std::vector<int> defaultShips_;
-  std::vector<int> tutorialShips_;
+  std::map<std::string, Config_Value> m_values;
+  int m_aceToExp[3] = {0, 0, 0};
+  int m_aceToExpEasy = 0;  // percent, 0..100
+  int m_aceToExpHard = 0;  // percent, 0 or more
+  std::vector<int> m_defaultShips;
+  std::vector<int> m_tutorialShips;
 };

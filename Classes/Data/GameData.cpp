@@ -36,71 +36,71 @@ GameData* GameData::GetInstance() { return kv::Singleton<GameData>::getInstance(
 
 void GameData::Init() {
   ApplyImage(SaveImage());
-  units_.clear();
-  coin_ = 0;
-  star_ = 0;
+  m_units.clear();
+  m_coin = 0;
+  m_star = 0;
   const std::vector<int>& defaults = GameConfigData::GetInstance()->GetDefaultShipsID();
   for (int id : defaults) AddUnitSaveData(id);
-  selectedShips_ = defaults;
+  m_selectedShips = defaults;
 }
 
 void GameData::SpInit() {
-  passedChapters_.clear();
-  stages_.clear();
+  m_passedChapters.clear();
+  m_stages.clear();
 }
 
 void GameData::SetIdentityTexts(const std::string& chain, const std::string& virtualId, const std::string& device) {
-  identity_[0] = chain;
-  identity_[1] = virtualId;
-  identity_[2] = device;
+  m_identity[0] = chain;
+  m_identity[1] = virtualId;
+  m_identity[2] = device;
 }
 
 SaveImage GameData::MakeImage() const {
   SaveImage s;
-  for (const auto& [type, count] : kills_) s.kills[type] = count;
-  s.victories = victories_;
-  s.defeats = defeats_;
-  s.totalExpGained = totalExp_;
-  s.exp = exp_;
-  s.reservedCounter = reservedCounter_;
-  s.shipSlots = shipSlots_;
-  s.curChapterId = curChapterId_;
-  s.curRoundId = curRoundId_;
-  s.reservedId = reservedId_;
-  s.zhoumu = zhoumu_;
-  s.passedChapters = passedChapters_;
-  s.selectedShips = selectedShips_;
-  s.unlockedShips = unlockedShips_;
-  s.boughtWeapons = boughtWeapons_;
-  s.freeModeStages = freeModeStages_;
-  s.stages = stages_;
-  s.units = units_;
-  s.reservedList = reservedList_;
-  for (int i = 0; i < 3; ++i) s.identity[i] = identity_[i];
+  for (const auto& [type, count] : m_kills) s.kills[type] = count;
+  s.victories = m_victories;
+  s.defeats = m_defeats;
+  s.totalExpGained = m_totalExp;
+  s.exp = m_exp;
+  s.reservedCounter = m_reservedCounter;
+  s.shipSlots = m_shipSlots;
+  s.curChapterId = m_curChapterId;
+  s.curRoundId = m_curRoundId;
+  s.reservedId = m_reservedId;
+  s.zhoumu = m_zhoumu;
+  s.passedChapters = m_passedChapters;
+  s.selectedShips = m_selectedShips;
+  s.unlockedShips = m_unlockedShips;
+  s.boughtWeapons = m_boughtWeapons;
+  s.freeModeStages = m_freeModeStages;
+  s.stages = m_stages;
+  s.units = m_units;
+  s.reservedList = m_reservedList;
+  for (int i = 0; i < 3; ++i) s.identity[i] = m_identity[i];
   return s;
 }
 
 // Everything but the units, which the caller merges (a loaded unit replaces the new-game one).
 void GameData::ApplyImage(const SaveImage& s) {
-  kills_.clear();
-  for (const auto& [type, count] : s.kills) kills_[type] = count;
-  victories_ = s.victories;
-  defeats_ = s.defeats;
-  totalExp_ = s.totalExpGained;
-  exp_ = s.exp;
-  reservedCounter_ = s.reservedCounter;
-  shipSlots_ = s.shipSlots > 6 ? 6 : s.shipSlots <= 3 ? 4 : s.shipSlots;
-  curChapterId_ = s.curChapterId;
-  curRoundId_ = s.curRoundId;
-  reservedId_ = s.reservedId;
-  zhoumu_ = s.zhoumu;
-  passedChapters_ = s.passedChapters;
-  selectedShips_ = s.selectedShips;
-  unlockedShips_ = s.unlockedShips;
-  boughtWeapons_ = s.boughtWeapons;
-  freeModeStages_ = s.freeModeStages;
-  stages_ = s.stages;
-  reservedList_ = s.reservedList;
+  m_kills.clear();
+  for (const auto& [type, count] : s.kills) m_kills[type] = count;
+  m_victories = s.victories;
+  m_defeats = s.defeats;
+  m_totalExp = s.totalExpGained;
+  m_exp = s.exp;
+  m_reservedCounter = s.reservedCounter;
+  m_shipSlots = s.shipSlots > 6 ? 6 : s.shipSlots <= 3 ? 4 : s.shipSlots;
+  m_curChapterId = s.curChapterId;
+  m_curRoundId = s.curRoundId;
+  m_reservedId = s.reservedId;
+  m_zhoumu = s.zhoumu;
+  m_passedChapters = s.passedChapters;
+  m_selectedShips = s.selectedShips;
+  m_unlockedShips = s.unlockedShips;
+  m_boughtWeapons = s.boughtWeapons;
+  m_freeModeStages = s.freeModeStages;
+  m_stages = s.stages;
+  m_reservedList = s.reservedList;
 }
 
 GameData::LoadResult GameData::LoadFromBuffer(const std::vector<uint8_t>& file) {
@@ -112,7 +112,7 @@ GameData::LoadResult GameData::LoadFromBuffer(const std::vector<uint8_t>& file) 
     for (auto& unit : image.units) {
       UnitSaveData* existing = GetUnitSaveData(unit.shipId);
       if (existing) *existing = std::move(unit);
-      else units_.push_back(std::move(unit));
+      else m_units.push_back(std::move(unit));
     }
   } else {
     RejectSave(error);
@@ -135,8 +135,8 @@ bool GameData::SaveToBuffer(std::vector<uint8_t>& file) const {
 
 void GameData::AddExp(int n, bool notify) {
   if (n == 0) return;
-  exp_ += n;
-  if (n > 0) totalExp_ += n;
+  m_exp += n;
+  if (n > 0) m_totalExp += n;
   if (notify) {
     postGameDataNotification(kNotificationUpdateExp);
     postGameDataNotification(kNotificationUpdateWExp);
@@ -145,7 +145,7 @@ void GameData::AddExp(int n, bool notify) {
 
 void GameData::AddCoin(int n, bool notify) {
   if (n == 0) return;
-  coin_ += n;
+  m_coin += n;
   if (notify) {
     postGameDataNotification(kNotificationUpdateCoin);
     postGameDataNotification(kNotificationUpdateBuyUnit);
@@ -153,14 +153,14 @@ void GameData::AddCoin(int n, bool notify) {
 }
 
 void GameData::AddStar(int n, bool notify) {
-  star_ += n;
+  m_star += n;
   if (notify) UpdateStar();
 }
 
 void GameData::UpdateStar() { postGameDataNotification(kNotificationUpdateWStar); }
 
 UnitSaveData* GameData::GetUnitSaveData(int shipId) {
-  for (auto& unit : units_)
+  for (auto& unit : m_units)
     if (unit.shipId == shipId) return &unit;
   return nullptr;
 }
@@ -176,35 +176,35 @@ UnitSaveData* GameData::AddUnitSaveData(int shipId) {
     if (catalogue->GetWeaponData(w)) unit.weaponsA.push_back(w);
   for (int w : ship->weaponsB)
     if (catalogue->GetWeaponData(w)) unit.weaponsB.push_back(w);
-  units_.push_back(std::move(unit));
-  return &units_.back();
+  m_units.push_back(std::move(unit));
+  return &m_units.back();
 }
 
 bool GameData::IsShipBought(int shipId) const {
-  return std::any_of(units_.begin(), units_.end(), [&](const UnitSaveData& u) { return u.shipId == shipId; });
+  return std::any_of(m_units.begin(), m_units.end(), [&](const UnitSaveData& u) { return u.shipId == shipId; });
 }
 
 int GameData::GetSelectBaseID() const {
-  for (int id : selectedShips_) {
+  for (int id : m_selectedShips) {
     const _SHIP_DATA* ship = StageData::GetInstance()->GetShipData(id);
     if (ship && ship->IsBase()) return id;
   }
   return -1;
 }
 
-bool GameData::IsBoughtWeapon(int id) const { return contains(boughtWeapons_, id); }
-void GameData::BuyWeapon(int id) { appendUnique(boughtWeapons_, id); }
-void GameData::ShipUnlock(int shipId) { appendUnique(unlockedShips_, shipId); }
-bool GameData::IsShipUnlock(int shipId) const { return contains(unlockedShips_, shipId); }
-void GameData::ChapterPass(int chapterId) { appendUnique(passedChapters_, chapterId); }
-bool GameData::IsChapterPass(int chapterId) const { return contains(passedChapters_, chapterId); }
+bool GameData::IsBoughtWeapon(int id) const { return contains(m_boughtWeapons, id); }
+void GameData::BuyWeapon(int id) { appendUnique(m_boughtWeapons, id); }
+void GameData::ShipUnlock(int shipId) { appendUnique(m_unlockedShips, shipId); }
+bool GameData::IsShipUnlock(int shipId) const { return contains(m_unlockedShips, shipId); }
+void GameData::ChapterPass(int chapterId) { appendUnique(m_passedChapters, chapterId); }
+bool GameData::IsChapterPass(int chapterId) const { return contains(m_passedChapters, chapterId); }
 
 int GameData::GetNextChapter() const {
   for (const ChapterData& chapter : StoryData::GetInstance()->GetChapterVecData()) {
     if (IsChapterPass(chapter.id)) continue;
     bool open = chapter.gated == 0 || std::all_of(chapter.requiredStages.begin(), chapter.requiredStages.end(),
                                                   [this](int stage) {
-                                                    for (const auto& s : stages_)
+                                                    for (const auto& s : m_stages)
                                                       if (s.stageId == stage) return s.stars >= 1;
                                                     return false;
                                                   });
@@ -214,70 +214,70 @@ int GameData::GetNextChapter() const {
 }
 
 void GameData::UnlockStage(int stageId) {
-  if (StageSaveData* s = findStage(stages_, stageId)) s->state = 1;
-  else stages_.push_back(StageSaveData{stageId, 1, 0, 0});
+  if (StageSaveData* s = findStage(m_stages, stageId)) s->state = 1;
+  else m_stages.push_back(StageSaveData{stageId, 1, 0, 0});
 }
 
-StageSaveData* GameData::GetStage(int stageId) { return findStage(stages_, stageId); }
-StageSaveData* GameData::GetFreeModeStage(int stageId) { return findStage(freeModeStages_, stageId); }
+StageSaveData* GameData::GetStage(int stageId) { return findStage(m_stages, stageId); }
+StageSaveData* GameData::GetFreeModeStage(int stageId) { return findStage(m_freeModeStages, stageId); }
 
 bool GameData::IsInFreeMode(int stageId) const {
-  return std::any_of(freeModeStages_.begin(), freeModeStages_.end(),
+  return std::any_of(m_freeModeStages.begin(), m_freeModeStages.end(),
                      [&](const StageSaveData& s) { return s.stageId == stageId; });
 }
 
 void GameData::SetStageStar(int stageId, int stars, bool freeMode) {
-  if (StageSaveData* s = findStage(freeMode ? freeModeStages_ : stages_, stageId)) s->stars = std::max(s->stars, stars);
+  if (StageSaveData* s = findStage(freeMode ? m_freeModeStages : m_stages, stageId)) s->stars = std::max(s->stars, stars);
 }
 
 void GameData::SetCompleteHardLevel(int stageId, int level, bool freeMode) {
-  if (StageSaveData* s = findStage(freeMode ? freeModeStages_ : stages_, stageId))
+  if (StageSaveData* s = findStage(freeMode ? m_freeModeStages : m_stages, stageId))
     s->hardLevel = std::max(s->hardLevel, level);
 }
 
 void GameData::SetFreeModeStage(int stageId, int stars, int level) {
-  if (StageSaveData* s = findStage(freeModeStages_, stageId)) {
+  if (StageSaveData* s = findStage(m_freeModeStages, stageId)) {
     s->stars = std::max(s->stars, stars);
     s->hardLevel = std::max(s->hardLevel, level);
   } else {
-    freeModeStages_.push_back(StageSaveData{stageId, 2, stars, level});
+    m_freeModeStages.push_back(StageSaveData{stageId, 2, stars, level});
   }
 }
 
 int GameData::GetTotalStar() const {
   int64_t total = 0;
-  for (const auto& s : stages_)
+  for (const auto& s : m_stages)
     if (s.state != 0) total += s.stars;
   return static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
 }
 
 int GameData::GetUnlockStageMaxID() const {
   int best = 0;
-  for (const auto& s : stages_)
+  for (const auto& s : m_stages)
     if (s.state != 0 && s.stageId < 1000) best = std::max(best, s.stageId);
   return best;
 }
 
 void GameData::AddShipKillNum(int typeId) {
   if (typeId < 0) return;
-  auto [it, inserted] = kills_.try_emplace(typeId, 0);
+  auto [it, inserted] = m_kills.try_emplace(typeId, 0);
   it->second += 1;
 }
 
 int GameData::GetKillNum(int typeId) const {
-  auto it = kills_.find(typeId);
-  return it == kills_.end() ? 0 : it->second.getInt();
+  auto it = m_kills.find(typeId);
+  return it == m_kills.end() ? 0 : it->second.getInt();
 }
 
 int GameData::GetTotalKillNum() const {
   int64_t total = 0;
-  for (const auto& [type, count] : kills_) total += count.getInt();
+  for (const auto& [type, count] : m_kills) total += count.getInt();
   return static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
 }
 
 int GameData::GetTotalKillScore() const {
   int64_t total = 0;
-  for (const auto& [typeId, count] : kills_) {
+  for (const auto& [typeId, count] : m_kills) {
     const _SHIP_TYPE_DATA* type = StageData::GetInstance()->GetShipTypeData(typeId);
     if (type && type->killScore.getInt() > 0) total += int64_t(count.getInt()) * type->killScore.getInt();
   }

@@ -42,33 +42,33 @@ class GameData {
   // The three identity texts recorded in the file (ChainUDID, VirtualUDID, device id).
   void SetIdentityTexts(const std::string& chain, const std::string& virtualId, const std::string& device);
 
-  int GetExp() const { return exp_; }
-  void SetExp(int v) { exp_ = v; }
-  int GetCoin() const { return coin_; }
-  void SetCoin(int v) { coin_ = v; }
-  int GetStar() const { return star_; }
+  int GetExp() const { return m_exp; }
+  void SetExp(int v) { m_exp = v; }
+  int GetCoin() const { return m_coin; }
+  void SetCoin(int v) { m_coin = v; }
+  int GetStar() const { return m_star; }
   // Saturating. n > 0 also adds to the total gained; notify posts "UpdateExp" then "UpdateWExp".
   void AddExp(int n, bool notify);
   // Saturating; notify posts "UpdateCoin" then "UpdateBuyUnit".
   void AddCoin(int n, bool notify);
   void AddStar(int n, bool notify);
   void UpdateStar();
-  int GetTotalExpGained() const { return totalExp_; }
+  int GetTotalExpGained() const { return m_totalExp; }
 
   UnitSaveData* GetUnitSaveData(int shipId);
-  std::vector<UnitSaveData>& GetVecUnitSaveDData() { return units_; }
+  std::vector<UnitSaveData>& GetVecUnitSaveDData() { return m_units; }
   // Adds a unit with levels 0 and the ship's default weapons (unknown weapon ids dropped) unless
   // one exists; nullptr for a ship not in the catalogue.
   UnitSaveData* AddUnitSaveData(int shipId);
   bool IsShipBought(int shipId) const;
-  const std::vector<int>& GetVecSelectShipID() const { return selectedShips_; }
-  void SetVecSelectShipID(const std::vector<int>& ships) { selectedShips_ = ships; }
+  const std::vector<int>& GetVecSelectShipID() const { return m_selectedShips; }
+  void SetVecSelectShipID(const std::vector<int>& ships) { m_selectedShips = ships; }
   int GetSelectBaseID() const;
-  int GetShipSlotNum() const { return shipSlots_; }
+  int GetShipSlotNum() const { return m_shipSlots; }
 
   bool IsBoughtWeapon(int id) const;
   void BuyWeapon(int id);
-  const std::vector<int>& GetBoughtWeapons() const { return boughtWeapons_; }
+  const std::vector<int>& GetBoughtWeapons() const { return m_boughtWeapons; }
   void ShipUnlock(int shipId);
   bool IsShipUnlock(int shipId) const;
   void ChapterPass(int chapterId);
@@ -84,8 +84,8 @@ class GameData {
   void SetFreeModeStage(int stageId, int stars, int level);
   StageSaveData* GetFreeModeStage(int stageId);
   bool IsInFreeMode(int stageId) const;
-  const std::vector<StageSaveData>& GetStages() const { return stages_; }
-  const std::vector<StageSaveData>& GetFreeModeStages() const { return freeModeStages_; }
+  const std::vector<StageSaveData>& GetStages() const { return m_stages; }
+  const std::vector<StageSaveData>& GetFreeModeStages() const { return m_freeModeStages; }
   int GetTotalStar() const;
   int GetUnlockStageMaxID() const;
 
@@ -94,17 +94,17 @@ class GameData {
   int GetTotalKillNum() const;
   // Sum of kills x the type's kill score over types scoring above 0, clamped to the int range.
   int GetTotalKillScore() const;
-  void AddVictoryNum() { victories_ += 1; }
-  void AddLoseNum() { defeats_ += 1; }
-  int GetVictoryNum() const { return victories_; }
-  int GetLoseNum() const { return defeats_; }
+  void AddVictoryNum() { m_victories += 1; }
+  void AddLoseNum() { m_defeats += 1; }
+  int GetVictoryNum() const { return m_victories; }
+  int GetLoseNum() const { return m_defeats; }
 
-  void SetCurChapterID(int id) { curChapterId_ = id; }
-  int GetCurChapterID() const { return curChapterId_; }
-  void SetCurRoundID(int id) { curRoundId_ = id; }
-  int GetCurRoundID() const { return curRoundId_; }
-  void ZhouMuPlus() { zhoumu_ += 1; }
-  int GetZhoumu() const { return zhoumu_; }
+  void SetCurChapterID(int id) { m_curChapterId = id; }
+  int GetCurChapterID() const { return m_curChapterId; }
+  void SetCurRoundID(int id) { m_curRoundId = id; }
+  int GetCurRoundID() const { return m_curRoundId; }
+  void ZhouMuPlus() { m_zhoumu += 1; }
+  int GetZhoumu() const { return m_zhoumu; }
   bool IsShipCanUse(int) const { return true; }
 
  private:
@@ -114,20 +114,20 @@ class GameData {
   // Logs why and tells the player, once per rejected file.
   void RejectSave(const std::string& why);
 
-  CChaosNumber exp_, coin_, star_, reservedCounter_;
-  CChaosNumber victories_, defeats_, totalExp_, zhoumu_;
-  std::map<int, CChaosNumber> kills_;
-  std::vector<UnitSaveData> units_;
-  std::vector<int> boughtWeapons_;
-  std::vector<StageSaveData> stages_;
-  std::vector<StageSaveData> freeModeStages_;
-  std::vector<int> selectedShips_;
-  int shipSlots_ = 4;
-  int curChapterId_ = -1;
-  int curRoundId_ = -1;
-  int reservedId_ = -1;
-  std::vector<int> passedChapters_;
-  std::vector<int> unlockedShips_;
-  std::vector<int> reservedList_;
-  std::string identity_[3] = {"notuse", "notuse", ""};
+  CChaosNumber m_exp, m_coin, m_star, m_reservedCounter;
+  CChaosNumber m_victories, m_defeats, m_totalExp, m_zhoumu;
+  std::map<int, CChaosNumber> m_kills;
+  std::vector<UnitSaveData> m_units;
+  std::vector<int> m_boughtWeapons;
+  std::vector<StageSaveData> m_stages;
+  std::vector<StageSaveData> m_freeModeStages;
+  std::vector<int> m_selectedShips;
+  int m_shipSlots = 4;
+  int m_curChapterId = -1;
+  int m_curRoundId = -1;
+  int m_reservedId = -1;
+  std::vector<int> m_passedChapters;
+  std::vector<int> m_unlockedShips;
+  std::vector<int> m_reservedList;
+  std::string m_identity[3] = {"notuse", "notuse", ""};
 };

@@ -23,7 +23,7 @@ inline uint32_t rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
 
 }  // namespace
 
-MD5::MD5() : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
+MD5::MD5() : m_state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
 
 MD5::MD5(const void* bytes, size_t length) : MD5() { update(bytes, length); }
 
@@ -32,23 +32,23 @@ MD5::MD5(const std::string& text) : MD5() { update(text); }
 void MD5::update(const std::string& text) { update(text.data(), text.size()); }
 
 void MD5::update(const void* bytes, size_t length) {
-  if (finished_ || length == 0) return;
+  if (m_finished || length == 0) return;
   const uint8_t* in = static_cast<const uint8_t*>(bytes);
-  size_t used = static_cast<size_t>((bitCount_ >> 3) & 63);
-  bitCount_ += static_cast<uint64_t>(length) << 3;
+  size_t used = static_cast<size_t>((m_bitCount >> 3) & 63);
+  m_bitCount += static_cast<uint64_t>(length) << 3;
   if (used) {
     size_t fill = 64 - used;
     if (length < fill) {
-      std::memcpy(buffer_ + used, in, length);
+      std::memcpy(m_buffer + used, in, length);
       return;
     }
-    std::memcpy(buffer_ + used, in, fill);
-    transform(buffer_);
+    std::memcpy(m_buffer + used, in, fill);
+    transform(m_buffer);
     in += fill;
     length -= fill;
   }
   for (; length >= 64; in += 64, length -= 64) transform(in);
-  std::memcpy(buffer_, in, length);
+  std::memcpy(m_buffer, in, length);
 }
 
 void MD5::transform(const uint8_t block[64]) {
@@ -56,7 +56,7 @@ void MD5::transform(const uint8_t block[64]) {
   for (int i = 0; i < 16; ++i)
     m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
            uint32_t(block[i * 4 + 3]) << 24;
-  uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
+  uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
   // One loop per round with its own function, fully unrolled: the message index, constant and
   // shift of every step become constants, which is most of MD5's speed.
   auto step = [&](uint32_t f, int i, int g) {
@@ -74,27 +74,27 @@ void MD5::transform(const uint8_t block[64]) {
   for (int i = 32; i < 48; ++i) step(b ^ c ^ d, i, (3 * i + 5) & 15);
 #pragma GCC unroll 16
   for (int i = 48; i < 64; ++i) step(c ^ (b | ~d), i, (7 * i) & 15);
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
+  m_state[0] += a;
+  m_state[1] += b;
+  m_state[2] += c;
+  m_state[3] += d;
 }
 
 void MD5::finish() {
-  uint64_t bits = bitCount_;
+  uint64_t bits = m_bitCount;
   uint8_t tail[72] = {0x80};
   size_t used = static_cast<size_t>((bits >> 3) & 63);
   size_t pad = used < 56 ? 56 - used : 120 - used;
   for (int i = 0; i < 8; ++i) tail[pad + i] = static_cast<uint8_t>(bits >> (8 * i));
   update(tail, pad + 8);
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) result_[i * 4 + j] = static_cast<uint8_t>(state_[i] >> (8 * j));
-  finished_ = true;
+    for (int j = 0; j < 4; ++j) m_result[i * 4 + j] = static_cast<uint8_t>(m_state[i] >> (8 * j));
+  m_finished = true;
 }
 
 const std::array<uint8_t, 16>& MD5::digest() {
-  if (!finished_) finish();
-  return result_;
+  if (!m_finished) finish();
+  return m_result;
 }
 
 std::string MD5::toString() {

@@ -24,11 +24,11 @@ class MD5 {
   void transform(const uint8_t block[64]);
   void finish();
 
-  uint32_t state_[4];
-  uint64_t bitCount_ = 0;
-  uint8_t buffer_[64] = {};
-  std::array<uint8_t, 16> result_ = {};
-  bool finished_ = false;
+  uint32_t m_state[4];
+  uint64_t m_bitCount = 0;
+  uint8_t m_buffer[64] = {};
+  std::array<uint8_t, 16> m_result = {};
+  bool m_finished = false;
 };
 
 // Lowercase hexadecimal text of any byte run, most significant nibble first.

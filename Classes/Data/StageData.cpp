@@ -37,38 +37,38 @@ bool StageData::LoadData(const std::string& path) {
   std::string absent;
   const std::vector<uint8_t> file = readDataFile(path, &absent);
   if (absent.empty()) return LoadFromBuffer(file);
-  catalogue_ = Catalogue();
+  m_catalogue = Catalogue();
   kv::logError("catalogue: %s", absent.c_str());
   return false;
 }
 
 bool StageData::LoadFromBuffer(const std::vector<uint8_t>& file) {
   std::string error;
-  if (!parseCatalogueFile(file, catalogue_, error)) {
+  if (!parseCatalogueFile(file, m_catalogue, error)) {
     kv::logError("catalogue: %s", error.c_str());
     return false;
   }
-  logRefusedNames("catalogue", refusedNames(catalogue_));
+  logRefusedNames("catalogue", refusedNames(m_catalogue));
   return true;
 }
 
-const _WEAPON_INFO_DATA* StageData::GetWeaponInfoData(int id) const { return find(catalogue_.weaponInfos, id); }
-const _WEAPON_DATA* StageData::GetWeaponData(int id) const { return find(catalogue_.weapons, id); }
-const _SHIP_TYPE_DATA* StageData::GetShipTypeData(int id) const { return find(catalogue_.shipTypes, id); }
-const _SHIP_DATA* StageData::GetShipData(int id) const { return find(catalogue_.ships, id); }
+const _WEAPON_INFO_DATA* StageData::GetWeaponInfoData(int id) const { return find(m_catalogue.weaponInfos, id); }
+const _WEAPON_DATA* StageData::GetWeaponData(int id) const { return find(m_catalogue.weapons, id); }
+const _SHIP_TYPE_DATA* StageData::GetShipTypeData(int id) const { return find(m_catalogue.shipTypes, id); }
+const _SHIP_DATA* StageData::GetShipData(int id) const { return find(m_catalogue.ships, id); }
 
 const _WEAPON_DATA* StageData::GetWeaponDataByLv(int kind, int level) const {
-  for (const auto& [id, weapon] : catalogue_.weapons)
+  for (const auto& [id, weapon] : m_catalogue.weapons)
     if (weapon.kind == kind && weapon.family && weapon.family->level == level) return &weapon;
   return nullptr;
 }
 
-const _SHOP_DATA* StageData::GetShipShopData(int id) const { return findShop(catalogue_.shipShops, id); }
-const _SHOP_DATA* StageData::GetWeaponShopData(int id) const { return findShop(catalogue_.weaponShops, id); }
+const _SHOP_DATA* StageData::GetShipShopData(int id) const { return findShop(m_catalogue.shipShops, id); }
+const _SHOP_DATA* StageData::GetWeaponShopData(int id) const { return findShop(m_catalogue.weaponShops, id); }
 
 const _SHIP_PROPERTY_DATA* StageData::GetShipPropertyData(int index, int id) const {
   if (index < 0 || index >= kShipPropertyCount) return nullptr;
-  return find(catalogue_.properties[index], id);
+  return find(m_catalogue.properties[index], id);
 }
 
 int StageData::GetShipType_Property(int index, int typeId, int level) const {
@@ -85,7 +85,7 @@ bool StageData::IsShipBase(const _SHIP_DATA* ship) const { return ship && ship->
 
 const _STAGEDATA& StageData::GetStage(int id) const {
   static const _STAGEDATA kDefault;
-  const _STAGEDATA* stage = find(catalogue_.stages, id);
+  const _STAGEDATA* stage = find(m_catalogue.stages, id);
   return stage ? *stage : kDefault;
 }
 

@@ -16,7 +16,7 @@ class StageData {
   // name that breaks the path rule damages nothing: it is kept and logged once (DataNames.h).
   bool LoadData(const std::string& path);
   bool LoadFromBuffer(const std::vector<uint8_t>& file);
-  const Catalogue& GetCatalogue() const { return catalogue_; }
+  const Catalogue& GetCatalogue() const { return m_catalogue; }
 
   const _WEAPON_INFO_DATA* GetWeaponInfoData(int id) const;
   const _WEAPON_DATA* GetWeaponData(int id) const;
@@ -45,7 +45,7 @@ class StageData {
 
   // Stages. An unknown stage id reads as a default record.
   const _STAGEDATA& GetStage(int id) const;
-  bool HasStage(int id) const { return catalogue_.stages.count(id) != 0; }
+  bool HasStage(int id) const { return m_catalogue.stages.count(id) != 0; }
   const std::string& GetMapName(int id) const { return GetStage(id).mapName; }
   const std::string& GetPreScriptName(int id) const { return GetStage(id).preScriptName; }
   const std::string& GetEndScriptName(int id) const { return GetStage(id).endScriptName; }
@@ -70,5 +70,5 @@ class StageData {
  private:
   const _WAVEDATA* wave(int id, int index) const;
 
-  Catalogue catalogue_;
+  Catalogue m_catalogue;
 };

@@ -111,31 +111,31 @@ bool StoryData::LoadData(int number) {
   std::string absent;
   const std::vector<uint8_t> file = readDataFile(storyFileName(number), &absent);
   if (absent.empty()) return LoadFromBuffer(number, file);
-  fileNumber_ = number;
-  story_ = StoryFile();
-  stagePots_.clear();
+  m_fileNumber = number;
+  m_story = StoryFile();
+  m_stagePots.clear();
   kv::logError("story %d: %s", number, absent.c_str());
   return false;
 }
 
 bool StoryData::LoadFromBuffer(int number, const std::vector<uint8_t>& file) {
-  fileNumber_ = number;
-  stagePots_.clear();
+  m_fileNumber = number;
+  m_stagePots.clear();
   std::string error;
-  if (!parseStoryFile(file, story_, error)) {
+  if (!parseStoryFile(file, m_story, error)) {
     kv::logError("story %d: %s", number, error.c_str());
     return false;
   }
-  logRefusedNames(("story " + std::to_string(number)).c_str(), refusedNames(story_));
-  for (const auto& chapter : story_.chapters)
+  logRefusedNames(("story " + std::to_string(number)).c_str(), refusedNames(m_story));
+  for (const auto& chapter : m_story.chapters)
     for (const auto& round : chapter.rounds)
       for (const auto& pot : round.pots)
-        if (pot.IsBattle()) stagePots_[pot.targetId] = StagePotData{pot.descTextId, pot.nameTextId};
+        if (pot.IsBattle()) m_stagePots[pot.targetId] = StagePotData{pot.descTextId, pot.nameTextId};
   return true;
 }
 
 const ChapterData* StoryData::GetChapterData(int id) const {
-  for (const auto& chapter : story_.chapters)
+  for (const auto& chapter : m_story.chapters)
     if (chapter.id == id) return &chapter;
   return nullptr;
 }
@@ -148,9 +148,9 @@ const RoundData* StoryData::GetRoundData(int chapterId, int roundId) const {
   return nullptr;
 }
 
-bool StoryData::IsLastChapter(int id) const { return story_.chapters.empty() || story_.chapters.back().id == id; }
+bool StoryData::IsLastChapter(int id) const { return m_story.chapters.empty() || m_story.chapters.back().id == id; }
 
 const StagePotData* StoryData::GetMapPotStageData(int stageId) const {
-  auto it = stagePots_.find(stageId);
-  return it == stagePots_.end() ? nullptr : &it->second;
+  auto it = m_stagePots.find(stageId);
+  return it == m_stagePots.end() ? nullptr : &it->second;
 }

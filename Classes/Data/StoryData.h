@@ -67,9 +67,9 @@ class StoryData {
   bool LoadData(int number);
   bool LoadFromBuffer(int number, const std::vector<uint8_t>& file);
 
-  int GetFileNumber() const { return fileNumber_; }
-  int GetHeaderValue() const { return story_.headerValue; }
-  const std::vector<ChapterData>& GetChapterVecData() const { return story_.chapters; }
+  int GetFileNumber() const { return m_fileNumber; }
+  int GetHeaderValue() const { return m_story.headerValue; }
+  const std::vector<ChapterData>& GetChapterVecData() const { return m_story.chapters; }
   const ChapterData* GetChapterData(int id) const;
   const RoundData* GetRoundData(int chapterId, int roundId) const;
   // True for the last chapter's id, and when there are no chapters.
@@ -77,7 +77,7 @@ class StoryData {
   const StagePotData* GetMapPotStageData(int stageId) const;
 
  private:
-  int fileNumber_ = 0;
-  StoryFile story_;
-  std::map<int, StagePotData> stagePots_;
+  int m_fileNumber = 0;
+  StoryFile m_story;
+  std::map<int, StagePotData> m_stagePots;
 };

@@ -23,19 +23,19 @@ void storeLanguageSetting(int language) {
 TextData* TextData::GetInstance() { return kv::Singleton<TextData>::getInstance(); }
 
 bool TextData::LoadData(int /*language*/) {
-  language_ = 0;
+  m_language = 0;
   std::vector<uint8_t> file = readDataFile("data/text.bin");
   if (file.empty()) {
     kv::logError("text: data/text.bin is missing");
     return false;
   }
   if (!LoadFromBuffer(file)) return false;
-  storeLanguageSetting(language_);
+  storeLanguageSetting(m_language);
   return true;
 }
 
 bool TextData::LoadFromBuffer(const std::vector<uint8_t>& bytes) {
-  language_ = 0;
+  m_language = 0;
   TextFile file;
   std::string error;
   bool whole = parseTextFile(bytes.data(), bytes.size(), file, error);
@@ -44,7 +44,7 @@ bool TextData::LoadFromBuffer(const std::vector<uint8_t>& bytes) {
     return false;
   }
   if (!whole) kv::logError("text: %s; keeping the %zu texts before it", error.c_str(), file.texts.size());
-  texts_ = std::move(file.texts);
+  m_texts = std::move(file.texts);
   kFontTTFName = "fonts/Impact.ttf";
   kFontTTFName2 = "fonts/Trans.ttf";
   kFontTTFName3 = "fonts/Round.ttf";
@@ -52,7 +52,7 @@ bool TextData::LoadFromBuffer(const std::vector<uint8_t>& bytes) {
 }
 
 std::string TextData::GetString(int id) {
-  const auto& texts = GetInstance()->texts_;
+  const auto& texts = GetInstance()->m_texts;
   auto it = texts.find(id);
   return it == texts.end() ? std::string() : it->second;
 }
@@ -69,25 +69,25 @@ bool TextData::LoadNoticeData(const uint8_t* buffer, size_t size) {
     kv::logError("notice: %zu bytes after the records; notice ignored", size - file.end);
     return false;
   }
-  notices_.clear();
+  m_notices.clear();
   for (auto& [id, text] : file.texts) {
     if (id < 0 || id > 9) continue;
     // The notice comes over plain HTTP: a text past this size would only blow up the label's
     // texture. Cut at a character boundary, never inside a UTF-8 sequence.
     text.resize(kv::utf8PrefixLength(text, kMaxNoticeTextBytes));
-    notices_[id] = std::move(text);
+    m_notices[id] = std::move(text);
   }
-  newNotice_ = true;
+  m_newNotice = true;
   return true;
 }
 
 std::string TextData::notice(int id) const {
-  auto it = notices_.find(id);
-  return it == notices_.end() ? std::string() : it->second;
+  auto it = m_notices.find(id);
+  return it == m_notices.end() ? std::string() : it->second;
 }
 
-std::string TextData::GetNoticeString() const { return notice(language_ % 4); }
-std::string TextData::GetNoticeTitleString() const { return notice(language_ % 4 + 4); }
+std::string TextData::GetNoticeString() const { return notice(m_language % 4); }
+std::string TextData::GetNoticeTitleString() const { return notice(m_language % 4 + 4); }
 
 kv::Size TextData::GetNoticeBoardSize() const {
   auto parse = [this](int id) {

@@ -21,7 +21,7 @@ class TextData {
 
   // The text, or "" for an unknown id.
   static std::string GetString(int id);
-  int GetCurLanguage() const { return language_; }
+  int GetCurLanguage() const { return m_language; }
 
   // Replaces the notice table only when the whole buffer parses and its records end exactly at
   // the buffer's end; ids outside 0-9 are dropped and each text is cut to kMaxNoticeTextBytes
@@ -29,7 +29,7 @@ class TextData {
   // Sets the new-notice flag on success. A null or damaged buffer changes nothing.
   bool LoadNoticeData(const uint8_t* buffer, size_t size);
   static constexpr size_t kMaxNoticeTextBytes = 4096;
-  bool IsNewNotice() const { return newNotice_; }
+  bool IsNewNotice() const { return m_newNotice; }
   std::string GetNoticeString() const;       // id (language mod 4)
   std::string GetNoticeTitleString() const;  // id (language mod 4) + 4
   // (ids 8, 9) when both parse as numbers above 0, else 664 x 513.
@@ -38,8 +38,8 @@ class TextData {
  private:
   std::string notice(int id) const;
 
-  std::map<int, std::string> texts_;
-  std::map<int, std::string> notices_;
-  int language_ = 0;
-  bool newNotice_ = false;
+  std::map<int, std::string> m_texts;
+  std::map<int, std::string> m_notices;
+  int m_language = 0;
+  bool m_newNotice = false;
 };

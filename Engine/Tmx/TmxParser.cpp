@@ -74,10 +74,10 @@ struct GroupContext {
 
 class Parser {
  public:
-  Parser(const std::string& mapName, const TmxFiles& files) : mapName_(mapName), files_(files) {}
+  Parser(const std::string& mapName, const TmxFiles& files) : m_mapName(mapName), m_files(files) {}
 
   bool parse(const pugi::xml_node& root, TmxMap& map) {
-    map.name = mapName_;
+    map.name = m_mapName;
     if (std::string_view(root.name()) != "map") return fail("the root element is not <map>");
     std::string_view orientation = root.attribute("orientation").as_string();
     if (orientation != "orthogonal") {
@@ -96,21 +96,21 @@ class Parser {
         !readInt(root, "tileheight", map.tileHeight, 1, kTmxMaxTileSize, true)) {
       return false;
     }
-    map_ = &map;
+    m_map = &map;
     readProperties(root, map.properties);
     if (!readLayers(root, GroupContext{}, 0)) return false;
     return checkGids();
   }
 
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return m_error; }
 
  private:
   bool fail(std::string message) {
-    if (error_.empty()) error_ = std::move(message);
+    if (m_error.empty()) m_error = std::move(message);
     return false;
   }
 
-  void warn(const std::string& message) { logWarning("TMX map %s: %s", mapName_.c_str(), message.c_str()); }
+  void warn(const std::string& message) { logWarning("TMX map %s: %s", m_mapName.c_str(), message.c_str()); }
 
   // Reads an optional (or required) whole-number attribute within [min, max]; `out` keeps its
   // value when the attribute is absent.
@@ -169,7 +169,7 @@ class Parser {
   bool readLayerBase(const pugi::xml_node& node, const GroupContext& group, Layer& layer) {
     layer.name = node.attribute("name").as_string();
     layer.group = group.path;
-    layer.order = nextOrder_++;
+    layer.order = m_nextOrder++;
     GroupContext look;
     if (!foldLook(node, group, look)) return false;
     layer.opacity = look.opacity;
@@ -212,16 +212,16 @@ class Parser {
     int firstGid = 0;
     if (!readInt(node, "firstgid", firstGid, 1, kTmxGidMask, true)) return false;
     tileset.firstGid = static_cast<uint32_t>(firstGid);
-    for (const TmxTileset& other : map_->tilesets) {
+    for (const TmxTileset& other : m_map->tilesets) {
       if (other.firstGid == tileset.firstGid) return fail("two tilesets start at gid " + std::to_string(firstGid));
     }
     pugi::xml_attribute source = node.attribute("source");
     if (!source) {
-      if (!readTilesetBody(node, mapName_, tileset)) return false;
+      if (!readTilesetBody(node, m_mapName, tileset)) return false;
     } else {
-      std::optional<std::string> name = resolveTmxReference(mapName_, source.value());
+      std::optional<std::string> name = resolveTmxReference(m_mapName, source.value());
       if (!name) return fail("tileset source " + quoted(source.value()) + " is not an acceptable file name");
-      std::vector<uint8_t> bytes = files_.read ? files_.read(*name) : std::vector<uint8_t>{};
+      std::vector<uint8_t> bytes = m_files.read ? m_files.read(*name) : std::vector<uint8_t>{};
       if (bytes.empty()) return fail("tileset file " + *name + " is missing");
       pugi::xml_document doc;
       pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
@@ -231,7 +231,7 @@ class Parser {
       tileset.source = *name;
       if (!readTilesetBody(root, *name, tileset)) return false;
     }
-    map_->tilesets.push_back(std::move(tileset));
+    m_map->tilesets.push_back(std::move(tileset));
     return true;
   }
 
@@ -239,8 +239,8 @@ class Parser {
   // resolved against `fileName`, the file the element sits in.
   bool readTilesetBody(const pugi::xml_node& node, const std::string& fileName, TmxTileset& t) {
     t.name = node.attribute("name").as_string();
-    t.tileWidth = map_->tileWidth;
-    t.tileHeight = map_->tileHeight;
+    t.tileWidth = m_map->tileWidth;
+    t.tileHeight = m_map->tileHeight;
     if (!readInt(node, "tilewidth", t.tileWidth, 1, kTmxMaxTileSize) || !readInt(node, "tileheight", t.tileHeight, 1, kTmxMaxTileSize) ||
         !readInt(node, "spacing", t.spacing, 0, kTmxMaxTileSize) || !readInt(node, "margin", t.margin, 0, kTmxMaxTileSize) ||
         !readInt(node, "tilecount", t.tileCount, 0, kTmxGidMask) || !readInt(node, "columns", t.columns, 0, kMaxImageSide)) {
@@ -285,7 +285,7 @@ class Parser {
       warn(owner + ": image " + quoted(source) + " is not an acceptable file name");
       return {};
     }
-    if (files_.exists && !files_.exists(*name)) warn(owner + ": image " + *name + " is missing");
+    if (m_files.exists && !m_files.exists(*name)) warn(owner + ": image " + *name + " is missing");
     return *name;
   }
 
@@ -293,13 +293,13 @@ class Parser {
     TmxTileLayer layer;
     if (!readLayerBase(node, group, layer)) return false;
     const std::string what = "layer " + quoted(layer.name);
-    layer.width = map_->width;
-    layer.height = map_->height;
+    layer.width = m_map->width;
+    layer.height = m_map->height;
     if (!readInt(node, "width", layer.width, 1, kTmxMaxSide) || !readInt(node, "height", layer.height, 1, kTmxMaxSide)) return false;
-    if (layer.width != map_->width || layer.height != map_->height) return fail(what + " is not the size of the map");
+    if (layer.width != m_map->width || layer.height != m_map->height) return fail(what + " is not the size of the map");
     const size_t cells = size_t(layer.width) * size_t(layer.height);
-    totalCells_ += cells;
-    if (totalCells_ > size_t(kTmxMaxTotalCells)) {
+    m_totalCells += cells;
+    if (m_totalCells > size_t(kTmxMaxTotalCells)) {
       return fail("the tile layers hold more than " + std::to_string(kTmxMaxTotalCells) + " cells together");
     }
     pugi::xml_node data = node.child("data");
@@ -340,7 +340,7 @@ class Parser {
       layer.gids[i] = raw[i] & kTmxGidMask;
       layer.flips[i] = static_cast<uint8_t>(raw[i] >> 28);
     }
-    map_->layers.push_back(std::move(layer));
+    m_map->layers.push_back(std::move(layer));
     return true;
   }
 
@@ -374,7 +374,7 @@ class Parser {
       if (!readObject(o, object)) return false;
       objects.objects.push_back(std::move(object));
     }
-    map_->objectGroups.push_back(std::move(objects));
+    m_map->objectGroups.push_back(std::move(objects));
     return true;
   }
 
@@ -407,7 +407,7 @@ class Parser {
     }
     // The file measures y down from the top; a tile object's position is its bottom-left corner,
     // every other object's its top-left corner.
-    double y = double(map_->pixelHeight()) - fileY;
+    double y = double(m_map->pixelHeight()) - fileY;
     if (o.shape != TmxObjectShape::Tile) y -= o.height;
     o.y = static_cast<float>(y);
     readProperties(node, o.properties);
@@ -439,27 +439,27 @@ class Parser {
   bool readImageLayer(const pugi::xml_node& node, const GroupContext& group) {
     TmxImageLayer layer;
     if (!readLayerBase(node, group, layer)) return false;
-    if (pugi::xml_node image = node.child("image")) layer.imageSource = resolveImage(image, mapName_, "image layer " + quoted(layer.name));
-    map_->imageLayers.push_back(std::move(layer));
+    if (pugi::xml_node image = node.child("image")) layer.imageSource = resolveImage(image, m_mapName, "image layer " + quoted(layer.name));
+    m_map->imageLayers.push_back(std::move(layer));
     return true;
   }
 
   // Every gid drawn must belong to a tileset; a map that draws from none is damaged.
   bool checkGids() {
     uint32_t lowest = UINT32_MAX;
-    for (const TmxTileset& t : map_->tilesets) lowest = std::min(lowest, t.firstGid);
-    for (const TmxTileLayer& layer : map_->layers) {
+    for (const TmxTileset& t : m_map->tilesets) lowest = std::min(lowest, t.firstGid);
+    for (const TmxTileLayer& layer : m_map->layers) {
       uint32_t pastCount = 0;
       for (uint32_t gid : layer.gids) {
         if (gid == 0) continue;
         if (gid < lowest) return fail("layer " + quoted(layer.name) + " uses gid " + std::to_string(gid) + ", which no tileset holds");
-        const TmxTileset* t = map_->tilesetForGid(gid);
+        const TmxTileset* t = m_map->tilesetForGid(gid);
         if (!pastCount && t->tileCount > 0 && gid - t->firstGid >= uint32_t(t->tileCount)) pastCount = gid;
       }
       // Drawn as a placeholder by the node; worth telling the map's author.
       if (pastCount) warn("layer " + quoted(layer.name) + " uses gid " + std::to_string(pastCount) + ", past the end of its tileset");
     }
-    for (const TmxObjectGroup& group : map_->objectGroups) {
+    for (const TmxObjectGroup& group : m_map->objectGroups) {
       for (const TmxObject& o : group.objects) {
         if (o.gid != 0 && o.gid < lowest) {
           return fail("object " + std::to_string(o.id) + " uses gid " + std::to_string(o.gid) + ", which no tileset holds");
@@ -469,12 +469,12 @@ class Parser {
     return true;
   }
 
-  const std::string& mapName_;
-  const TmxFiles& files_;
-  TmxMap* map_ = nullptr;
-  std::string error_;
-  int nextOrder_ = 0;
-  size_t totalCells_ = 0;
+  const std::string& m_mapName;
+  const TmxFiles& m_files;
+  TmxMap* m_map = nullptr;
+  std::string m_error;
+  int m_nextOrder = 0;
+  size_t m_totalCells = 0;
 };
 
 bool loadDocument(pugi::xml_document& doc, std::string_view xml, std::string& error) {

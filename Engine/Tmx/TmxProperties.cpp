@@ -8,18 +8,18 @@
 namespace kv {
 
 void TmxProperties::set(std::string name, std::string value, std::string type) {
-  for (TmxProperty& p : items_) {
+  for (TmxProperty& p : m_items) {
     if (p.name == name) {
       p.value = std::move(value);
       p.type = std::move(type);
       return;
     }
   }
-  items_.push_back({std::move(name), std::move(type), std::move(value)});
+  m_items.push_back({std::move(name), std::move(type), std::move(value)});
 }
 
 const std::string* TmxProperties::find(std::string_view name) const {
-  for (const TmxProperty& p : items_) {
+  for (const TmxProperty& p : m_items) {
     if (p.name == name) return &p.value;
   }
   return nullptr;

@@ -35,12 +35,12 @@ class TmxProperties {
   // empty, or not finite ("inf", "nan", "1e999").
   std::optional<float> floatValue(std::string_view name) const;
 
-  const std::vector<TmxProperty>& all() const { return items_; }
-  bool empty() const { return items_.empty(); }
-  size_t size() const { return items_.size(); }
+  const std::vector<TmxProperty>& all() const { return m_items; }
+  bool empty() const { return m_items.empty(); }
+  size_t size() const { return m_items.size(); }
 
  private:
-  std::vector<TmxProperty> items_;
+  std::vector<TmxProperty> m_items;
 };
 
 // The number readers of TmxProperties, for text that did not come from a property set.

@@ -14,14 +14,14 @@ using ToolRun = kv::test::ProgramRun;
 class Kvpath : public testing::Test {
  protected:
   std::string file(const std::string& name, const std::string& text) {
-    const std::string p = dir_ / name;
+    const std::string p = m_dir / name;
     std::ofstream(p, std::ios::binary) << text;
     return p;
   }
 
   static ToolRun run(const std::string& args) { return kv::test::runCommand(std::string(KVPATH_EXE) + " " + args); }
 
-  kv::test::TempDir dir_;
+  kv::test::TempDir m_dir;
 };
 
 // The rock in the middle: equal routes on both sides, the right one wins (worked by hand in the
@@ -68,7 +68,7 @@ TEST_F(Kvpath, BadFilesNameFileAndLineAndFail) {
       {badMap + " " + scen, badMap + ":6:"},
       {goodMap + " " + otherScen, otherScen + ":2:"},
       {"--grid " + hugeGrid + " --queries " + queries, hugeGrid + ":1:"},
-      {goodMap + " " + (dir_ / "absent.scen"), "absent.scen"},
+      {goodMap + " " + (m_dir / "absent.scen"), "absent.scen"},
   };
   for (const Case& c : cases) {
     const ToolRun r = run(c.args);

@@ -5,46 +5,46 @@
 #include <utility>
 
 LiteralAstar::LiteralAstar(const std::vector<int>& grid, int width, int height)
-    : width_(width), height_(height) {
-  rows_.resize(height);
+    : m_width(width), m_height(height) {
+  m_rows.resize(height);
   for (int y = 0; y < height; ++y) {
-    rows_[y].resize(width);
+    m_rows[y].resize(width);
     for (int x = 0; x < width; ++x) {
-      Node& n = rows_[y][x];
+      Node& n = m_rows[y][x];
       n.walkable = grid[y * width + x] != 1;
       n.x = x;
       n.y = y;
     }
   }
-  open_.resize(static_cast<size_t>(width) * height + 1);
+  m_open.resize(static_cast<size_t>(width) * height + 1);
   ResetAstar();
 }
 
 void LiteralAstar::ResetAstar() {
-  for (auto& row : rows_) {
+  for (auto& row : m_rows) {
     for (Node& n : row) {
       n.state = 1;
       n.g = n.h = n.f = 0;
       n.parent = nullptr;
     }
   }
-  count_ = 0;
+  m_count = 0;
 }
 
 LiteralResult LiteralAstar::FindPath(int sx, int sy, int ex, int ey) {
   LiteralResult r;
   ResetAstar();
-  if (ex < 0 || ex > width_ - 1 || ey < 0 || ey > height_ - 1) return r;
-  if (sx < 0 || sx > width_ - 1 || sy < 0 || sy > height_ - 1) return r;
+  if (ex < 0 || ex > m_width - 1 || ey < 0 || ey > m_height - 1) return r;
+  if (sx < 0 || sx > m_width - 1 || sy < 0 || sy > m_height - 1) return r;
   if (sx == ex && sy == ey) return r;
-  if (!rows_[ey][ex].walkable) return r;
+  if (!m_rows[ey][ex].walkable) return r;
 
-  goalX_ = ex;
-  goalY_ = ey;
-  Node* start = &rows_[sy][sx];
+  m_goalX = ex;
+  m_goalY = ey;
+  Node* start = &m_rows[sy][sx];
   start->state = 4;
-  open_[1] = start;
-  count_ = 1;
+  m_open[1] = start;
+  m_count = 1;
   Node* current = start;
   Node* stop = nullptr;
   for (;;) {
@@ -57,11 +57,11 @@ LiteralResult LiteralAstar::FindPath(int sx, int sy, int ex, int ey) {
     UpdateNode(current->x - 1, current->y + 1, 14, current);
     UpdateNode(current->x - 1, current->y, 10, current);
     UpdateNode(current->x - 1, current->y - 1, 14, current);
-    if (count_ == 0) {
+    if (m_count == 0) {
       stop = current;
       break;
     }
-    current = open_[1];
+    current = m_open[1];
     current->state = 4;
     if (current->x == ex && current->y == ey) {
       stop = current;
@@ -78,10 +78,10 @@ LiteralResult LiteralAstar::FindPath(int sx, int sy, int ex, int ey) {
 }
 
 void LiteralAstar::UpdateNode(int x, int y, int step, Node* parent) {
-  if (x < 0 || x > width_ - 1 || y < 0 || y > height_ - 1) return;
-  Node& n = rows_[y][x];
+  if (x < 0 || x > m_width - 1 || y < 0 || y > m_height - 1) return;
+  Node& n = m_rows[y][x];
   if (!n.walkable || n.state == 4) return;
-  n.h = 10 * (std::abs(x - goalX_) + std::abs(y - goalY_));
+  n.h = 10 * (std::abs(x - m_goalX) + std::abs(y - m_goalY));
   const int g = parent->g + step;
   if (n.state != 2) {
     n.parent = parent;
@@ -94,8 +94,8 @@ void LiteralAstar::UpdateNode(int x, int y, int step, Node* parent) {
     n.parent = parent;
     n.g = g;
     n.f = g + n.h;
-    for (int pos = 1; pos <= count_; ++pos) {
-      if (open_[pos]->x == x && open_[pos]->y == y) {
+    for (int pos = 1; pos <= m_count; ++pos) {
+      if (m_open[pos]->x == x && m_open[pos]->y == y) {
         SiftUp(pos);
         break;
       }
@@ -105,35 +105,35 @@ void LiteralAstar::UpdateNode(int x, int y, int step, Node* parent) {
 
 void LiteralAstar::PushHeap(Node* n) {
   n->state = 2;
-  ++count_;
-  open_[count_] = n;
-  SiftUp(count_);
+  ++m_count;
+  m_open[m_count] = n;
+  SiftUp(m_count);
 }
 
 void LiteralAstar::SiftUp(int pos) {
-  while (pos != 1 && open_[pos]->f < open_[pos / 2]->f) {
-    std::swap(open_[pos], open_[pos / 2]);
+  while (pos != 1 && m_open[pos]->f < m_open[pos / 2]->f) {
+    std::swap(m_open[pos], m_open[pos / 2]);
     pos /= 2;
   }
 }
 
 void LiteralAstar::PopHeap() {
-  open_[1] = open_[count_];
-  --count_;
+  m_open[1] = m_open[m_count];
+  --m_count;
   int u = 1;
   for (;;) {
     int v;
-    if (2 * u < count_) {
-      v = open_[u]->f < open_[2 * u]->f ? u : 2 * u;
-      if (open_[v]->f >= open_[2 * u + 1]->f) v = 2 * u + 1;
-    } else if (2 * u == count_) {
-      if (open_[u]->f < open_[2 * u]->f) return;
+    if (2 * u < m_count) {
+      v = m_open[u]->f < m_open[2 * u]->f ? u : 2 * u;
+      if (m_open[v]->f >= m_open[2 * u + 1]->f) v = 2 * u + 1;
+    } else if (2 * u == m_count) {
+      if (m_open[u]->f < m_open[2 * u]->f) return;
       v = 2 * u;
     } else {
       return;
     }
     if (v == u) return;
-    std::swap(open_[u], open_[v]);
+    std::swap(m_open[u], m_open[v]);
     u = v;
   }
 }

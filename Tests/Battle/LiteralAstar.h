@@ -33,9 +33,9 @@ class LiteralAstar {
   void SiftUp(int pos);
   void PopHeap();
 
-  std::vector<std::vector<Node>> rows_;
-  std::vector<Node*> open_;
-  int count_ = 0;
-  int width_, height_;
-  int goalX_ = 0, goalY_ = 0;
+  std::vector<std::vector<Node>> m_rows;
+  std::vector<Node*> m_open;
+  int m_count = 0;
+  int m_width, m_height;
+  int m_goalX = 0, m_goalY = 0;
 };

@@ -61,22 +61,22 @@ class SaveFailureTest : public ::testing::Test {
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
     limit.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
   }
   ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
   }
-  bool ok() const { return ok_; }
+  bool ok() const { return m_ok; }
 
  private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-  bool ok_ = false;
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
+  bool m_ok = false;
 };
 
 TEST_F(SaveFailureTest, AWriteCutShortKeepsThePreviousSave) {
@@ -198,13 +198,13 @@ TEST_F(SaveFailureTest, RejectedSavesAreKeptUnderNumberedNamesOldestDroppedFirst
 // Restores the working folder when it goes.
 class WorkingFolder {
  public:
-  explicit WorkingFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+  explicit WorkingFolder(const std::string& folder) : m_old(std::filesystem::current_path()) {
     std::filesystem::current_path(folder);
   }
-  ~WorkingFolder() { std::filesystem::current_path(old_); }
+  ~WorkingFolder() { std::filesystem::current_path(m_old); }
 
  private:
-  std::filesystem::path old_;
+  std::filesystem::path m_old;
 };
 
 // The working folder is the user's: a damaged save found there is reported and left as it is,

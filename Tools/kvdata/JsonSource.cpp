@@ -35,18 +35,18 @@ class SourceBuilder {
   bool binary(Json::binary_t&) { return false; }  // JSON text has no binary values
   bool start_object(std::size_t) {
     open(Json::object());
-    keys_.emplace_back();
+    m_keys.emplace_back();
     return true;
   }
   bool key(Json::string_t& key) {
-    if (!keys_.back().insert(key).second)
-      throw SourceError(where(stack_.back().path) + "key \"" + shortToken(key) + "\" appears twice in one object");
-    key_ = key;
+    if (!m_keys.back().insert(key).second)
+      throw SourceError(where(m_stack.back().path) + "key \"" + shortToken(key) + "\" appears twice in one object");
+    m_key = key;
     return true;
   }
   bool end_object() {
-    keys_.pop_back();
-    stack_.pop_back();
+    m_keys.pop_back();
+    m_stack.pop_back();
     return true;
   }
   bool start_array(std::size_t) {
@@ -54,7 +54,7 @@ class SourceBuilder {
     return true;
   }
   bool end_array() {
-    stack_.pop_back();
+    m_stack.pop_back();
     return true;
   }
   bool parse_error(std::size_t, const std::string& token, const Json::exception& e) {
@@ -73,23 +73,23 @@ class SourceBuilder {
 
   // The field the next value goes into.
   std::string childPath() const {
-    if (stack_.empty()) return "top level";
-    const Level& top = stack_.back();
+    if (m_stack.empty()) return "top level";
+    const Level& top = m_stack.back();
     if (top.container->is_array()) return top.path + "[" + std::to_string(top.container->size()) + "]";
-    return top.path.empty() ? shortToken(key_) : top.path + "." + shortToken(key_);
+    return top.path.empty() ? shortToken(m_key) : top.path + "." + shortToken(m_key);
   }
 
   Json& insert(Json value) {
-    if (stack_.empty()) {
+    if (m_stack.empty()) {
       root = std::move(value);
       return root;
     }
-    Json& container = *stack_.back().container;
+    Json& container = *m_stack.back().container;
     if (container.is_array()) {
       container.push_back(std::move(value));
       return container.back();
     }
-    Json& slot = container[key_];
+    Json& slot = container[m_key];
     slot = std::move(value);
     return slot;
   }
@@ -101,17 +101,17 @@ class SourceBuilder {
 
   void open(Json container) {
     std::string path = childPath();
-    if (stack_.size() >= kMaxSourceDepth)
+    if (m_stack.size() >= kMaxSourceDepth)
       throw SourceError(path + ": nested deeper than " + std::to_string(kMaxSourceDepth) + " levels");
-    if (stack_.empty()) path.clear();
+    if (m_stack.empty()) path.clear();
     // Only the newest container receives values until it closes, so these pointers stay valid.
     Json* slot = &insert(std::move(container));
-    stack_.push_back({slot, std::move(path)});
+    m_stack.push_back({slot, std::move(path)});
   }
 
-  std::vector<Level> stack_;
-  std::vector<std::set<std::string>> keys_;
-  std::string key_;
+  std::vector<Level> m_stack;
+  std::vector<std::set<std::string>> m_keys;
+  std::string m_key;
 };
 
 }  // namespace
@@ -161,16 +161,16 @@ std::string unescapeSourceText(const std::string& text, const std::string& where
   return bytes;
 }
 
-Fields::Fields(const Json& object, std::string path) : object_(object), path_(std::move(path)) {
-  if (!object_.is_object()) throw SourceError((path_.empty() ? std::string("top level") : path_) + ": expected an object");
+Fields::Fields(const Json& object, std::string path) : m_object(object), m_path(std::move(path)) {
+  if (!m_object.is_object()) throw SourceError((m_path.empty() ? std::string("top level") : m_path) + ": expected an object");
 }
 
 void Fields::fail(const std::string& key, const std::string& problem) const { throw SourceError(where(key) + ": " + problem); }
 
 const Json* Fields::raw(const char* key) {
-  used_.insert(key);
-  auto it = object_.find(key);
-  return it == object_.end() ? nullptr : &*it;
+  m_used.insert(key);
+  auto it = m_object.find(key);
+  return it == m_object.end() ? nullptr : &*it;
 }
 
 int Fields::integer(const char* key, int fallback) {
@@ -192,7 +192,7 @@ std::string Fields::bytes(const char* key, const std::string& fallback) {
 
 std::string Fields::text(const char* key, int width, const std::string& fallback) {
   if (!has(key)) {
-    used_.insert(key);
+    m_used.insert(key);
     return fallback;
   }
   std::string s = bytes(key);
@@ -228,6 +228,6 @@ Fields Fields::object(const char* key) {
 }
 
 void Fields::finish() const {
-  for (auto it = object_.begin(); it != object_.end(); ++it)
-    if (!used_.count(it.key())) fail(shortToken(it.key()), "unknown field");
+  for (auto it = m_object.begin(); it != m_object.end(); ++it)
+    if (!m_used.count(it.key())) fail(shortToken(it.key()), "unknown field");
 }

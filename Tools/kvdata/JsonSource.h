@@ -55,15 +55,15 @@ class Fields {
   // A required array of objects (or a missing key: empty).
   std::vector<Fields> objects(const char* key);
   Fields object(const char* key);
-  bool has(const char* key) const { return object_.contains(key); }
+  bool has(const char* key) const { return m_object.contains(key); }
   const Json* raw(const char* key);
-  const std::string& path() const { return path_; }
-  std::string where(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+  const std::string& path() const { return m_path; }
+  std::string where(const std::string& key) const { return m_path.empty() ? key : m_path + "." + key; }
   [[noreturn]] void fail(const std::string& key, const std::string& problem) const;
   void finish() const;
 
  private:
-  const Json& object_;
-  std::string path_;
-  std::set<std::string> used_;
+  const Json& m_object;
+  std::string m_path;
+  std::set<std::string> m_used;
 };

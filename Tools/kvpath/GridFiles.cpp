@@ -11,23 +11,23 @@ namespace {
 // Walks a text line by line, dropping a '\r' before each '\n'.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text) {}
+  explicit Lines(std::string_view text) : m_text(text) {}
   bool next(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    line = text_.substr(pos_, end - pos_);
+    if (m_pos >= m_text.size()) return false;
+    size_t end = m_text.find('\n', m_pos);
+    if (end == std::string_view::npos) end = m_text.size();
+    line = m_text.substr(m_pos, end - m_pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos_ = end + 1;
-    ++number_;
+    m_pos = end + 1;
+    ++m_number;
     return true;
   }
-  int number() const { return number_; }
+  int number() const { return m_number; }
 
  private:
-  std::string_view text_;
-  size_t pos_ = 0;
-  int number_ = 0;
+  std::string_view m_text;
+  size_t m_pos = 0;
+  int m_number = 0;
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
