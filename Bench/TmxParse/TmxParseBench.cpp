@@ -1,5 +1,5 @@
 // Time to parse the largest battle map we accept (1000 × 1000 cells) in each layer encoding,
-// alone and with the walk of "layer1" the battle does afterwards. Run: build/Bench/tmx_parse/bench_tmx_parse
+// alone and with the walk of "layer1" the battle does afterwards. Run: build/Bench/TmxParse/bench_tmx_parse
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

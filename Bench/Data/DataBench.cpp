@@ -1,6 +1,6 @@
 // Data-file throughput: our MD5 against OpenSSL's (goal: at least 0.6x), and loading a large
 // generated catalogue against reading and hashing the same file alone (goal: at most 2x).
-//   build/Bench/data/data_bench
+//   build/Bench/Data/bench_data
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <sys/resource.h>
