@@ -92,6 +92,7 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
   timer->repeat = repeat;
   timer->timesExecuted = 0;
   timer->useDelay = delay > 0;
+  timer->firstPass = m_updating ? m_pass + 1 : 0;
 }
 
 void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
@@ -200,6 +201,7 @@ void Scheduler::update(float dt) {
     return;
   }
   const float scaled = dt * m_timeScale;
+  ++m_pass;
   m_updating = true;
   if (m_actionManager) m_actionManager->update(scaled);
   stepUpdates(scaled);
@@ -222,7 +224,7 @@ void Scheduler::stepUpdates(float dt) {
 void Scheduler::stepTimers(double dt) {
   for (size_t i = 0; i < m_timers.size(); ++i) {
     Timer* t = m_timers[i];
-    if (!t->alive || t->state->paused) continue;
+    if (!t->alive || t->state->paused || t->firstPass > m_pass) continue;
     t->elapsed += dt;
     const double due = t->useDelay ? t->delay : t->interval;
     if (t->elapsed < due - kTimeEpsilon) continue;

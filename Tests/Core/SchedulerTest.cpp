@@ -177,6 +177,65 @@ TEST_F(CoreTest, ScheduledDuringThePassWaitsForTheNextFrame) {
   EXPECT_EQ(b->updates[0].frame, frame + 1);
 }
 
+// A 0.5 s timer (re)started during the scheduler's pass fires 30 frames after the frame of the
+// call, wherever the caller sits in the pass: a restart in place must not be stepped by the
+// rest of the pass it was made in.
+enum class Restarter { Update, EarlierTimer, LaterTimer };
+struct RestartCase {
+  const char* name;
+  Restarter from;
+  bool alreadyScheduled;
+};
+
+TEST_F(CoreTest, TimerStartedDuringThePassFiresAfterItsFullInterval) {
+  const RestartCase cases[] = {
+      {"restart from a per-frame update", Restarter::Update, true},
+      {"restart from a timer registered before it", Restarter::EarlierTimer, true},
+      {"restart from a timer registered after it", Restarter::LaterTimer, true},
+      {"fresh timer from a per-frame update", Restarter::Update, false},
+      {"fresh timer from a timer registered before it", Restarter::EarlierTimer, false},
+  };
+  for (const RestartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    director()->reset();
+    director()->setOpenGLView(kv::HeadlessView::create(1024, 768));
+    kv::Scene* scene = runScene();
+    Probe* caller = addProbe(scene);
+    Probe* timed = addProbe(scene);
+    uint64_t callFrame = 0;
+    auto restart = [&](Probe* self) {
+      if (director()->getTotalFrames() + 1 != callFrame) return;
+      timed->schedule(schedule_selector(Probe::tick), 0.5f);
+      self->onTick = self->onUpdate = nullptr;
+    };
+    const auto scheduleTimed = [&] {
+      if (c.alreadyScheduled) timed->schedule(schedule_selector(Probe::tick), 0.5f);
+    };
+    switch (c.from) {
+      case Restarter::Update:
+        scheduleTimed();
+        caller->onUpdate = restart;
+        caller->scheduleUpdate();
+        break;
+      case Restarter::EarlierTimer:
+        caller->onTick = restart;
+        caller->schedule(schedule_selector(Probe::tick));
+        scheduleTimed();
+        break;
+      case Restarter::LaterTimer:
+        scheduleTimed();
+        caller->onTick = restart;
+        caller->schedule(schedule_selector(Probe::tick));
+        break;
+    }
+    callFrame = director()->getTotalFrames() + 10;  // well before the first firing (frame 30)
+    step(60);
+    ASSERT_FALSE(timed->ticks.empty());
+    EXPECT_EQ(timed->ticks[0].frame - callFrame, 30u);
+    EXPECT_NEAR(timed->ticks[0].dt, 0.5f, 1e-3);
+  }
+}
+
 TEST_F(CoreTest, UpdatesRunByPriorityThenRegistrationBeforeTimers) {
   kv::Scene* scene = runScene();
   std::vector<std::string> order;
