@@ -35,11 +35,9 @@ Node::~Node() {
     child->m_parent = nullptr;
     child->release();
   }
-  // Entries retain their target, so none can be live here; this only drops bookkeeping.
+  // Entries retain their target, so none can be live here; this only drops bookkeeping. The
+  // notification centre retains its observers too, so it has nothing of ours.
   m_scheduler->unscheduleAllForTarget(this);
-  // The centre does not retain its observers: a node that forgot to remove itself must not be
-  // called after it is gone.
-  NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 // --- Tree ---
@@ -332,6 +330,8 @@ void Node::onExit() {
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllSelectors();
+  // A registration retains its observer: ending it here lets a node removed from the tree go.
+  NotificationCenter::getInstance()->removeAllObservers(this);
   const std::vector<Node*> snapshot = m_children;
   for (Node* child : snapshot) {
     if (child->m_parent == this) child->cleanup();

@@ -16,8 +16,8 @@
 // (per channel for colour). Without cascading children show their own values.
 //
 // Lifecycle. A node is running between onEnter and onExit. Its timers and actions are paused
-// while it is not running; onEnter resumes them, onExit pauses them, cleanup removes them for the
-// whole subtree (they never fire again). A child added to a running parent enters at once and
+// while it is not running; onEnter resumes them, onExit pauses them, cleanup removes them and the
+// node's notification registrations for the whole subtree (they never fire again). A child added to a running parent enters at once and
 // starts unpaused even when the parent is paused; pausing is per node.
 
 #include <cstdint>
@@ -126,7 +126,7 @@ class Node : public Ref {
   // Overrides must call the base version (which enters the children after this node).
   virtual void onEnter();
   virtual void onExit();
-  // Stops the actions and timers of this node and of its whole subtree.
+  // Stops the actions, timers and notification registrations of this node and its whole subtree.
   virtual void cleanup();
 
   // --- Frame ---
