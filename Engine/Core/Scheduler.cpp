@@ -7,6 +7,7 @@
 #include "Base/Ref.h"
 #include "Base/TimeTolerance.h"
 #include "Core/ActionManager.h"
+#include "Core/Node.h"
 
 namespace kv {
 
@@ -34,6 +35,8 @@ Scheduler::TargetState* Scheduler::stateFor(Ref* target, bool paused) {
   if (inserted || !state.hasLive()) {
     state.target = target;
     state.paused = paused;
+    state.node = dynamic_cast<Node*>(target);
+    if (state.node) state.node->m_inScheduler = true;
   }
   return &state;
 }
@@ -183,6 +186,13 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
   return state && state->paused;
 }
 
+void Scheduler::forgetTarget(const Node* target) {
+  auto it = m_targets.find(target);
+  if (it == m_targets.end()) return;
+  unscheduleAllForTarget(target);
+  it->second.node = nullptr;
+}
+
 size_t Scheduler::timerCount() const {
   size_t n = 0;
   for (const auto& [target, state] : m_targets) n += state.timers.size();
@@ -253,7 +263,9 @@ void Scheduler::compact() {
   if (!m_needsCompact || m_updating) return;
   m_needsCompact = false;
   auto release = [this](TargetState* state) {
-    if (--state->entries == 0) m_targets.erase(state->target);
+    if (--state->entries > 0) return;
+    if (state->node) state->node->m_inScheduler = false;
+    m_targets.erase(state->target);
   };
   std::erase_if(m_timers, [&](Timer* t) {
     if (t->alive) return false;

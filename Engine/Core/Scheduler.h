@@ -33,6 +33,7 @@
 namespace kv {
 
 class ActionManager;
+class Node;
 class Ref;
 
 class Scheduler {
@@ -80,6 +81,8 @@ class Scheduler {
   void pauseTarget(const Ref* target);
   void resumeTarget(const Ref* target);
   bool isTargetPaused(const Ref* target) const;
+  // A node being destroyed is forgotten (only its finished entries can still point at it).
+  void forgetTarget(const Node* target);
 
   void update(float dt);
 
@@ -93,6 +96,9 @@ class Scheduler {
   // Per-target bookkeeping; lives while any entry (live or awaiting compaction) points here.
   struct TargetState {
     Ref* target = nullptr;
+    // The target when it is a node: the node keeps a flag that it has a state here, so its
+    // lifecycle steps skip the lookup when it has none.
+    Node* node = nullptr;
     bool paused = false;
     uint32_t entries = 0;          // every Timer/UpdateEntry object that points here
     std::vector<Timer*> timers;    // live timers of this target

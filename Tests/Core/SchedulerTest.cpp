@@ -336,6 +336,39 @@ TEST_F(CoreTest, ExitPausesAndEnterResumesTimers) {
   EXPECT_EQ(p->updates.size(), 6u);
 }
 
+// However a node's timer was scheduled (its own methods, or the scheduler with the node as target),
+// and however often it was dropped and scheduled again, leaving pauses it and entering resumes it.
+TEST_F(CoreTest, NodeTimersFollowExitAndEnterHoweverTheyWereScheduled) {
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "through the scheduler" : "through the node");
+    kv::Scene* below = runScene();
+    Probe* p = addProbe(below);
+    const auto start = [&] {
+      if (direct) {
+        scheduler()->scheduleSelector(schedule_selector(Probe::tick), p, 0, false);
+      } else {
+        p->schedule(schedule_selector(Probe::tick));
+      }
+    };
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(testing::Message() << "round " << round);
+      start();
+      step(2);
+      p->ticks.clear();
+      director()->pushScene(kv::Scene::create());
+      step();  // the push takes effect after this frame's timers
+      step(5);
+      EXPECT_EQ(p->ticks.size(), 1u);
+      director()->popScene();
+      step();  // the pop takes effect after the (paused) timers of this frame
+      step(3);
+      EXPECT_EQ(p->ticks.size(), 4u);
+      p->unscheduleAllSelectors();
+      step();  // the frame's end forgets the node's entries
+    }
+  }
+}
+
 TEST_F(CoreTest, BadSchedulingInputIsIgnored) {
   auto* target = new PlainTarget();
   scheduler()->scheduleSelector(schedule_selector(PlainTarget::tick), nullptr, 0, false);
