@@ -33,33 +33,30 @@ std::vector<Node*>& walkStack() {
 // callback may change the list in any way (remove, add, reorder) and the walk stays sound.
 class Node::ChildWalk {
  public:
-  explicit ChildWalk(const Node& node) : m_node(node), m_begin(walkStack().size()) {
-    std::vector<Node*>& stack = walkStack();
+  explicit ChildWalk(const Node& node) : m_node(node), m_stack(walkStack()), m_begin(m_stack.size()) {
     for (Node* child : node.m_children) {
-      if (child) stack.push_back(child);
+      if (child) m_stack.push_back(child);
     }
-    m_end = stack.size();
+    m_end = m_stack.size();
     m_next = m_begin;
   }
-  ~ChildWalk() { walkStack().resize(m_begin); }
+  ~ChildWalk() { m_stack.resize(m_begin); }
   ChildWalk(const ChildWalk&) = delete;
   ChildWalk& operator=(const ChildWalk&) = delete;
 
-  // The next child still ours, not yet taken; nullptr at the end.
-  Node* peek() {
-    const std::vector<Node*>& stack = walkStack();
-    while (m_next < m_end && stack[m_next]->m_parent != &m_node) ++m_next;
-    return m_next < m_end ? stack[m_next] : nullptr;
-  }
+  // The next child that is still ours; nullptr at the end.
   Node* take() {
-    Node* child = peek();
-    if (child) ++m_next;
-    return child;
+    while (m_next < m_end) {
+      Node* child = m_stack[m_next++];
+      if (child->m_parent == &m_node) return child;
+    }
+    return nullptr;
   }
 
  private:
   const Node& m_node;
-  size_t m_begin, m_end, m_next;  // indices into the walk stack (it may reallocate)
+  std::vector<Node*>& m_stack;
+  size_t m_begin, m_end, m_next;  // indices, not pointers: nested walks may grow the stack
 };
 
 Node* Node::create() { return createAutoreleased<Node>(); }

@@ -21,8 +21,9 @@
 //
 // Lifecycle. A node is running between onEnter and onExit. Its timers and actions are paused
 // while it is not running; onEnter resumes them, onExit pauses them, cleanup removes them and the
-// node's notification registrations for the whole subtree (they never fire again). A child added to a running parent enters at once and
-// starts unpaused even when the parent is paused; pausing is per node.
+// node's notification registrations for the whole subtree (they never fire again). A child added
+// to a running parent enters at once and starts unpaused even when the parent is paused; pausing
+// is per node.
 
 #include <cstdint>
 #include <vector>
