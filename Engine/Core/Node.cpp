@@ -417,7 +417,7 @@ void Node::cleanup() {
   stopAllActions();
   unscheduleAllSelectors();
   // A registration retains its observer: ending it here lets a node removed from the tree go.
-  NotificationCenter::getInstance()->removeAllObservers(this);
+  if (m_observing) NotificationCenter::getInstance()->removeAllObservers(this);
   ChildWalk walk(*this);
   while (Node* child = walk.take()) child->cleanup();
 }

@@ -183,6 +183,7 @@ class Node : public Ref {
   class ChildWalk;
   friend class ActionManager;  // keeps m_actionEntry
   friend class Scheduler;      // keeps m_inScheduler
+  friend class NotificationCenter;  // keeps m_observing
 
   void insertChild(Node* child, int zOrder);
   void detachChild(Node* child, bool cleanup);
@@ -226,6 +227,7 @@ class Node : public Ref {
   ActionManager* m_actionManager = nullptr;
   ActionTargetEntry* m_actionEntry = nullptr;  // this node's entry in the action manager, if any
   bool m_inScheduler = false;                  // the scheduler keeps a state for this node
+  bool m_observing = false;                    // the notification centre holds registrations of it
 };
 
 }  // namespace kv

@@ -4,6 +4,7 @@
 
 #include "Base/Ref.h"
 #include "Base/Singleton.h"
+#include "Core/Node.h"
 
 namespace kv {
 
@@ -13,7 +14,9 @@ void NotificationCenter::addObserver(Ref* target, SEL_Notification selector, con
                                      Ref* object) {
   if (!target || !selector || hasObserver(target, name)) return;
   target->retain();
-  ++m_registrations[target];
+  if (++m_registrations[target] == 1) {
+    if (auto* node = dynamic_cast<Node*>(target)) node->m_observing = true;
+  }
   m_observers.push_back({target, selector, name, object});
 }
 
@@ -21,7 +24,10 @@ void NotificationCenter::unregister(Observer& observer) {
   Ref* target = observer.target;
   observer.target = nullptr;
   auto it = m_registrations.find(target);
-  if (--it->second == 0) m_registrations.erase(it);
+  if (--it->second == 0) {
+    m_registrations.erase(it);
+    if (auto* node = dynamic_cast<Node*>(target)) node->m_observing = false;
+  }
   target->autorelease();
 }
 

@@ -14,7 +14,8 @@
 //   cleanup removes its own registrations (so removing it from the tree with cleanup ends them);
 //   any other observer removes itself. The object filter is not retained.
 // - Registering the same (target, name) twice keeps the first registration.
-// - A target without registrations costs one lookup to remove, whatever the number of observers.
+// - A target without registrations costs one lookup to remove, whatever the number of observers;
+//   a node knows whether it has any, so its cleanup costs nothing then.
 
 #include <cstddef>
 #include <cstdint>
