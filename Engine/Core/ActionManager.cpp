@@ -13,8 +13,7 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::TargetActions* ActionManager::find(Node* target) const {
-  auto it = m_index.find(target);
-  return it == m_index.end() ? nullptr : it->second;
+  return target ? target->m_actionEntry : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -38,7 +37,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     entry->target = target;
     entry->paused = paused;
     m_order.push_back(entry);
-    m_index.emplace(target, entry);
+    target->m_actionEntry = entry;
   }
   action->retain();
   entry->actions.push_back({action, m_updateNumber});
@@ -57,9 +56,13 @@ void ActionManager::removeAt(TargetActions& entry, size_t index) {
 
 void ActionManager::releaseEntry(TargetActions* entry) {
   if (!entry->target) return;
-  m_index.erase(entry->target);
+  entry->target->m_actionEntry = nullptr;
   entry->target = nullptr;
   m_needsCompaction = true;
+}
+
+void ActionManager::forgetTarget(Node* target) {
+  if (TargetActions* entry = find(target)) releaseEntry(entry);
 }
 
 void ActionManager::removeAllActions() {

@@ -11,17 +11,29 @@
 // - A target keeps its paused state while it has actions; a new target takes `paused`.
 // - Steady state does not allocate: per-target storage is reused. Removed slots are cleared in
 //   one pass per update(), never once per removal.
+// - A node keeps a pointer to its own entry, so finding a node's actions is no search; a node's
+//   actions therefore live in one manager (the director's).
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace kv {
 
 class Action;
 class Node;
+
+// One node's actions (the manager's bookkeeping; the node points at its own).
+struct ActionTargetEntry {
+  struct Slot {
+    Action* action;    // retained; nullptr once removed (the slot goes at compaction)
+    uint64_t addedIn;  // the update() during which it was added, or the one before it
+  };
+  Node* target = nullptr;  // nullptr once released; the entry is recycled at compaction
+  std::vector<Slot> actions;
+  bool paused = false;
+};
 
 class ActionManager {
  public:
@@ -42,19 +54,14 @@ class ActionManager {
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
   bool isTargetPaused(Node* target) const;
+  // A node being destroyed drops its entry (only finished actions can still be in it).
+  void forgetTarget(Node* target);
 
   void update(float dt);
 
  private:
-  struct Slot {
-    Action* action;    // retained; nullptr once removed (the slot goes at compaction)
-    uint64_t addedIn;  // the update() during which it was added, or the one before it
-  };
-  struct TargetActions {
-    Node* target = nullptr;  // nullptr once released; the entry is recycled at compaction
-    std::vector<Slot> actions;
-    bool paused = false;
-  };
+  using TargetActions = ActionTargetEntry;
+  using Slot = ActionTargetEntry::Slot;
 
   TargetActions* find(Node* target) const;
   void removeAt(TargetActions& entry, size_t index);
@@ -62,7 +69,6 @@ class ActionManager {
   void compact();
 
   std::vector<TargetActions*> m_order;  // in order of arrival
-  std::unordered_map<Node*, TargetActions*> m_index;
   std::vector<std::unique_ptr<TargetActions>> m_storage;  // owns every entry, used or spare
   std::vector<TargetActions*> m_spare;
   uint64_t m_updateNumber = 0;

@@ -102,6 +102,14 @@ void Director::setNotificationNode(Node* node) {
 
 Scene* Director::getRunningScene() const { return m_scenes.empty() ? nullptr : m_scenes.back().get(); }
 
+void Director::leaveRunningScene(bool cleanup) {
+  // The scene stays the running one until it has exited: exit code may still reach it.
+  RefPtr<Scene> old = m_scenes.back();
+  if (old->isRunning()) old->onExit();
+  if (cleanup) old->cleanup();
+  if (!m_scenes.empty() && m_scenes.back() == old.get()) m_scenes.pop_back();
+}
+
 void Director::applyPendingScene() {
   // Take the request first: whatever the scenes ask for while entering waits for the next frame.
   Pending pending = std::move(m_pending);
@@ -110,12 +118,7 @@ void Director::applyPendingScene() {
     case PendingKind::None:
       return;
     case PendingKind::Replace: {
-      if (!m_scenes.empty()) {
-        RefPtr<Scene> old = m_scenes.back();
-        m_scenes.pop_back();
-        if (old->isRunning()) old->onExit();
-        old->cleanup();
-      }
+      if (!m_scenes.empty()) leaveRunningScene(true);
       m_scenes.push_back(pending.scene);
       pending.scene->onEnter();
       return;
@@ -128,10 +131,7 @@ void Director::applyPendingScene() {
     }
     case PendingKind::Pop: {
       if (m_scenes.empty()) return;
-      RefPtr<Scene> old = m_scenes.back();
-      m_scenes.pop_back();
-      if (old->isRunning()) old->onExit();
-      old->cleanup();
+      leaveRunningScene(true);
       if (m_scenes.empty()) {
         end();
       } else {
@@ -178,12 +178,7 @@ void Director::drawScene() {
 void Director::reset() {
   m_pending = Pending();
   setNotificationNode(nullptr);
-  while (!m_scenes.empty()) {
-    RefPtr<Scene> old = m_scenes.back();
-    m_scenes.pop_back();
-    if (old->isRunning()) old->onExit();
-    old->cleanup();
-  }
+  while (!m_scenes.empty()) leaveRunningScene(true);
   m_scheduler->unscheduleAll();
   m_scheduler->setTimeScale(1.0f);
   m_actionManager->removeAllActions();

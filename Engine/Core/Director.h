@@ -8,7 +8,8 @@
 //   3. a pending scene change takes effect: runWithScene, replaceScene, pushScene and popScene
 //      are all deferred to here. The last request of a frame wins; a request made during this
 //      step (say from the new scene's onEnter) waits for the next frame. Until then
-//      getRunningScene() is the old scene, which keeps running;
+//      getRunningScene() is the old scene, which keeps running; it stays so while the old scene
+//      runs its onExit and cleanup;
 //   4. the running scene is visited and drawn into the renderer, then the notification node over it;
 //   5. the autorelease pool is drained.
 //
@@ -118,6 +119,8 @@ class Director {
   };
 
   void request(PendingKind kind, Scene* scene);
+  // Exits (and cleans up) the top scene, which stays getRunningScene() until that is done.
+  void leaveRunningScene(bool cleanup);
   void applyPendingScene();
   void drawScene();
 

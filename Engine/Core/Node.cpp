@@ -18,7 +18,46 @@ namespace {
 uint64_t g_nextArrival = 1;
 
 uint8_t mulByte(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
+
+// The children of every lifecycle walk under way (enter, exit, cleanup), innermost last. A walk
+// takes its snapshot here rather than copying the list, so once the stack has grown to the
+// deepest walk nothing allocates. Never destroyed: nodes may still be walked during static
+// destruction.
+std::vector<Node*>& walkStack() {
+  static auto* stack = new std::vector<Node*>();
+  return *stack;
+}
 }  // namespace
+
+// The children of a node as they were when the walk began, minus any that left it meanwhile: a
+// callback may change the list in any way (remove, add, reorder) and the walk stays sound.
+class Node::ChildWalk {
+ public:
+  explicit ChildWalk(const Node& node) : m_node(node), m_stack(walkStack()), m_begin(m_stack.size()) {
+    for (Node* child : node.m_children) {
+      if (child) m_stack.push_back(child);
+    }
+    m_end = m_stack.size();
+    m_next = m_begin;
+  }
+  ~ChildWalk() { m_stack.resize(m_begin); }
+  ChildWalk(const ChildWalk&) = delete;
+  ChildWalk& operator=(const ChildWalk&) = delete;
+
+  // The next child that is still ours; nullptr at the end.
+  Node* take() {
+    while (m_next < m_end) {
+      Node* child = m_stack[m_next++];
+      if (child->m_parent == &m_node) return child;
+    }
+    return nullptr;
+  }
+
+ private:
+  const Node& m_node;
+  std::vector<Node*>& m_stack;
+  size_t m_begin, m_end, m_next;  // indices, not pointers: nested walks may grow the stack
+};
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
@@ -32,14 +71,15 @@ bool Node::init() { return true; }
 
 Node::~Node() {
   for (Node* child : m_children) {
+    if (!child) continue;
     child->m_parent = nullptr;
     child->release();
   }
-  // Entries retain their target, so none can be live here; this only drops bookkeeping.
-  m_scheduler->unscheduleAllForTarget(this);
-  // The centre does not retain its observers: a node that forgot to remove itself must not be
-  // called after it is gone.
-  NotificationCenter::getInstance()->removeAllObservers(this);
+  // Live actions retain their node, so only finished ones can still point here.
+  if (m_actionEntry) m_actionManager->forgetTarget(this);
+  // Entries retain their target, so none can be live here; this only drops bookkeeping. The
+  // notification centre retains its observers too, so it has nothing of ours.
+  if (m_inScheduler) m_scheduler->forgetTarget(this);
 }
 
 // --- Tree ---
@@ -78,30 +118,67 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 void Node::insertChild(Node* child, int zOrder) {
   child->m_zOrder = zOrder;
   child->m_orderOfArrival = g_nextArrival++;
-  // The newest arrival goes after every child of the same or lower z.
-  auto at = std::upper_bound(m_children.begin(), m_children.end(), zOrder,
-                             [](int z, const Node* n) { return z < n->m_zOrder; });
-  m_children.insert(at, child);
+  // The newest arrival goes after every child of the same or lower z: look back from the end
+  // over the children drawn above it (usually none).
+  size_t at = m_children.size();
+  while (at > 0 && (!m_children[at - 1] || m_children[at - 1]->m_zOrder > zOrder)) --at;
+  child->m_indexInParent = at;
+  if (at == m_children.size()) {
+    m_children.push_back(child);
+    return;
+  }
+  m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(at), child);
+  for (size_t i = at + 1; i < m_children.size(); ++i) {
+    if (m_children[i]) m_children[i]->m_indexInParent = i;
+  }
+}
+
+void Node::vacateSlot(Node* child) {
+  m_children[child->m_indexInParent] = nullptr;
+  ++m_deadChildren;
+  while (!m_children.empty() && !m_children.back()) {
+    m_children.pop_back();
+    --m_deadChildren;
+  }
+  // Each compaction is paid for by the removals that made the holes.
+  if (m_deadChildren * 2 > m_children.size()) compactChildren();
+}
+
+void Node::compactChildren() const {
+  size_t kept = 0;
+  for (size_t i = 0; i < m_children.size(); ++i) {
+    Node* child = m_children[i];
+    if (!child) continue;
+    if (kept != i) {
+      child->m_indexInParent = kept;
+      m_children[kept] = child;
+    }
+    ++kept;
+  }
+  m_children.resize(kept);
+  m_deadChildren = 0;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+  if (m_deadChildren > 0) compactChildren();
+  return m_children;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
   if (!child) return;
-  auto it = std::find(m_children.begin(), m_children.end(), child);
-  if (it == m_children.end()) {
+  if (child->m_parent != this) {
     logAssert("removeChild: not a child of this node; ignored");
     return;
   }
-  detachChild(static_cast<size_t>(it - m_children.begin()), cleanup);
+  detachChild(child, cleanup);
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
-  Node* child = m_children[index];
-  // onExit and cleanup may run game code that changes this list; find the child again after.
+void Node::detachChild(Node* child, bool cleanup) {
+  // onExit and cleanup may run game code that changes this list.
   if (child->m_running) child->onExit();
   if (cleanup) child->cleanup();
-  auto it = std::find(m_children.begin(), m_children.end(), child);
-  if (it == m_children.end() || child->m_parent != this) return;  // removed meanwhile
-  m_children.erase(it);
+  if (child->m_parent != this) return;  // removed meanwhile
+  vacateSlot(child);
   child->m_parent = nullptr;
   // The pool drops the parent's reference at the end of the frame: a node removed from inside
   // one of its own callbacks outlives that call.
@@ -119,7 +196,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-  while (!m_children.empty()) detachChild(m_children.size() - 1, cleanup);
+  // The list never ends in a hole, so its last entry is the last child in draw order.
+  while (!m_children.empty()) detachChild(m_children.back(), cleanup);
 }
 
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }
@@ -129,18 +207,17 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-  auto it = child ? std::find(m_children.begin(), m_children.end(), child) : m_children.end();
-  if (it == m_children.end()) {
+  if (!child || child->m_parent != this) {
     logAssert("reorderChild: not a child of this node; ignored");
     return;
   }
-  m_children.erase(it);
+  vacateSlot(child);
   insertChild(child, zOrder);
 }
 
 Node* Node::getChildByTag(int tag) const {
   for (Node* child : m_children) {
-    if (child->m_tag == tag) return child;
+    if (child && child->m_tag == tag) return child;
   }
   return nullptr;
 }
@@ -223,21 +300,27 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
   if (m_cascadeOpacity == enabled) return;
   m_cascadeOpacity = enabled;
   const uint8_t passOn = enabled ? m_displayedOpacity : 255;
-  for (Node* child : m_children) child->updateDisplayedOpacity(passOn);
+  for (Node* child : m_children) {
+    if (child) child->updateDisplayedOpacity(passOn);
+  }
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
   if (m_cascadeColor == enabled) return;
   m_cascadeColor = enabled;
   const Color3B passOn = enabled ? m_displayedColor : Color3B::white();
-  for (Node* child : m_children) child->updateDisplayedColor(passOn);
+  for (Node* child : m_children) {
+    if (child) child->updateDisplayedColor(passOn);
+  }
 }
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
   m_displayedOpacity = mulByte(m_realOpacity, parentOpacity);
   onDisplayedColorChanged();
   if (!m_cascadeOpacity) return;
-  for (Node* child : m_children) child->updateDisplayedOpacity(m_displayedOpacity);
+  for (Node* child : m_children) {
+    if (child) child->updateDisplayedOpacity(m_displayedOpacity);
+  }
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
@@ -245,7 +328,9 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                       mulByte(m_realColor.b, parentColor.b)};
   onDisplayedColorChanged();
   if (!m_cascadeColor) return;
-  for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
+  for (Node* child : m_children) {
+    if (child) child->updateDisplayedColor(m_displayedColor);
+  }
 }
 
 void Node::refreshDisplayedFromParent() {
@@ -311,31 +396,30 @@ Rect Node::boundingBox() const {
 void Node::onEnter() {
   m_running = true;
   resumeSchedulerAndActions();
-  // A child's onEnter may remove children (itself included) or this node: walk a snapshot and
-  // only enter children that are still ours while we are still running.
-  const std::vector<Node*> snapshot = m_children;
-  for (Node* child : snapshot) {
-    if (!m_running) break;
-    if (child->m_parent == this && !child->m_running) child->onEnter();
+  // A child's onEnter may remove children (itself included) or this node: stop entering once
+  // this node has left.
+  ChildWalk walk(*this);
+  while (Node* child = m_running ? walk.take() : nullptr) {
+    if (!child->m_running) child->onEnter();
   }
 }
 
 void Node::onExit() {
   pauseSchedulerAndActions();
   m_running = false;
-  const std::vector<Node*> snapshot = m_children;
-  for (Node* child : snapshot) {
-    if (child->m_parent == this && child->m_running) child->onExit();
+  ChildWalk walk(*this);
+  while (Node* child = walk.take()) {
+    if (child->m_running) child->onExit();
   }
 }
 
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllSelectors();
-  const std::vector<Node*> snapshot = m_children;
-  for (Node* child : snapshot) {
-    if (child->m_parent == this) child->cleanup();
-  }
+  // A registration retains its observer: ending it here lets a node removed from the tree go.
+  if (m_observing) NotificationCenter::getInstance()->removeAllObservers(this);
+  ChildWalk walk(*this);
+  while (Node* child = walk.take()) child->cleanup();
 }
 
 // --- Frame ---
@@ -343,11 +427,19 @@ void Node::cleanup() {
 void Node::visit(Renderer& renderer) {
   if (!m_visible) return;
   renderer.pushModelView(nodeToParentTransform());
+  // Index walk with a fresh bound each step (a draw that changes the list cannot run past it),
+  // stepping over the holes that removals leave.
   size_t i = 0;
-  // Index walk with a fresh bound each step: a draw that changes the list cannot run past it.
-  for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) m_children[i]->visit(renderer);
+  for (; i < m_children.size(); ++i) {
+    Node* child = m_children[i];
+    if (!child) continue;
+    if (child->m_zOrder >= 0) break;
+    child->visit(renderer);
+  }
   draw(renderer);
-  for (; i < m_children.size(); ++i) m_children[i]->visit(renderer);
+  for (; i < m_children.size(); ++i) {
+    if (Node* child = m_children[i]) child->visit(renderer);
+  }
   renderer.popModelView();
 }
 
@@ -401,17 +493,19 @@ void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector,
 
 void Node::unschedule(SEL_SCHEDULE selector) { m_scheduler->unscheduleSelector(selector, this); }
 
-void Node::unscheduleAllSelectors() { m_scheduler->unscheduleAllForTarget(this); }
+void Node::unscheduleAllSelectors() {
+  if (m_inScheduler) m_scheduler->unscheduleAllForTarget(this);
+}
 
 void Node::pauseSchedulerAndActions() {
   m_paused = true;
-  m_scheduler->pauseTarget(this);
+  if (m_inScheduler) m_scheduler->pauseTarget(this);
   m_actionManager->pauseTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
   m_paused = false;
-  m_scheduler->resumeTarget(this);
+  if (m_inScheduler) m_scheduler->resumeTarget(this);
   m_actionManager->resumeTarget(this);
 }
 

@@ -5,6 +5,10 @@
 // in which they were added or last reordered); children with z < 0 are visited before the parent's
 // own draw, the rest after it. A removed child is handed to the autorelease pool, so a node may
 // remove itself (or its parent) from inside any of its callbacks and stay alive until the frame ends.
+// Removing a child, and adding one at the highest z among its siblings, cost the same whatever the
+// number of siblings; adding below costs in proportion to the siblings drawn above it. onEnter,
+// onExit and cleanup walk the children as they were when the walk began, less any that left
+// meanwhile, and allocate nothing.
 //
 // Transform. Position is where the anchor point sits in the parent's space; the anchor is
 // normalised (0..1) over the content size; rotation is in degrees, clockwise on screen; scale is
@@ -16,9 +20,10 @@
 // (per channel for colour). Without cascading children show their own values.
 //
 // Lifecycle. A node is running between onEnter and onExit. Its timers and actions are paused
-// while it is not running; onEnter resumes them, onExit pauses them, cleanup removes them for the
-// whole subtree (they never fire again). A child added to a running parent enters at once and
-// starts unpaused even when the parent is paused; pausing is per node.
+// while it is not running; onEnter resumes them, onExit pauses them, cleanup removes them and the
+// node's notification registrations for the whole subtree (they never fire again). A child added
+// to a running parent enters at once and starts unpaused even when the parent is paused; pausing
+// is per node.
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +37,7 @@ namespace kv {
 
 class Action;
 class ActionManager;
+struct ActionTargetEntry;
 class Renderer;
 class Scheduler;
 class Touch;
@@ -61,9 +67,9 @@ class Node : public Ref {
   virtual void reorderChild(Node* child, int zOrder);
   // First child in draw order with that tag, or nullptr.
   Node* getChildByTag(int tag) const;
-  // In draw order (z, then arrival).
-  const std::vector<Node*>& getChildren() const { return m_children; }
-  size_t getChildrenCount() const { return m_children.size(); }
+  // In draw order (z, then arrival). Valid until the children change.
+  const std::vector<Node*>& getChildren() const;
+  size_t getChildrenCount() const { return m_children.size() - m_deadChildren; }
   Node* getParent() const { return m_parent; }
 
   // --- Plain state ---
@@ -126,7 +132,7 @@ class Node : public Ref {
   // Overrides must call the base version (which enters the children after this node).
   virtual void onEnter();
   virtual void onExit();
-  // Stops the actions and timers of this node and of its whole subtree.
+  // Stops the actions, timers and notification registrations of this node and its whole subtree.
   virtual void cleanup();
 
   // --- Frame ---
@@ -174,14 +180,26 @@ class Node : public Ref {
   void markTransformDirty() { m_transformDirty = true; }
 
  private:
+  class ChildWalk;
+  friend class ActionManager;  // keeps m_actionEntry
+  friend class Scheduler;      // keeps m_inScheduler
+  friend class NotificationCenter;  // keeps m_observing
+
   void insertChild(Node* child, int zOrder);
-  void detachChild(size_t index, bool cleanup);
+  void detachChild(Node* child, bool cleanup);
+  // Leaves a hole where the child was; holes go when they outnumber the children.
+  void vacateSlot(Node* child);
+  void compactChildren() const;
   void updateDisplayedOpacity(uint8_t parentOpacity);
   void updateDisplayedColor(const Color3B& parentColor);
   void refreshDisplayedFromParent();
 
   Node* m_parent = nullptr;
-  std::vector<Node*> m_children;
+  // Draw order, with nullptr holes where children left (never one at the end); each child knows
+  // its index, so a removal costs no search.
+  mutable std::vector<Node*> m_children;
+  mutable size_t m_deadChildren = 0;
+  size_t m_indexInParent = 0;
 
   Vec2 m_position;
   Vec2 m_anchorPoint;
@@ -207,6 +225,9 @@ class Node : public Ref {
 
   Scheduler* m_scheduler = nullptr;
   ActionManager* m_actionManager = nullptr;
+  ActionTargetEntry* m_actionEntry = nullptr;  // this node's entry in the action manager, if any
+  bool m_inScheduler = false;                  // the scheduler keeps a state for this node
+  bool m_observing = false;                    // the notification centre holds registrations of it
 };
 
 }  // namespace kv

@@ -8,12 +8,19 @@
 //   object when none is posted.
 // - Observers may add or remove observers, post, or remove nodes while being called. Observers
 //   added during a post are not called by it; observers removed during it are not called again.
-// - Targets and objects are not retained while registered: an observer removes itself before it
-//   goes away (nodes do it on exit or in their destructor). A target is retained while called.
+// - A registration retains its target from addObserver until it is removed, so nothing is ever
+//   called after it was freed. Removing hands that reference to the autorelease pool: an observer
+//   may remove itself from inside any callback and stay valid until the frame ends. A node's
+//   cleanup removes its own registrations (so removing it from the tree with cleanup ends them);
+//   any other observer removes itself. The object filter is not retained.
 // - Registering the same (target, name) twice keeps the first registration.
+// - A target without registrations costs one lookup to remove, whatever the number of observers;
+//   a node knows whether it has any, so its cleanup costs nothing then.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Base/Selectors.h"
@@ -41,14 +48,16 @@ class NotificationCenter {
 
  private:
   struct Observer {
-    Ref* target;  // nullptr marks one removed during a post
+    Ref* target;  // retained; nullptr marks one removed during a post
     SEL_Notification selector;
     std::string name;
     Ref* object;
   };
+  void unregister(Observer& observer);
   void compact();
 
   std::vector<Observer> m_observers;
+  std::unordered_map<const Ref*, uint32_t> m_registrations;  // live registrations per target
   int m_postDepth = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "Base/Ref.h"
 #include "Base/TimeTolerance.h"
 #include "Core/ActionManager.h"
+#include "Core/Node.h"
 
 namespace kv {
 
@@ -34,6 +35,8 @@ Scheduler::TargetState* Scheduler::stateFor(Ref* target, bool paused) {
   if (inserted || !state.hasLive()) {
     state.target = target;
     state.paused = paused;
+    state.node = dynamic_cast<Node*>(target);
+    if (state.node) state.node->m_inScheduler = true;
   }
   return &state;
 }
@@ -94,6 +97,7 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
   timer->repeat = repeat;
   timer->timesExecuted = 0;
   timer->useDelay = delay > 0;
+  timer->firstPass = m_updating ? m_pass + 1 : 0;
 }
 
 void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
@@ -184,6 +188,13 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
   return state && state->paused;
 }
 
+void Scheduler::forgetTarget(const Node* target) {
+  auto it = m_targets.find(target);
+  if (it == m_targets.end()) return;
+  unscheduleAllForTarget(target);
+  it->second.node = nullptr;
+}
+
 size_t Scheduler::timerCount() const {
   size_t n = 0;
   for (const auto& [target, state] : m_targets) n += state.timers.size();
@@ -202,6 +213,7 @@ void Scheduler::update(float dt) {
     return;
   }
   const float scaled = dt * m_timeScale;
+  ++m_pass;
   m_updating = true;
   if (m_actionManager) m_actionManager->update(scaled);
   stepUpdates(scaled);
@@ -224,7 +236,7 @@ void Scheduler::stepUpdates(float dt) {
 void Scheduler::stepTimers(double dt) {
   for (size_t i = 0; i < m_timers.size(); ++i) {
     Timer* t = m_timers[i];
-    if (!t->alive || t->state->paused) continue;
+    if (!t->alive || t->state->paused || t->firstPass > m_pass) continue;
     t->elapsed += dt;
     const double due = t->useDelay ? t->delay : t->interval;
     if (t->elapsed < due - kTimeEpsilon) continue;
@@ -254,7 +266,9 @@ void Scheduler::compact() {
   m_needsCompact = false;
   auto release = [this](TargetState* state) {
     KV_ASSERT(state->entries > 0);  // one for each timer and update entry not yet freed
-    if (state->entries > 0 && --state->entries == 0) m_targets.erase(state->target);
+    if (state->entries <= 0 || --state->entries > 0) return;
+    if (state->node) state->node->m_inScheduler = false;
+    m_targets.erase(state->target);
   };
   std::erase_if(m_timers, [&](Timer* t) {
     if (t->alive) return false;

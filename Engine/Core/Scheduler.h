@@ -5,8 +5,9 @@
 //   1. the action manager, with `scaled`;
 //   2. per-frame updates, by priority (lower first), then registration order;
 //   3. interval timers, in registration order.
-// Anything scheduled during update() is first stepped in the next update(); anything scheduled
-// between updates is stepped in the next one's own phases.
+// Anything scheduled during update() is first stepped in the next update(), whatever its place in
+// the lists (a timer restarted during the pass is not stepped by the rest of that pass); anything
+// scheduled between updates is stepped in the next one's own phases.
 //
 // Timers accumulate the scaled dt in double precision and fire when elapsed ≥ interval −
 // kTimeEpsilon (1e-4 s, Base/TimeTolerance.h; so a 0.5 s timer at 60 fps fires on frame 30). A
@@ -32,6 +33,7 @@
 namespace kv {
 
 class ActionManager;
+class Node;
 class Ref;
 
 class Scheduler {
@@ -79,6 +81,8 @@ class Scheduler {
   void pauseTarget(const Ref* target);
   void resumeTarget(const Ref* target);
   bool isTargetPaused(const Ref* target) const;
+  // A node being destroyed is forgotten (only its finished entries can still point at it).
+  void forgetTarget(const Node* target);
 
   void update(float dt);
 
@@ -92,6 +96,9 @@ class Scheduler {
   // Per-target bookkeeping; lives while any entry (live or awaiting compaction) points here.
   struct TargetState {
     Ref* target = nullptr;
+    // The target when it is a node: the node keeps a flag that it has a state here, so its
+    // lifecycle steps skip the lookup when it has none.
+    Node* node = nullptr;
     bool paused = false;
     uint32_t entries = 0;          // every Timer/UpdateEntry object that points here
     std::vector<Timer*> timers;    // live timers of this target
@@ -106,6 +113,7 @@ class Scheduler {
     double elapsed = 0;
     unsigned int repeat = 0;
     unsigned int timesExecuted = 0;
+    uint64_t firstPass = 0;  // the first update() that steps it (the one after its (re)start)
     bool useDelay = false;
     bool alive = true;
   };
@@ -137,6 +145,7 @@ class Scheduler {
   ActionManager* m_actionManager = nullptr;
   float m_timeScale = 1.0f;
   uint64_t m_nextOrder = 0;
+  uint64_t m_pass = 0;  // update() calls so far, the running one included
   bool m_updating = false;
   bool m_needsCompact = false;
 };

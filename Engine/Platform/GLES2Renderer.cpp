@@ -15,8 +15,6 @@ namespace kv {
 namespace {
 
 constexpr int kMaxSide = 8192;
-// Unsigned-short indices address 65,536 vertices: bigger batches go out in chunks of this many.
-constexpr size_t kQuadsPerDraw = 16384;
 
 bool validSize(int w, int h) { return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide; }
 bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
@@ -192,8 +190,8 @@ bool GLES2Renderer::initGL(std::string* error) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &gl.defaultFramebuffer);
   glGenBuffers(1, &gl.vbo);
   glGenBuffers(1, &gl.ibo);
-  std::vector<GLushort> indices(kQuadsPerDraw * 6);
-  for (size_t q = 0; q < kQuadsPerDraw; ++q) {
+  std::vector<GLushort> indices(Batch::kMaxQuads * 6);
+  for (size_t q = 0; q < Batch::kMaxQuads; ++q) {
     const auto base = static_cast<GLushort>(q * 4);
     // Corners tl, bl, tr, br: triangles (tl, bl, tr) and (tr, bl, br).
     const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
@@ -599,15 +597,15 @@ void GLES2Renderer::submitBatch(const Batch& batch) {
 
   glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
-  for (size_t first = 0; first < batch.quadCount; first += kQuadsPerDraw) {
-    const size_t count = std::min(kQuadsPerDraw, batch.quadCount - first);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), batch.quads + first, GL_STREAM_DRAW);
-    constexpr GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
-  }
+  // The renderer never hands over more than the index buffer addresses; the bound keeps a draw
+  // inside it whatever the caller.
+  const size_t count = std::min(Batch::kMaxQuads, batch.quadCount);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), batch.quads, GL_STREAM_DRAW);
+  constexpr GLsizei stride = sizeof(V3F_C4B_T2F);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(16));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
 }  // namespace kv

@@ -33,7 +33,7 @@ class NullRenderer : public Renderer {
 
   // Draw calls since the current frame began (the last frame's until the next beginFrame).
   const std::vector<RecordedDraw>& draws() const { return m_draws; }
-  // On by default; benchmarks turn it off to keep only the counts.
+  // On by default; benchmarks and the headless program turn it off to keep only the counts.
   void setRecording(bool record) { m_recording = record; }
   bool isRecording() const { return m_recording; }
   uint32_t clearCount() const { return m_clears; }

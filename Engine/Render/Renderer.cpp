@@ -143,10 +143,12 @@ void Renderer::flush() {
   const ScissorState& s = m_scissor.back();
   m_batch.scissorEnabled = s.enabled;
   m_batch.scissor = s.rect;
-  m_batch.quads = m_batchQuads.data();
-  m_batch.quadCount = m_batchQuads.size();
-  ++m_drawCalls;
-  submitBatch(m_batch);
+  for (size_t first = 0; first < m_batchQuads.size(); first += Batch::kMaxQuads) {
+    m_batch.quads = m_batchQuads.data() + first;
+    m_batch.quadCount = std::min(Batch::kMaxQuads, m_batchQuads.size() - first);
+    ++m_drawCalls;
+    submitBatch(m_batch);
+  }
   m_batchQuads.clear();
   m_batch.quads = nullptr;
   m_batch.quadCount = 0;

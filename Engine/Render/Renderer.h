@@ -5,8 +5,9 @@
 // a blend function, a shader program and optional uniforms. The renderer carries them through the
 // current model-view transform (which visit() maintains with push/popModelView) into design
 // points, and merges consecutive submissions that share texture, blend, program, uniforms and
-// scissor into one batch; every batch handed to the backend is one draw call. Custom draws that
-// bypass batching add to the counter themselves (addDrawCalls).
+// scissor into one batch; every batch handed to the backend is one draw call, and a batch holds
+// at most Batch::kMaxQuads quads (what 16-bit indices address): a longer run goes out as several.
+// Custom draws that bypass batching add to the counter themselves (addDrawCalls).
 //
 // Scissor rectangles are in design points and nest: a push intersects with the current rectangle,
 // a pop restores it. Render targets nest the same way (a push flushes, a pop restores the previous
@@ -100,6 +101,7 @@ struct DrawQuads {
 // One draw call as the backend receives it: vertices already in design points.
 struct Batch {
   static constexpr int kMaxUniforms = 4;
+  static constexpr size_t kMaxQuads = 16384;  // 65,536 vertices: the reach of 16-bit indices
   TextureId texture = 0;
   BlendFunc blend;
   ProgramId program = 0;

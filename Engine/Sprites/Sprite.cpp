@@ -7,6 +7,7 @@
 #include "Base/Log.h"
 #include "Core/Director.h"
 #include "Sprites/GLProgram.h"
+#include "Sprites/PlaceholderArt.h"
 #include "Sprites/ShaderCache.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Sprites/SpriteFrame.h"
@@ -18,28 +19,7 @@ namespace kv {
 
 namespace {
 
-constexpr const char* kPlaceholderKey = "<placeholder>";
-
-// A magenta box with a dark frame and a cross, so missing art is obvious on screen.
-Texture2D* placeholderTexture() {
-  TextureCache* cache = TextureCache::getInstance();
-  if (Texture2D* t = cache->textureForKey(kPlaceholderKey)) return t;
-  constexpr int n = static_cast<int>(Sprite::kPlaceholderSize);
-  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
-  for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
-      const bool edge = x < 2 || y < 2 || x >= n - 2 || y >= n - 2 || x == y || x == n - 1 - y;
-      uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
-      p[0] = edge ? 64 : 255;
-      p[1] = 0;
-      p[2] = edge ? 64 : 255;
-      p[3] = 255;
-    }
-  }
-  Image image;
-  if (!image.initWithRawData(px.data(), n, n)) return nullptr;
-  return cache->addUIImage(image, kPlaceholderKey);
-}
+static_assert(Sprite::kPlaceholderSize == kPlaceholderBoxSide, "the sprite's placeholder is the box");
 
 Rect wholeTextureRect(const Texture2D* texture) {
   const Size s = texture->getContentSize();
@@ -136,7 +116,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
   if (!frame) {
-    makePlaceholder("(no frame)");
+    makePlaceholder("");
     return true;
   }
   m_texture = frame->getTexture();
@@ -155,14 +135,16 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 }
 
 void Sprite::makePlaceholder(const std::string& missingName) {
-  logError("Sprite: missing frame %s; showing a placeholder", missingName.c_str());
   m_placeholder = true;
-  m_missingName = missingName;
-  Texture2D* texture = placeholderTexture();
+  m_missingName = missingName.empty() ? "(no frame)" : missingName;
+  logError("Sprite: missing frame %s; showing a placeholder", m_missingName.c_str());
+  Texture2D* texture = placeholderTexture(missingName);
   if (!texture) return;  // nothing to show, but still a valid empty sprite
   m_texture = texture;
   applyDefaultBlend();
-  setTextureRect({0, 0, kPlaceholderSize, kPlaceholderSize}, false, {kPlaceholderSize, kPlaceholderSize});
+  // The box fills the content; a name wider than the box spills over both sides of it.
+  const float width = static_cast<float>(texture->getPixelsWide());
+  setTextureRect({0, 0, width, kPlaceholderSize}, false, {kPlaceholderSize, kPlaceholderSize});
 }
 
 void Sprite::applyDefaultBlend() {

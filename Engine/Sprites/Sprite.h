@@ -11,9 +11,11 @@
 // texture the vertex colour is premultiplied by the opacity too.
 //
 // Missing art: createWithSpriteFrameName / initWithSpriteFrameName with a name the frame cache
-// does not hold, and createWithSpriteFrame(nullptr), give a placeholder sprite (a magenta box,
-// logged) instead of failing; create(file) returns nullptr when the image does not load (callers
-// test for that). setDisplayFrame(nullptr) is logged and keeps the current picture.
+// does not hold, and createWithSpriteFrame(nullptr), give a placeholder sprite instead of failing
+// (logged): a magenta box with the missing name written across it (Sprites/PlaceholderArt.h). Its
+// content size is the box's; a name wider than the box spills over both sides. create(file)
+// returns nullptr when the image does not load (callers test for that). setDisplayFrame(nullptr)
+// is logged and keeps the current picture.
 //
 // In a SpriteBatchNode a sprite draws with the batch's texture, blend function and program, so
 // consecutive batched sprites become one draw call. A sprite whose texture differs from its
@@ -119,6 +121,7 @@ class Sprite : public Node, public AnimationFrameTarget, public FlipTarget {
   void onDisplayedColorChanged() override;
 
  private:
+  // "" = no name to show (no frame was given).
   void makePlaceholder(const std::string& missingName);
   void updateQuadPositions() const;
   void updateQuadTexCoords() const;

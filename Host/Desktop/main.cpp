@@ -22,6 +22,7 @@
 #include "Platform/GameApplication.h"
 #include "Platform/MessageBox.h"
 #include "Platform/SdlGLView.h"
+#include "Render/NullRenderer.h"
 #include "Render/Screenshot.h"
 #include "Sprites/AnimationCache.h"
 #include "Sprites/ShaderCache.h"
@@ -118,6 +119,12 @@ kv::GLView* makeHeadlessView(const HostOptions& options, FrameEnd& frameEnd) {
   auto* view = kv::createAutoreleased<HostHeadlessView>(static_cast<float>(options.width),
                                                         static_cast<float>(options.height));
   if (!view) return nullptr;
+  // Nothing in the program reads what a frame drew, and recording copies every quad of every
+  // frame: keep only the counts. Tests that read the draws build their own scene on a null
+  // renderer, which records unless told otherwise.
+  if (auto* renderer = dynamic_cast<kv::NullRenderer*>(kv::Director::getInstance()->getRenderer())) {
+    renderer->setRecording(false);
+  }
   view->setFrameLimit(options.frames);
   view->onFrameEnd = [&frameEnd, view] { frameEnd.run(view->getPolledFrames() == frameEnd.options.frames); };
   return view;

@@ -169,6 +169,65 @@ TEST_F(CoreTest, PushAndPopKeepTheSceneBelow) {
   director()->reset();
 }
 
+// Notes which scene the director calls running while this one exits and is cleaned up.
+class ExitWitnessScene : public kv::Scene {
+ public:
+  static ExitWitnessScene* create() { return kv::createAutoreleased<ExitWitnessScene>(); }
+  void onExit() override {
+    runningAtExit = kv::Director::getInstance()->getRunningScene();
+    kv::Scene::onExit();
+  }
+  void cleanup() override {
+    runningAtCleanup = kv::Director::getInstance()->getRunningScene();
+    kv::Scene::cleanup();
+  }
+  kv::Scene* runningAtExit = nullptr;
+  kv::Scene* runningAtCleanup = nullptr;
+};
+
+enum class Leave { Replace, Push, Pop, Reset };
+
+// Exit code that reaches the running scene finds the scene that is leaving, not nothing.
+TEST_F(CoreTest, TheLeavingSceneIsStillRunningWhileItExits) {
+  const struct {
+    const char* name;
+    Leave how;
+    bool cleanedUp;
+  } cases[] = {
+      {"replace", Leave::Replace, true},
+      {"push", Leave::Push, false},
+      {"pop", Leave::Pop, true},
+      {"reset", Leave::Reset, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    director()->reset();
+    director()->setOpenGLView(kv::HeadlessView::create(1024, 768));
+    kv::Scene* below = runScene();
+    kv::RefPtr<ExitWitnessScene> leaving(ExitWitnessScene::create());
+    director()->pushScene(leaving.get());
+    step();
+    ASSERT_EQ(director()->getRunningScene(), leaving.get());
+    switch (c.how) {
+      case Leave::Replace: director()->replaceScene(kv::Scene::create()); break;
+      case Leave::Push: director()->pushScene(kv::Scene::create()); break;
+      case Leave::Pop: director()->popScene(); break;
+      case Leave::Reset: break;
+    }
+    if (c.how == Leave::Reset) {
+      director()->reset();
+    } else {
+      step();
+      EXPECT_NE(director()->getRunningScene(), leaving.get());
+      if (c.how == Leave::Pop) {
+        EXPECT_EQ(director()->getRunningScene(), below);
+      }
+    }
+    EXPECT_EQ(leaving->runningAtExit, leaving.get());
+    EXPECT_EQ(leaving->runningAtCleanup, c.cleanedUp ? leaving.get() : nullptr);
+  }
+}
+
 // A layer that notes the phase of the frame each callback runs in.
 class PhaseLayer : public kv::Layer {
  public:

@@ -183,19 +183,24 @@ TEST_F(CoreTest, SceneReplacedFromInsideATouchHandler) {
   step();
 }
 
-// A node that registered for a notification and never removed itself is dropped by the centre
-// when it goes, so a later post calls nothing (the centre does not retain its observers).
+// A node that registered for a notification and never removed itself: the centre holds it while
+// it is registered, and its cleanup ends the registration.
 class Listener : public kv::Node {
  public:
-  static Listener* create(int* calls) {
+  static Listener* create(int* calls, bool* destroyed = nullptr) {
     auto* l = kv::createAutoreleased<Listener>();
     l->m_calls = calls;
+    l->m_destroyed = destroyed;
     return l;
+  }
+  ~Listener() override {
+    if (m_destroyed) *m_destroyed = true;
   }
   void heard(kv::Ref*) { ++*m_calls; }
 
  private:
   int* m_calls = nullptr;
+  bool* m_destroyed = nullptr;
 };
 
 TEST_F(CoreTest, DestroyedNodeIsNoLongerAnObserver) {
@@ -220,6 +225,37 @@ TEST_F(CoreTest, DestroyedNodeIsNoLongerAnObserver) {
   EXPECT_EQ(centre->observerCount(), before - 1);
   EXPECT_TRUE(centre->hasObserver(kept, "Ping"));
   centre->removeAllObservers(kept);
+}
+
+// Taken out of the tree without cleanup (to be put back elsewhere, or forgotten), an observing
+// node keeps its registration and the centre keeps it alive; it is never called once freed.
+TEST_F(CoreTest, ObservingNodeLivesWhileItsRegistrationLasts) {
+  kv::NotificationCenter* centre = kv::NotificationCenter::getInstance();
+  const struct {
+    const char* what;
+    bool cleanup;
+    int callsAfterRemoval;
+  } cases[] = {{"removed with cleanup", true, 0}, {"removed without cleanup", false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kv::Scene* scene = runScene();
+    int calls = 0;
+    bool destroyed = false;
+    Listener* listener = Listener::create(&calls, &destroyed);
+    scene->addChild(listener);
+    centre->addObserver(listener, notification_selector(Listener::heard), "Ping", nullptr);
+    listener->removeFromParentAndCleanup(c.cleanup);
+    step();  // the frame's end drops the scene's reference
+    EXPECT_EQ(destroyed, c.cleanup);
+    centre->postNotification("Ping");
+    EXPECT_EQ(calls, c.callsAfterRemoval);
+    if (!c.cleanup) {
+      EXPECT_EQ(centre->removeAllObservers(listener), 1);
+      step();
+      EXPECT_TRUE(destroyed);
+    }
+    EXPECT_EQ(centre->observerCount(), 0u);
+  }
 }
 
 }  // namespace

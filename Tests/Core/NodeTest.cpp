@@ -1,4 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
 
 #include "Core/Layer.h"
 #include "Core/LayerColor.h"
@@ -207,6 +213,177 @@ TEST_F(CoreTest, OpacityAndColourCascadeOnlyWhereEnabled) {
   EXPECT_EQ(late->getDisplayedOpacity(), 100);
   label->setCascadeOpacityEnabled(false);
   EXPECT_EQ(late->getDisplayedOpacity(), 200);
+}
+
+// Draws nothing but notes its tag in draw order, so a visit shows the order without asking the
+// parent for its list (which tidies it).
+class Marker : public kv::Node {
+ public:
+  static Marker* create(std::vector<int>* drawn) {
+    auto* m = kv::createAutoreleased<Marker>();
+    m->m_drawn = drawn;
+    return m;
+  }
+  void draw(kv::Renderer&) override { m_drawn->push_back(getTag()); }
+
+ private:
+  std::vector<int>* m_drawn = nullptr;
+};
+
+// Long runs of adds, removals and reorders at mixed z, checked after every change against the
+// rule (z, then arrival) through the draw, the list, the count and the tag lookup.
+TEST_F(CoreTest, ChildOrderHoldsThroughLongRunsOfChanges) {
+  kv::Scene* scene = runScene();
+  kv::Node* parent = kv::Node::create();
+  scene->addChild(parent);
+  struct Entry {
+    kv::Node* node;
+    int z;
+    uint64_t arrival;
+  };
+  std::vector<Entry> model;
+  std::vector<int> drawn;
+  std::mt19937 random(20270103);
+  uint64_t arrival = 0;
+  int nextTag = 1;
+  for (int change = 0; change < 4000; ++change) {
+    SCOPED_TRACE(testing::Message() << "change " << change);
+    const unsigned op = random() % 100;
+    // Long stretches that mostly add, then mostly remove, so the list grows and shrinks.
+    const bool growing = (change / 500) % 2 == 0;
+    if (model.empty() || op < (growing ? 55u : 30u)) {
+      const int z = static_cast<int>(random() % 5) - 2;
+      Marker* m = Marker::create(&drawn);
+      parent->addChild(m, z, nextTag++);
+      model.push_back({m, z, ++arrival});
+    } else if (op < 90) {
+      const size_t at = random() % model.size();
+      parent->removeChild(model[at].node, op % 2 == 0);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (op < 99) {
+      Entry& e = model[random() % model.size()];
+      e.z = static_cast<int>(random() % 5) - 2;
+      e.arrival = ++arrival;
+      parent->reorderChild(e.node, e.z);
+    } else {
+      parent->removeAllChildren();
+      model.clear();
+    }
+    std::vector<Entry> sorted = model;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Entry& a, const Entry& b) { return std::tie(a.z, a.arrival) < std::tie(b.z, b.arrival); });
+    std::vector<int> expected;
+    for (const Entry& e : sorted) expected.push_back(e.node->getTag());
+
+    ASSERT_EQ(parent->getChildrenCount(), model.size());
+    drawn.clear();
+    renderer()->beginFrame(kv::Viewport());
+    parent->visit(*renderer());
+    renderer()->endFrame();
+    ASSERT_EQ(drawn, expected);
+    if (!model.empty()) {
+      const Entry& e = model[random() % model.size()];
+      ASSERT_EQ(parent->getChildByTag(e.node->getTag()), e.node);
+    }
+    if (change % 7 == 0) {
+      ASSERT_EQ(tagsOf(parent), expected);
+    }
+    if (change % 100 == 0) kv::AutoreleasePool::getInstance().drain();  // removed children go
+  }
+}
+
+// A node that runs a hook from one of its lifecycle steps.
+class Hooked : public kv::Node {
+ public:
+  static Hooked* create(std::map<std::string, int>* calls, std::string name, std::string step) {
+    auto* h = kv::createAutoreleased<Hooked>();
+    h->m_calls = calls;
+    h->m_name = std::move(name);
+    h->m_step = std::move(step);
+    return h;
+  }
+  std::function<void(Hooked*)> hook;
+  const std::string& getName() const { return m_name; }
+  void onEnter() override {
+    kv::Node::onEnter();
+    noteStep("enter");
+  }
+  void onExit() override {
+    noteStep("exit");
+    kv::Node::onExit();
+  }
+  void cleanup() override {
+    noteStep("cleanup");
+    kv::Node::cleanup();
+  }
+
+ private:
+  void noteStep(const char* step) {
+    if (step != m_step) return;
+    ++(*m_calls)[m_name];
+    if (auto h = std::exchange(hook, nullptr)) h(this);
+  }
+  std::map<std::string, int>* m_calls = nullptr;
+  std::string m_name;
+  std::string m_step;
+};
+
+// While a parent enters, exits or is cleaned up, a child's step may change its siblings in any
+// way; every child still there at the end took the step exactly once, and none took it twice.
+TEST_F(CoreTest, LifecycleStepsReachEveryRemainingChildOnceWhateverTheCallbacksDo) {
+  enum class Change { RemoveLater, RemoveEarlierAndTidy, AddBelow, MoveLaterBelow, MoveSelfAbove };
+  const struct {
+    const char* what;
+    Change change;
+  } changes[] = {
+      {"removes a later sibling", Change::RemoveLater},
+      {"removes earlier siblings, then the list is asked for", Change::RemoveEarlierAndTidy},
+      {"adds a sibling drawn below all", Change::AddBelow},
+      {"moves a later sibling below all", Change::MoveLaterBelow},
+      {"moves itself above all", Change::MoveSelfAbove},
+  };
+  for (const std::string step : {"enter", "exit", "cleanup"}) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(testing::Message() << step << ": " << c.what);
+      kv::Scene* scene = runScene();
+      std::map<std::string, int> calls;
+      kv::Node* parent = kv::Node::create();
+      std::vector<Hooked*> kids;
+      for (int i = 0; i < 6; ++i) {
+        kids.push_back(Hooked::create(&calls, "c" + std::to_string(i), step));
+        parent->addChild(kids.back());
+      }
+      if (step != "enter") scene->addChild(parent);
+      kids[2]->hook = [&](Hooked* self) {
+        switch (c.change) {
+          case Change::RemoveLater: parent->removeChild(kids[4], false); break;
+          case Change::RemoveEarlierAndTidy:
+            parent->removeChild(kids[0], false);
+            parent->removeChild(kids[1], false);
+            EXPECT_EQ(parent->getChildren().size(), 4u);
+            break;
+          case Change::AddBelow: parent->addChild(Hooked::create(&calls, "new", "none"), -1); break;
+          case Change::MoveLaterBelow: parent->reorderChild(kids[4], -1); break;
+          case Change::MoveSelfAbove: self->setZOrder(1); break;
+        }
+      };
+      if (step == "enter") {
+        scene->addChild(parent);
+      } else {
+        scene->removeChild(parent, step == "cleanup");
+      }
+      EXPECT_EQ(calls["c2"], 1);
+      for (Hooked* kid : kids) {
+        const bool stayed = kid->getParent() == parent;
+        EXPECT_EQ(calls[kid->getName()], stayed ? 1 : std::min(calls[kid->getName()], 1)) << kid->getName();
+        if (stayed) {
+          EXPECT_EQ(kid->isRunning(), step == "enter") << kid->getName();
+        }
+      }
+      director()->reset();  // the scene leaves while `calls` is still there
+      director()->setOpenGLView(kv::HeadlessView::create(1024, 768));
+    }
+  }
 }
 
 }  // namespace

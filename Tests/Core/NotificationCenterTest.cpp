@@ -96,17 +96,59 @@ TEST_F(NotificationCenterTest, ObserversChangingTheListDuringAPost) {
   center->removeAllObservers(late.get());
 }
 
-TEST_F(NotificationCenterTest, AnObserverMayDestroyItselfOrAnotherDuringAPost) {
+// Each registration holds its target, so an observer whose owners let go without removing it is
+// never called after being freed: it lives until it is removed, then until the frame ends.
+TEST_F(NotificationCenterTest, ARegistrationKeepsItsTargetAliveUntilRemoved) {
+  struct Counted : kv::Ref {
+    Counted(int* calls, bool* destroyed) : calls(calls), destroyed(destroyed) {}
+    ~Counted() override { *destroyed = true; }
+    void onNote(kv::Ref*) { ++*calls; }
+    int* calls;
+    bool* destroyed;
+  };
+  const struct {
+    const char* what;
+    bool removeByName;
+  } cases[] = {{"removeObserver", true}, {"removeAllObservers", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int calls = 0;
+    bool destroyed = false;
+    auto* o = new Counted(&calls, &destroyed);
+    center->addObserver(o, notification_selector(Counted::onNote), "UnitDead", nullptr);
+    center->addObserver(o, notification_selector(Counted::onNote), "UnitDead", nullptr);  // kept once
+    o->release();  // its owner forgets it without removing it
+    ASSERT_FALSE(destroyed);
+    center->postNotification("UnitDead");
+    EXPECT_EQ(calls, 1);
+    if (c.removeByName) {
+      center->removeObserver(o, "UnitDead");
+    } else {
+      EXPECT_EQ(center->removeAllObservers(o), 1);
+    }
+    EXPECT_FALSE(destroyed);  // handed to the pool: valid until the frame ends
+    EXPECT_FALSE(center->hasObserver(o, "UnitDead"));
+    kv::AutoreleasePool::getInstance().drain();
+    EXPECT_TRUE(destroyed);
+    center->postNotification("UnitDead");
+    EXPECT_EQ(calls, 1);
+  }
+}
+
+TEST_F(NotificationCenterTest, AnObserverMayDropItselfOrAnotherDuringAPost) {
   Observer* self = make("self");
   Observer* victim = make("victim");
   observe(self, "UnitDead");
   observe(victim, "UnitDead");
   self->action = [&] {
-    victim->release();  // destroyed now (it is not being called); its destructor unregisters it
-    self->release();    // last outside reference: kept alive until its own call returns
+    center->removeAllObservers(victim);  // not called by this post
+    victim->release();
+    center->removeAllObservers(self);
+    self->release();  // last outside reference: kept alive until its own call returns
   };
   center->postNotification("UnitDead");
   EXPECT_EQ(log, (Log{"self:none"}));
+  kv::AutoreleasePool::getInstance().drain();
 }
 
 TEST_F(NotificationCenterTest, NestedPostsSeeTheSameRules) {

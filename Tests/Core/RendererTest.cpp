@@ -67,6 +67,45 @@ TEST_F(RendererTest, BatchingMergesOnlyCompatibleNeighbours) {
   EXPECT_TRUE(r.draws().empty());
 }
 
+// 16-bit indices address 16,384 quads: a bigger batch is several GL draws, and every one of them
+// is counted and recorded, so headless counts are the GL counts.
+TEST_F(RendererTest, BatchesBeyondOneIndexRangeAreSeveralCountedDraws) {
+  constexpr size_t kRange = 16384;
+  const struct {
+    size_t quads;
+    std::vector<size_t> draws;
+  } cases[] = {
+      {kRange - 1, {kRange - 1}},
+      {kRange, {kRange}},
+      {kRange + 1, {kRange, 1}},
+      {2 * kRange + 5, {kRange, kRange, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.quads << " quads");
+    std::vector<kv::Quad> quads;
+    for (size_t i = 0; i < c.quads; ++i) {
+      kv::Quad q = unitQuad(0);
+      q.tl.x = static_cast<float>(i);  // numbered, to check that each lands once and in order
+      quads.push_back(q);
+    }
+    begin();
+    kv::DrawQuads command;
+    command.texture = 7;
+    command.quads = quads.data();
+    command.quadCount = quads.size();
+    r.drawQuads(command);
+    r.endFrame();
+    EXPECT_EQ(r.getLastFrameDrawCalls(), c.draws.size());
+    ASSERT_EQ(r.draws().size(), c.draws.size());
+    size_t next = 0;
+    for (size_t d = 0; d < c.draws.size(); ++d) {
+      ASSERT_EQ(r.draws()[d].quads.size(), c.draws[d]) << d;
+      EXPECT_EQ(r.draws()[d].texture, 7u);
+      for (const kv::Quad& q : r.draws()[d].quads) ASSERT_EQ(q.tl.x, static_cast<float>(next++));
+    }
+  }
+}
+
 TEST_F(RendererTest, QuadsAreCarriedThroughTheModelViewStack) {
   begin();
   r.pushModelView(kv::makeTranslation(100, 50));

@@ -178,6 +178,65 @@ TEST_F(CoreTest, ScheduledDuringThePassWaitsForTheNextFrame) {
   EXPECT_EQ(b->updates[0].frame, frame + 1);
 }
 
+// A 0.5 s timer (re)started during the scheduler's pass fires 30 frames after the frame of the
+// call, wherever the caller sits in the pass: a restart in place must not be stepped by the
+// rest of the pass it was made in.
+enum class Restarter { Update, EarlierTimer, LaterTimer };
+struct RestartCase {
+  const char* name;
+  Restarter from;
+  bool alreadyScheduled;
+};
+
+TEST_F(CoreTest, TimerStartedDuringThePassFiresAfterItsFullInterval) {
+  const RestartCase cases[] = {
+      {"restart from a per-frame update", Restarter::Update, true},
+      {"restart from a timer registered before it", Restarter::EarlierTimer, true},
+      {"restart from a timer registered after it", Restarter::LaterTimer, true},
+      {"fresh timer from a per-frame update", Restarter::Update, false},
+      {"fresh timer from a timer registered before it", Restarter::EarlierTimer, false},
+  };
+  for (const RestartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    director()->reset();
+    director()->setOpenGLView(kv::HeadlessView::create(1024, 768));
+    kv::Scene* scene = runScene();
+    Probe* caller = addProbe(scene);
+    Probe* timed = addProbe(scene);
+    uint64_t callFrame = 0;
+    auto restart = [&](Probe* self) {
+      if (director()->getTotalFrames() + 1 != callFrame) return;
+      timed->schedule(schedule_selector(Probe::tick), 0.5f);
+      self->onTick = self->onUpdate = nullptr;
+    };
+    const auto scheduleTimed = [&] {
+      if (c.alreadyScheduled) timed->schedule(schedule_selector(Probe::tick), 0.5f);
+    };
+    switch (c.from) {
+      case Restarter::Update:
+        scheduleTimed();
+        caller->onUpdate = restart;
+        caller->scheduleUpdate();
+        break;
+      case Restarter::EarlierTimer:
+        caller->onTick = restart;
+        caller->schedule(schedule_selector(Probe::tick));
+        scheduleTimed();
+        break;
+      case Restarter::LaterTimer:
+        scheduleTimed();
+        caller->onTick = restart;
+        caller->schedule(schedule_selector(Probe::tick));
+        break;
+    }
+    callFrame = director()->getTotalFrames() + 10;  // well before the first firing (frame 30)
+    step(60);
+    ASSERT_FALSE(timed->ticks.empty());
+    EXPECT_EQ(timed->ticks[0].frame - callFrame, 30u);
+    EXPECT_NEAR(timed->ticks[0].dt, 0.5f, 1e-3);
+  }
+}
+
 TEST_F(CoreTest, UpdatesRunByPriorityThenRegistrationBeforeTimers) {
   kv::Scene* scene = runScene();
   std::vector<std::string> order;
@@ -276,6 +335,39 @@ TEST_F(CoreTest, ExitPausesAndEnterResumesTimers) {
   step(2);
   EXPECT_EQ(p->ticks.size(), 6u);
   EXPECT_EQ(p->updates.size(), 6u);
+}
+
+// However a node's timer was scheduled (its own methods, or the scheduler with the node as target),
+// and however often it was dropped and scheduled again, leaving pauses it and entering resumes it.
+TEST_F(CoreTest, NodeTimersFollowExitAndEnterHoweverTheyWereScheduled) {
+  for (const bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "through the scheduler" : "through the node");
+    kv::Scene* below = runScene();
+    Probe* p = addProbe(below);
+    const auto start = [&] {
+      if (direct) {
+        scheduler()->scheduleSelector(schedule_selector(Probe::tick), p, 0, false);
+      } else {
+        p->schedule(schedule_selector(Probe::tick));
+      }
+    };
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(testing::Message() << "round " << round);
+      start();
+      step(2);
+      p->ticks.clear();
+      director()->pushScene(kv::Scene::create());
+      step();  // the push takes effect after this frame's timers
+      step(5);
+      EXPECT_EQ(p->ticks.size(), 1u);
+      director()->popScene();
+      step();  // the pop takes effect after the (paused) timers of this frame
+      step(3);
+      EXPECT_EQ(p->ticks.size(), 4u);
+      p->unscheduleAllSelectors();
+      step();  // the frame's end forgets the node's entries
+    }
+  }
 }
 
 TEST_F(CoreTest, BadSchedulingInputIsIgnored) {

@@ -27,7 +27,9 @@ class Recorder : public kv::Ref {
 using Names = std::vector<std::string>;
 
 TEST(GameDataNotifications, SequenceOfEveryCounterChange) {
-  Recorder recorder;
+  kv::RefPtr<Recorder> held(new Recorder());  // the centre retains its observers: a heap object
+  held->release();
+  Recorder& recorder = *held;
   auto* center = kv::NotificationCenter::getInstance();
   const kv::SEL_Notification selectors[] = {
       notification_selector(Recorder::onCoin), notification_selector(Recorder::onBuyUnit),

@@ -105,9 +105,9 @@ TEST_F(SceneDispatchTest, ObserversRemovingNodesDuringAPost) {
   first->victim = menu;    // the first observer removes the node of a later one...
   first->removeSelf = true;  // ...and itself
   kv::NotificationCenter::getInstance()->postNotification("UnitDead", scene);
-  // The removed menu stays alive until the frame ends and is unregistered only by its
-  // destructor, so it still hears this post; after the frame it is gone and never heard again.
-  EXPECT_EQ(log, (Log{"director", "menu", "list"}));
+  // Removal with cleanup ends the menu's registration at once: it does not hear the rest of this
+  // post, as its timers and actions would not fire later in the frame; the frame's end frees it.
+  EXPECT_EQ(log, (Log{"director", "list"}));
   director()->stepFrame(1 / 60.0f);
   log.clear();
   kv::NotificationCenter::getInstance()->postNotification("UnitDead", scene);

@@ -256,7 +256,7 @@ TEST_F(PixelTest, AThousandBatchedSpritesAreOneGLDrawCall) {
   EXPECT_EQ(gl()->takeLastGLError(), 0u);
 }
 
-// Batches beyond what 16-bit indices address go out in several GL draws, still one draw call.
+// Batches beyond what 16-bit indices address go out in several GL draws, each one counted.
 TEST_F(PixelTest, BatchesLargerThanOneIndexRangeDrawEveryQuad) {
   writeSolidPng("dot.png", 1, 1, {255, 255, 255, 255});
   kv::SpriteBatchNode* batch = kv::SpriteBatchNode::create("dot.png", 29);
@@ -272,7 +272,7 @@ TEST_F(PixelTest, BatchesLargerThanOneIndexRangeDrawEveryQuad) {
   }
   const auto shot = frame();
   ASSERT_TRUE(shot);
-  EXPECT_EQ(director()->getRenderer()->getLastFrameDrawCalls(), 1u);
+  EXPECT_EQ(director()->getRenderer()->getLastFrameDrawCalls(), 2u);
   expectNear(pixelAt(*shot, 10, top(0)), {255, 255, 255, 255}, 0, "from the first range");
   expectNear(pixelAt(*shot, 99, top(200)), {255, 255, 255, 255}, 0, "last quad of the second range");
   expectNear(pixelAt(*shot, 100, top(200)), {0, 0, 0, 255}, 0, "nothing after it");

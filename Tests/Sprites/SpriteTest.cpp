@@ -154,6 +154,31 @@ TEST_F(SpriteTest, MissingArtGivesAPlaceholderOrNothingWhereCallersTestForIt) {
   EXPECT_EQ(kv::Sprite::createWithTexture(nullptr), nullptr);
 }
 
+// A person looking at the box must see which picture is missing: each missing name has its own
+// picture, wide enough for the name, while the box keeps its size for layout.
+TEST_F(SpriteTest, MissingArtShowsTheMissingName) {
+  LogCapture logs;
+  kv::Sprite* ace = kv::Sprite::createWithSpriteFrameName("ace_icon9.png");
+  kv::Sprite* aceAgain = kv::Sprite::createWithSpriteFrameName("ace_icon9.png");
+  kv::Sprite* other = kv::Sprite::createWithSpriteFrameName("ship_bb02.png");
+  kv::Sprite* longName = kv::Sprite::createWithSpriteFrameName("Battle/Ships/BattleshipHeavyCruiserFrame04.png");
+  kv::Sprite* noFrame = kv::Sprite::createWithSpriteFrame(nullptr);
+  for (kv::Sprite* s : {ace, aceAgain, other, longName, noFrame}) {
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(kv::Sprite::kPlaceholderSize, kv::Sprite::kPlaceholderSize));
+  }
+  EXPECT_NE(ace->getTexture(), other->getTexture());
+  EXPECT_NE(ace->getTexture(), noFrame->getTexture());
+  EXPECT_EQ(ace->getTexture(), aceAgain->getTexture());  // one picture per name
+  // The long name does not fit the box: its picture spills over both sides, centred on the box.
+  const Quad& q = longName->getQuad();
+  EXPECT_GT(q.tr.x - q.tl.x, 2 * kv::Sprite::kPlaceholderSize);
+  EXPECT_NEAR((q.tl.x + q.tr.x) / 2, kv::Sprite::kPlaceholderSize / 2, 1e-4);
+  EXPECT_NEAR(q.bl.y, 0, 1e-4);
+  EXPECT_NEAR(q.tl.y, kv::Sprite::kPlaceholderSize, 1e-4);
+}
+
 TEST_F(SpriteTest, SetDisplayFrameSwapsPicturesAndANullFrameKeepsTheCurrentOne) {
   kv::Texture2D* tex = atlas();
   kv::SpriteFrame* a = kv::SpriteFrame::createWithTexture(tex, Rect(0, 0, 8, 8));
