@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 #include "Sprites/TextureCache.h"
 
 namespace kv {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Sprites/Image.h"
+#include "Assets/Image.h"
 
 namespace {
 
