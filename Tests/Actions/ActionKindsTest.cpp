@@ -10,7 +10,7 @@ namespace kv {
 class SpriteFrame;
 }
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using namespace kv;
@@ -363,4 +363,4 @@ TEST_F(ActionTest, ClonesAreIndependentAndUnstarted) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -3,7 +3,7 @@
 #include "Base/Ref.h"
 #include "Core/ActionManager.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using namespace kv;
@@ -134,4 +134,4 @@ TEST_F(ActionTest, ActionsAndTheirCallTargetsDieWithTheirLastReference) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -3,7 +3,7 @@
 #include "Core/ActionManager.h"
 #include "LogCapture.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using namespace kv;
@@ -125,9 +125,9 @@ TEST_F(ActionTest, ActionReferencesAreBalanced) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 TEST_F(ActionTest, RemoveAllActionsReachesEveryTarget) {
@@ -142,4 +142,4 @@ TEST_F(ActionTest, RemoveAllActionsReachesEveryTarget) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -14,7 +14,7 @@
 #include "Core/Scheduler.h"
 #include "SceneFixture.h"
 
-namespace kvtest {
+namespace kv::test {
 
 using kv::test::kFrame;
 
@@ -78,4 +78,4 @@ class ActionTest : public ::testing::Test {
   kv::Scene* scene = nullptr;
 };
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -2,7 +2,7 @@
 // they wait for their node to run.
 #include "ActionTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using namespace kv;
@@ -187,4 +187,4 @@ TEST_F(ActionTest, BadDurationsActAsZero) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -11,7 +11,7 @@
 
 namespace {
 
-using kvtest::ActionTest;
+using kv::test::ActionTest;
 
 // Moves its target while running and puts it back in stop(), as the game's shake does.
 class Shake : public kv::ActionInterval {
@@ -60,7 +60,7 @@ TEST_F(ActionTest, GameIntervalActionsGetOneStopHoweverTheyEnd) {
       if (wrap == Wrap::Forever && end == End::Completes) continue;
       SCOPED_TRACE(testing::Message() << "wrap " << int(wrap) << ", end " << int(end));
       Log log;
-      kv::RefPtr<kvtest::Probe> node(addProbe());  // read after its removal
+      kv::RefPtr<kv::test::Probe> node(addProbe());  // read after its removal
       node->setPosition(100, 200);
       kv::FiniteTimeAction* shake = Shake::create(0.5f, &log);
       kv::Action* action = nullptr;

@@ -71,7 +71,7 @@ TEST(AnimateSaxDelegator, DelaysMustBeFiniteAndNotNegative) {
                {"fast", 0.0f}, {"", 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    kvtest::LogCapture logs;
+    kv::test::LogCapture logs;
     auto r = read(std::string("<a><animation><delay>") + c.text + "</delay></animation></a>");
     ASSERT_EQ(r.animates.size(), 1u);
     EXPECT_FLOAT_EQ(r.animates[0].delay, c.delay);
@@ -92,7 +92,7 @@ TEST(AnimateSaxDelegator, SplitTextIsAppliedOnce) {
 }
 
 TEST(AnimateSaxDelegator, FieldsBeforeAnyAnimationAreIgnored) {
-  kvtest::LogCapture logs;
+  kv::test::LogCapture logs;
   auto r = read("<a><name>early</name><delay>1</delay><spriteFrame>x</spriteFrame><flipX>true</flipX>"
                 "<animation><spriteFrame>y</spriteFrame></animation><name>late</name></a>");
   EXPECT_EQ(logs.count("outside any <animation> ignored"), 4u);
@@ -104,7 +104,7 @@ TEST(AnimateSaxDelegator, FieldsBeforeAnyAnimationAreIgnored) {
   EXPECT_EQ(r.animates[0].spriteFrames, (std::vector<std::string>{"y"}));
 }
 
-class AnimatePackerTest : public kvtest::SpritesTest {
+class AnimatePackerTest : public kv::test::SpritesTest {
  protected:
   void SetUp() override {
     SpritesTest::SetUp();
@@ -129,7 +129,7 @@ class AnimatePackerTest : public kvtest::SpritesTest {
 
 TEST_F(AnimatePackerTest, LoadsThePack) {
   AnimatePacker* packer = AnimatePacker::getInstance();
-  kvtest::LogCapture logs;
+  kv::test::LogCapture logs;
   ASSERT_TRUE(packer->loadAnimations(m_pack));
 
   kv::Animation* boom = packer->getAnimation("boom");
@@ -171,7 +171,7 @@ TEST_F(AnimatePackerTest, ALaterEmptyRecordRemovesTheName) {
   ASSERT_TRUE(packer->loadAnimations(m_pack));
   writeResource("second.xml", "<a><animation><name>boom</name><spriteFrame>gone.png</spriteFrame></animation></a>");
   {
-    kvtest::LogCapture logs;
+    kv::test::LogCapture logs;
     ASSERT_TRUE(packer->loadAnimations("second.xml"));
     EXPECT_TRUE(logs.containsAt(kv::LogLevel::Warning, "has no frame \"gone.png\""));
   }
@@ -184,7 +184,7 @@ TEST_F(AnimatePackerTest, BadPacksChangeNothing) {
   AnimatePacker* packer = AnimatePacker::getInstance();
   ASSERT_TRUE(packer->loadAnimations(m_pack));
   writeResource("broken.xml", "<a><animation><name>boom</name><spriteFrame>boom_1.png</spriteFrame>");
-  kvtest::LogCapture logs;
+  kv::test::LogCapture logs;
   EXPECT_FALSE(packer->loadAnimations("broken.xml"));
   EXPECT_FALSE(packer->loadAnimations("no_such_pack.xml"));
   EXPECT_TRUE(logs.contains("no_such_pack.xml"));
@@ -215,7 +215,7 @@ TEST_F(AnimatePackerTest, ActionsPlayOnASprite) {
 }
 
 TEST_F(AnimatePackerTest, CreateSequenceChainsAtLeastTwo) {
-  kvtest::LogCapture logs;
+  kv::test::LogCapture logs;
   EXPECT_EQ(AnimatePacker::createSequence(std::vector<kv::FiniteTimeAction*>{}), nullptr);
   EXPECT_EQ(AnimatePacker::createSequence({kv::DelayTime::create(1)}), nullptr);
   EXPECT_EQ(AnimatePacker::createSequence(kv::DelayTime::create(1), nullptr), nullptr);

@@ -10,7 +10,7 @@
 
 namespace {
 
-class ColorSpritePixelTest : public kvtest::GLTest {};
+class ColorSpritePixelTest : public kv::test::GLTest {};
 
 void expectNear(kv::Color4B actual, kv::Color4B expected, int tolerance, const char* what) {
   SCOPED_TRACE(what);
@@ -37,7 +37,7 @@ TEST_F(ColorSpritePixelTest, RedTurnsGreyWithItsAlpha) {
   scene->addChild(normal);
   auto shot = frame();
   ASSERT_TRUE(shot);
-  const int row = kvtest::kScreenH - 40;
+  const int row = kv::test::kScreenH - 40;
   // 0.299 × 255 ≈ 76; at alpha 128/255 over black, half of that.
   expectNear(pixelAt(*shot, 40, row), {76, 76, 76, 255}, 2, "opaque red");
   expectNear(pixelAt(*shot, 80, row), {38, 38, 38, 255}, 3, "half-transparent red");

@@ -17,7 +17,7 @@ const char* const kHslShader =
     "precision mediump float; varying mediump vec2 v_texCoord; uniform sampler2D u_texture;"
     "uniform vec3 v_hsl; void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * vec4(v_hsl, 1.0); }";
 
-class ColorSpriteTest : public kvtest::SpritesTest {
+class ColorSpriteTest : public kv::test::SpritesTest {
  protected:
   void SetUp() override {
     SpritesTest::SetUp();
@@ -91,7 +91,7 @@ TEST_F(ColorSpriteTest, BadShaderFilesDrawWithTheStandardShader) {
   writeResource("shaders/empty.fsh", "");
   writeResource("shaders/huge.fsh", std::string(ColorSprite::kMaxShaderBytes + 1, ' '));
   writeResource("shaders/binary.fsh", std::string("void main() {}\0junk", 19));
-  kvtest::LogCapture logs;
+  kv::test::LogCapture logs;
   for (const char* name : {"shaders/missing", "shaders/empty", "shaders/huge", "shaders/binary"}) {
     SCOPED_TRACE(name);
     ColorSprite* sprite = add(ColorSprite::create("icon.png", name));
@@ -117,7 +117,7 @@ TEST_F(ColorSpriteTest, EveryDrawIsOneDrawCall) {
 }
 
 TEST_F(ColorSpriteTest, MissingPicturesAndFramesCreateNothing) {
-  kvtest::LogCapture logs;
+  kv::test::LogCapture logs;
   EXPECT_EQ(ColorSprite::create("missing.png"), nullptr);
   EXPECT_EQ(ColorSprite::create("missing.png", "shaders/tint"), nullptr);
   EXPECT_EQ(ColorSprite::createWithSpriteFrame(nullptr), nullptr);

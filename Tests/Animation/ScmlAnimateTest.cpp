@@ -47,7 +47,7 @@ std::string boatXml() {
          animationXml("idle", "true") + animationXml("once", "false") + "</entity></spriter_data>";
 }
 
-class ScmlAnimateTest : public kvtest::SpritesTest {
+class ScmlAnimateTest : public kv::test::SpritesTest {
  protected:
   void SetUp() override {
     SpritesTest::SetUp();
@@ -182,7 +182,7 @@ TEST_F(ScmlAnimateTest, FilesComeFromTheCache) {
 
 // Names the file lacks, and files that do not load, play an empty animation: nothing drawn.
 TEST_F(ScmlAnimateTest, UnknownNamesDrawNothing) {
-  kvtest::LogCapture logs;
+  kv::test::LogCapture logs;
   struct Case {
     const char* path;
     const char* entity;

@@ -45,7 +45,7 @@ std::vector<Frame> playGrid(scml::ScmlAnimation* file, const std::string& entity
   return frames;
 }
 
-class ScmlFixtureTest : public kvtest::SpritesTest {
+class ScmlFixtureTest : public kv::test::SpritesTest {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(fixturePath(kFixtures[0])))

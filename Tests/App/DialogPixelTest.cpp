@@ -15,10 +15,10 @@
 
 namespace {
 
-class DialogPixelTest : public kvtest::GLTest {
+class DialogPixelTest : public kv::test::GLTest {
  protected:
   void SetUp() override {
-    kvtest::GLTest::SetUp();
+    kv::test::GLTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     kv::FileUtils* files = kv::FileUtils::getInstance();
     files->setResourceRoot(std::string(KV_BINARY_DIR) + "/Resources");
@@ -40,7 +40,7 @@ TEST_F(DialogPixelTest, ConfirmDialogMatchesItsReference) {
   step(30);  // the pop-in is over after 0.25 s
   kv::RefPtr<kv::Image> shot = frame();
   ASSERT_NE(shot.get(), nullptr);
-  expectMatchesReference("confirm_dialog", *shot, kvtest::Tolerance{12, 0.01});
+  expectMatchesReference("confirm_dialog", *shot, kv::test::Tolerance{12, 0.01});
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 namespace {
 
-using shelltest::ShellTest;
+using kv::test::ShellTest;
 
 class DialogTest : public ShellTest {
  protected:

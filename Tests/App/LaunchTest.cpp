@@ -30,7 +30,7 @@
 
 namespace {
 
-using shelltest::ShellTest;
+using kv::test::ShellTest;
 using kv::TargetPlatform;
 
 struct ResolutionCase {
@@ -349,7 +349,7 @@ std::string readFile(const std::string& path) {
 }
 
 TEST_F(ShellTest, DamagedDownloadedDataStopsLoadingAndIsRemoved) {
-  const std::string packaged = shelltest::builtResources() + "/iphone/data/";
+  const std::string packaged = kv::test::builtResources() + "/iphone/data/";
   struct Case {
     const char* file;
     std::string bytes;
@@ -433,7 +433,7 @@ TEST_F(ShellTest, DamagedPackagedCatalogueStopsLoadingWithTheMessageOnce) {
   const std::string root = writable() + "bad_package";
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root + "/iphone");
-  std::filesystem::copy(shelltest::builtResources() + "/iphone/data", root + "/iphone/data",
+  std::filesystem::copy(kv::test::builtResources() + "/iphone/data", root + "/iphone/data",
                         std::filesystem::copy_options::recursive);
   writeFile(root + "/iphone/data/stage.bin", "truncated");
   kv::FileUtils::getInstance()->setResourceRoot(root);

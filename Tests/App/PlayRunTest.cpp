@@ -13,7 +13,7 @@
 
 namespace {
 
-using hosttest::RunResult;
+using kv::test::RunResult;
 
 const std::vector<std::string> kSceneLines = {"scene: LogoScene", "scene: LoadingScene",
                                               "scene: TitlePlaceholderScene"};
@@ -24,16 +24,16 @@ class PlayRunTest : public ::testing::Test {
   std::string at(const std::string& name) const { return dir.path() + "/" + name; }
   RunResult run(std::vector<std::string> args) {
     args.insert(args.end(), {"--writable", at("writable")});
-    return hosttest::runKorvane(args, dir.path());
+    return kv::test::runKorvane(args, dir.path());
   }
   static std::vector<std::string> linesStartingWith(const std::string& out, const std::string& prefix) {
-    std::vector<std::string> lines = hosttest::splitLines(out);
+    std::vector<std::string> lines = kv::test::splitLines(out);
     lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) != 0; }),
                 lines.end());
     return lines;
   }
 
-  hosttest::ScratchDir dir;
+  kv::test::ScratchDir dir;
 };
 
 TEST_F(PlayRunTest, HeadlessRunShowsLogoLoadingAndTitleInOrder) {
@@ -87,12 +87,12 @@ TEST_F(PlayRunTest, RelativeRootsFromAnotherFolderFindEveryPictureAndFont) {
   fs::create_directories(start);
   const std::string resources = fs::relative(fs::path(KV_BINARY_DIR) / "Resources", start).string();
   ASSERT_EQ(resources.rfind("../", 0), 0u) << resources;
-  const RunResult r = hosttest::runKorvane(
+  const RunResult r = kv::test::runKorvane(
       {"--headless", "--frames", "300", "--trace", "--resources", resources, "--writable", "../saves"}, start.string());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(linesStartingWith(r.out, "scene: "), kSceneLines) << r.out;
   // A clean launch logs no error: every picture, sheet and font was found.
-  for (const std::string& line : hosttest::splitLines(r.err)) {
+  for (const std::string& line : kv::test::splitLines(r.err)) {
     EXPECT_EQ(line.find("error:"), std::string::npos) << line;
     EXPECT_EQ(line.find("not found"), std::string::npos) << line;
   }

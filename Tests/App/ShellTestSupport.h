@@ -20,7 +20,7 @@
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
 
-namespace shelltest {
+namespace kv::test {
 
 inline std::string builtResources() { return std::string(KV_BINARY_DIR) + "/Resources"; }
 
@@ -88,4 +88,4 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<AppDelegate> m_app;
 };
 
-}  // namespace shelltest
+}  // namespace kv::test

@@ -27,8 +27,8 @@ std::vector<std::string> seeds() {
   };
   std::string map, scen;
   kvpath::ParseError e;
-  if (kvpath::readWholeFile(pathtest::gridDir() + "arena.map", map, e) &&
-      kvpath::readWholeFile(pathtest::gridDir() + "arena.map.scen", scen, e)) {
+  if (kvpath::readWholeFile(kv::test::gridDir() + "arena.map", map, e) &&
+      kvpath::readWholeFile(kv::test::gridDir() + "arena.map.scen", scen, e)) {
     out.push_back(map + "\n%%\n" + scen.substr(0, 2000));
   }
   return out;

@@ -25,9 +25,9 @@ TEST(GridFiles, ReadsTheSharedBenchmarks) {
     kvpath::Grid g;
     std::vector<kvpath::Query> q;
     std::string why;
-    const auto loaded = pathtest::loadBenchmark(m.name, g, q, why);
-    if (loaded == pathtest::Load::kAbsent) GTEST_SKIP() << why;
-    ASSERT_EQ(loaded, pathtest::Load::kOk) << why;
+    const auto loaded = kv::test::loadBenchmark(m.name, g, q, why);
+    if (loaded == kv::test::Load::kAbsent) GTEST_SKIP() << why;
+    ASSERT_EQ(loaded, kv::test::Load::kOk) << why;
     EXPECT_EQ(g.width, m.width) << m.name;
     EXPECT_EQ(g.height, m.height) << m.name;
     EXPECT_EQ(q.size(), m.scenarios) << m.name;
@@ -132,7 +132,7 @@ class BadGridFile : public testing::TestWithParam<BadFile> {};
 
 TEST_P(BadGridFile, IsRefusedWithItsLine) {
   const BadFile& b = GetParam();
-  kvpath::Grid map = pathtest::gridFromPicture({"...", "..."});
+  kvpath::Grid map = kv::test::gridFromPicture({"...", "..."});
   kvpath::Grid g;
   std::vector<kvpath::Query> q;
   kvpath::ParseError e;

@@ -9,7 +9,7 @@
 #include "Base/Geometry.h"
 #include "GridFiles.h"
 
-namespace pathtest {
+namespace kv::test {
 
 using Route = std::vector<std::pair<int, int>>;
 
@@ -58,4 +58,4 @@ inline Load loadBenchmark(const std::string& name, kvpath::Grid& grid, std::vect
   return Load::kOk;
 }
 
-}  // namespace pathtest
+}  // namespace kv::test

@@ -16,8 +16,8 @@
 
 namespace {
 
-using pathtest::Route;
-using pathtest::toRoute;
+using kv::test::Route;
+using kv::test::toRoute;
 
 struct Outcome {
   bool found = false;
@@ -145,9 +145,9 @@ TEST_P(BenchmarkMap, RoutesMatchTheLiteralSearchAndWalkOpenWater) {
   kvpath::Grid g;
   std::vector<kvpath::Query> queries;
   std::string why;
-  const auto loaded = pathtest::loadBenchmark(GetParam().name, g, queries, why);
-  if (loaded == pathtest::Load::kAbsent) GTEST_SKIP() << why;
-  ASSERT_EQ(loaded, pathtest::Load::kOk) << why;
+  const auto loaded = kv::test::loadBenchmark(GetParam().name, g, queries, why);
+  if (loaded == kv::test::Load::kAbsent) GTEST_SKIP() << why;
+  ASSERT_EQ(loaded, kv::test::Load::kOk) << why;
   ASSERT_FALSE(queries.empty());
 
   CAstar finder;
@@ -164,7 +164,7 @@ TEST_P(BenchmarkMap, RoutesMatchTheLiteralSearchAndWalkOpenWater) {
 
     std::vector<kv::Vec2> compressed;
     ASSERT_TRUE(FindPath8Dir(finder, q.sx, q.sy, q.gx, q.gy, compressed, true));
-    std::vector<kv::Vec2> full = pathtest::toPath(got.route);
+    std::vector<kv::Vec2> full = kv::test::toPath(got.route);
     CompressPath(full);
     EXPECT_EQ(toRoute(compressed), toRoute(full)) << "scenario " << i;
   }
@@ -181,9 +181,9 @@ TEST(RouteReference, WalledOffGoalOnARealMap) {
   kvpath::Grid g;
   std::vector<kvpath::Query> queries;
   std::string why;
-  const auto loaded = pathtest::loadBenchmark("den520d", g, queries, why);
-  if (loaded == pathtest::Load::kAbsent) GTEST_SKIP() << why;
-  ASSERT_EQ(loaded, pathtest::Load::kOk) << why;
+  const auto loaded = kv::test::loadBenchmark("den520d", g, queries, why);
+  if (loaded == kv::test::Load::kAbsent) GTEST_SKIP() << why;
+  ASSERT_EQ(loaded, kv::test::Load::kOk) << why;
 
   for (size_t i : {size_t{0}, queries.size() / 2, queries.size() - 1}) {
     const kvpath::Query q = queries[i];

@@ -10,10 +10,10 @@
 
 namespace {
 
-using pathtest::gridFromPicture;
-using pathtest::Route;
-using pathtest::toPath;
-using pathtest::toRoute;
+using kv::test::gridFromPicture;
+using kv::test::Route;
+using kv::test::toPath;
+using kv::test::toRoute;
 
 struct HandCase {
   const char* name;

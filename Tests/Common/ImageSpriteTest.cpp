@@ -10,7 +10,7 @@
 
 namespace {
 
-class ImageSpriteTest : public kvtest::SpritesTest {};
+class ImageSpriteTest : public kv::test::SpritesTest {};
 
 TEST_F(ImageSpriteTest, ANameOutsideThePathRuleIsAMissingPicture) {
   const kv::Color4B white(255, 255, 255, 255);

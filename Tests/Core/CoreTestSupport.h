@@ -12,7 +12,7 @@
 #include "Render/NullRenderer.h"
 #include "SceneFixture.h"
 
-namespace kvtest {
+namespace kv::test {
 
 using kv::test::kFrame;
 
@@ -21,4 +21,4 @@ class CoreTest : public kv::test::SceneTest {
   static kv::Scheduler* scheduler() { return director()->getScheduler(); }
 };
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -11,7 +11,7 @@
 
 namespace {
 
-using kvtest::CoreTest;
+using kv::test::CoreTest;
 
 class Sea : public kv::Layer {
  public:
@@ -97,7 +97,7 @@ uint64_t runBattle(uint64_t seed) {
       director->getOpenGLView()->handleTouchBegan(frame % 3, x, y);
       director->getOpenGLView()->handleTouchEnded(frame % 3, x, y);
     }
-    director->stepFrame(kvtest::kFrame);
+    director->stepFrame(kv::test::kFrame);
     if (frame % 100 == 99) h = hashTree(scene, h);
   }
   h = mix(h, &sea->m_clock, sizeof(sea->m_clock));

@@ -12,7 +12,7 @@
 
 namespace {
 
-using kvtest::CoreTest;
+using kv::test::CoreTest;
 
 struct FitCase {
   float frameW, frameH, designW, designH;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using kvtest::CoreTest;
+using kv::test::CoreTest;
 
 // Claims every touch and notes who was asked, in order.
 class Pad : public kv::Layer {
@@ -42,7 +42,7 @@ void tap() {
   kv::GLView* view = kv::Director::getInstance()->getOpenGLView();
   view->handleTouchBegan(1, 5, 5);
   view->handleTouchEnded(1, 5, 5);
-  kv::Director::getInstance()->stepFrame(kvtest::kFrame);
+  kv::Director::getInstance()->stepFrame(kv::test::kFrame);
 }
 
 // A layer registers before its children enter, so a child at the same priority is asked first.

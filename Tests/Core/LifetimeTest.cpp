@@ -14,7 +14,7 @@
 
 namespace {
 
-using kvtest::CoreTest;
+using kv::test::CoreTest;
 
 // Runs a function on its first step (a minimal instant action for these tests).
 class CallAction : public kv::ActionInstant {

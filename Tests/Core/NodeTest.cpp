@@ -13,7 +13,7 @@
 
 namespace {
 
-using kvtest::CoreTest;
+using kv::test::CoreTest;
 
 std::vector<int> tagsOf(const kv::Node* n) {
   std::vector<int> tags;

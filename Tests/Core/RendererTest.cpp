@@ -4,7 +4,7 @@
 
 namespace {
 
-using kvtest::CoreTest;
+using kv::test::CoreTest;
 
 kv::Quad unitQuad(uint8_t red) {
   kv::Quad q;

@@ -6,8 +6,8 @@
 
 namespace {
 
-using kvtest::CoreTest;
-using kvtest::kFrame;
+using kv::test::CoreTest;
+using kv::test::kFrame;
 
 // Records every call with the frame it happened in (1-based) and the dt it was given.
 class Probe : public kv::Node {

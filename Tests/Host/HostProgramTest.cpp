@@ -11,10 +11,10 @@
 
 namespace {
 
-using hosttest::runKorvane;
-using hosttest::RunResult;
-using hosttest::ScratchDir;
-using hosttest::splitLines;
+using kv::test::runKorvane;
+using kv::test::RunResult;
+using kv::test::ScratchDir;
+using kv::test::splitLines;
 
 class HostProgram : public ::testing::Test {
  protected:
@@ -124,7 +124,7 @@ TEST_F(HostProgram, PlayScriptRunsHeadlessAndBoundedWhenThereIsNoDisplay) {
     std::vector<std::string> command = {"/bin/bash", script, KV_BINARY_DIR};
     command.insert(command.end(), row.options.begin(), row.options.end());
     // (The settings go to the scratch folder through XDG_DATA_HOME, not through an option.)
-    const RunResult r = hosttest::runProgram(command, dir.path(), false, 60);
+    const RunResult r = kv::test::runProgram(command, dir.path(), false, 60);
     ASSERT_FALSE(r.timedOut) << "the run did not end";
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = splitLines(r.out);

@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace hosttest {
+namespace kv::test {
 
 ScratchDir::ScratchDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "korvane-host-XXXXXX").string();
@@ -110,4 +110,4 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-}  // namespace hosttest
+}  // namespace kv::test

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace hosttest {
+namespace kv::test {
 
 struct RunResult {
   int exitCode = -1;  // -1 when the program did not exit normally
@@ -40,4 +40,4 @@ RunResult runKorvane(const std::vector<std::string>& args, const std::string& wo
 
 std::vector<std::string> splitLines(const std::string& text);
 
-}  // namespace hosttest
+}  // namespace kv::test

@@ -21,7 +21,7 @@
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Color4B;
@@ -374,4 +374,4 @@ TEST_F(PixelTest, HugeAndNonFiniteClipRectanglesNeverReachGLAsGarbage) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -12,7 +12,7 @@
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 kv::Sprite* place(kv::Node* parent, kv::Sprite* s, float x, float y, int z = 0) {
@@ -143,4 +143,4 @@ TEST_P(RenderSceneTest, MatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(Scenes, RenderSceneTest, ::testing::ValuesIn(renderSceneCases()),
                          [](const ::testing::TestParamInfo<RenderSceneCase>& info) { return info.param.name; });
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -7,7 +7,7 @@
 #include "Core/Director.h"
 #include "ReferenceImage.h"
 
-namespace kvtest {
+namespace kv::test {
 
 void GLTest::SetUp() {
   SpritesTest::SetUp();
@@ -113,4 +113,4 @@ RenderSceneRegistrar::RenderSceneRegistrar(const char* name, int frames, void (*
   renderSceneCases().push_back({name, frames, build, {}});
 }
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -18,7 +18,7 @@
 #include "Platform/GLES2Renderer.h"
 #include "Platform/SdlGLContext.h"
 
-namespace kvtest {
+namespace kv::test {
 
 constexpr int kScreenW = 480;
 constexpr int kScreenH = 320;
@@ -79,9 +79,9 @@ struct RenderSceneRegistrar {
   RenderSceneRegistrar(const char* name, int frames, void (*build)(kv::Scene*, const SceneArt&));
 };
 #define KV_RENDER_SCENE(name, frames)                                                     \
-  static void kvRenderScene_##name(kv::Scene* scene, const kvtest::SceneArt& art);         \
-  static kvtest::RenderSceneRegistrar kvRenderSceneRegistrar_##name(#name, frames,        \
+  static void kvRenderScene_##name(kv::Scene* scene, const kv::test::SceneArt& art);         \
+  static kv::test::RenderSceneRegistrar kvRenderSceneRegistrar_##name(#name, frames,        \
                                                                      kvRenderScene_##name); \
-  static void kvRenderScene_##name([[maybe_unused]] kv::Scene* scene, [[maybe_unused]] const kvtest::SceneArt& art)
+  static void kvRenderScene_##name([[maybe_unused]] kv::Scene* scene, [[maybe_unused]] const kv::test::SceneArt& art)
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -8,7 +8,7 @@
 #include "Sprites/TextureCache.h"
 #include "SpritesTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 class AnimationTest : public SpritesTest {
@@ -118,4 +118,4 @@ TEST_F(AnimationTest, FlipActionsFlipSprites) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

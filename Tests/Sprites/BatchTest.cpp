@@ -8,7 +8,7 @@
 #include "Sprites/TextureCache.h"
 #include "SpritesTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 class BatchTest : public SpritesTest {
@@ -146,4 +146,4 @@ TEST_F(BatchTest, SpriteOutlivingItsBatchForgetsIt) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

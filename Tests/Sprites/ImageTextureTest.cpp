@@ -13,7 +13,7 @@
 #include "Sprites/TextureCache.h"
 #include "SpritesTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Color4B;
@@ -284,4 +284,4 @@ TEST_F(ImageTextureTest, OnlyPngAndJpegDecodeAndOversizedJpegHeadersAreRefusedUn
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

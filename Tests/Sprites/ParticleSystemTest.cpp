@@ -8,7 +8,7 @@
 #include "Sprites/ParticleSystem.h"
 #include "UITestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Vec2;
@@ -215,4 +215,4 @@ TEST_F(ParticleSystemTest, BadParametersAreRefused) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -9,7 +9,7 @@
 #include "Sprites/TextureCache.h"
 #include "SpritesTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 kv::PlistResult parse(const std::string& s) {
@@ -290,4 +290,4 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetDropsOnlyItsFramesAndKeepsLiveOnes) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -8,7 +8,7 @@
 #include "Sprites/Sprite.h"
 #include "UITestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Vec2;
@@ -173,4 +173,4 @@ TEST_F(ProgressTimerTest, OutOfRangeValuesAreClampedOrIgnored) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -12,7 +12,7 @@
 #include "Sprites/TextureCache.h"
 #include "SpritesTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 class RenderTextureShaderTest : public SpritesTest {
@@ -162,4 +162,4 @@ TEST_F(RenderTextureShaderTest, CustomProgramUniformsTravelWithEachDraw) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

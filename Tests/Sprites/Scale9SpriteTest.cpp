@@ -6,7 +6,7 @@
 #include "Sprites/SpriteFrame.h"
 #include "UITestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Rect;
@@ -173,4 +173,4 @@ TEST_F(Scale9SpriteTest, ACentreOfNoWidthStretchesItsLineOfTexels) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -12,7 +12,7 @@
 #include "Sprites/TextureCache.h"
 #include "SpritesTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Quad;
@@ -255,4 +255,4 @@ TEST_F(SpriteTest, DrawnWhereTheNodeTransformPutsIt) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -11,7 +11,7 @@
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
 
-namespace kvtest {
+namespace kv::test {
 
 void SpritesTest::clearCaches() {
   kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -72,4 +72,4 @@ std::string SpritesTest::writeResource(const std::string& name, const std::strin
   return path;
 }
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -17,7 +17,7 @@
 #include "Render/NullRenderer.h"
 #include "SceneFixture.h"
 
-namespace kvtest {
+namespace kv::test {
 
 using kv::test::kFrame;
 
@@ -50,4 +50,4 @@ class SpritesTest : public ::testing::Test {
   std::string m_writable;   // ends with '/'
 };
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -25,7 +25,7 @@ const std::string kFont =
     "kernings count=1\r\n"
     "kerning first=65 second=66 amount=-2\r\n";
 
-class BMFontTest : public kvtest::TextTest {
+class BMFontTest : public kv::test::TextTest {
  protected:
   void writeFont(const std::string& folder) {
     writeScratch(folder + "test.fnt", kFont);

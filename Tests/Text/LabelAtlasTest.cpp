@@ -12,7 +12,7 @@ namespace {
 
 using kv::LabelAtlas;
 
-class LabelAtlasTest : public kvtest::TextTest {};
+class LabelAtlasTest : public kv::test::TextTest {};
 
 // A 10-digit map of cells 15 × 19 in one row: 150 × 19 pixels.
 TEST_F(LabelAtlasTest, EachByteTakesItsCellFromTheImage) {

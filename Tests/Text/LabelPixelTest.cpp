@@ -25,7 +25,7 @@ Color4B cellColour(int i) {
   return colours[i];
 }
 
-class LabelPixelTest : public kvtest::GLTest {
+class LabelPixelTest : public kv::test::GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
@@ -50,7 +50,7 @@ TEST_F(LabelPixelTest, CharMapDigitsComeFromTheirCells) {
   scene->addChild(digits);
   kv::RefPtr<kv::Image> image = frame();
   ASSERT_TRUE(image);
-  const int y = kvtest::kScreenH - 100 - 10;
+  const int y = kv::test::kScreenH - 100 - 10;
   const int expected[] = {3, 0, 7, 1};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -70,15 +70,15 @@ TEST_F(LabelPixelTest, TrueTypeTextIsUpright) {
   kv::RefPtr<kv::Image> image = frame();
   ASSERT_TRUE(image);
   // A T has its bar at the top: far more ink in the upper third of its ink box than the lower.
-  int top = kvtest::kScreenH, bottom = -1;
-  for (int y = 0; y < kvtest::kScreenH; ++y)
-    for (int x = 0; x < kvtest::kScreenW; ++x)
+  int top = kv::test::kScreenH, bottom = -1;
+  for (int y = 0; y < kv::test::kScreenH; ++y)
+    for (int x = 0; x < kv::test::kScreenW; ++x)
       if (pixelAt(*image, x, y).r > 128) top = std::min(top, y), bottom = std::max(bottom, y);
   ASSERT_GT(bottom, top) << "the label drew";
   auto ink = [&](int from, int to) {
     int n = 0;
     for (int y = from; y < to; ++y)
-      for (int x = 0; x < kvtest::kScreenW; ++x) n += pixelAt(*image, x, y).r > 128;
+      for (int x = 0; x < kv::test::kScreenW; ++x) n += pixelAt(*image, x, y).r > 128;
     return n;
   };
   const int third = (bottom - top) / 3;
@@ -87,7 +87,7 @@ TEST_F(LabelPixelTest, TrueTypeTextIsUpright) {
 
 TEST_F(LabelPixelTest, EveryLabelKindMatchesItsReference) {
   kv::Scene* scene = runScene();
-  scene->addChild(kv::LayerColor::create(Color4B(20, 40, 80, 255), kvtest::kScreenW, kvtest::kScreenH));
+  scene->addChild(kv::LayerColor::create(Color4B(20, 40, 80, 255), kv::test::kScreenW, kv::test::kScreenH));
 
   kv::LabelTTF* wrapped = kv::LabelTTF::create("The fleet sails at dawn.\nEvery captain must report to the harbour master.",
                                                "fonts/Round.ttf", 24, kv::Size(300, 0), kv::TextHAlignment::CENTER);

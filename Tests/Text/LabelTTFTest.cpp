@@ -20,7 +20,7 @@ using kv::Size;
 using kv::TextHAlignment;
 using kv::TextVAlignment;
 
-class LabelTTFTest : public kvtest::TextTest {};
+class LabelTTFTest : public kv::test::TextTest {};
 
 int lineSkip(const char* font, int size) {
   return kv::layoutText(kv::FontCache::getInstance()->getFont(font, size).font, "x", 0).lineHeight;

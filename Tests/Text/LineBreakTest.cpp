@@ -107,7 +107,7 @@ TEST(LineBreak, AlignmentOffsetsPlaceAPieceInsideItsBox) {
 
 // A fixed paragraph wrapped at 360 points in each bundled font, size 24. The breaks depend only
 // on the font files we ship, so a change here means the fonts or the layout changed.
-class BundledFontBreaks : public kvtest::TextTest {};
+class BundledFontBreaks : public kv::test::TextTest {};
 
 constexpr int kWidth = 360;
 constexpr const char* kParagraph =

@@ -19,7 +19,7 @@
 #include "Text/BMFontCache.h"
 #include "Text/FontCache.h"
 
-namespace kvtest {
+namespace kv::test {
 
 class TextTest : public ::testing::Test {
  protected:
@@ -65,4 +65,4 @@ class TextTest : public ::testing::Test {
   std::vector<std::string> m_savedPaths;
 };
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -10,7 +10,7 @@
 #include "Sprites/TextureCache.h"
 #include "TmxNodeTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 constexpr int kTile = 8;
@@ -417,9 +417,9 @@ TEST_F(TmxLayerDrawTest, AContentScaleFactorTurnsPixelsIntoPoints) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 TEST_F(TmxLayerDrawTest, MapsBuiltInCodeAreCheckedBeforeUse) {
@@ -466,4 +466,4 @@ TEST_F(TmxLayerDrawTest, MapsBuiltInCodeAreCheckedBeforeUse) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

@@ -9,7 +9,7 @@
 #include "TmxNodeTestSupport.h"
 #include "Tmx/TMXTiledMap.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 class TmxMapNodeTest : public TmxNodeTest {
@@ -297,4 +297,4 @@ TEST_F(TmxMapNodeTest, MissingOrRefusedMapsGiveNoNode) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

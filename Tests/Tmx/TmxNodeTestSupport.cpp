@@ -5,7 +5,7 @@
 #include "Assets/FileUtils.h"
 #include "Tmx/TmxParser.h"
 
-namespace kvtest {
+namespace kv::test {
 
 std::string tmxTestdataDir() {
   const std::string dir = std::string(KV_TESTDATA_DIR) + "/tmx";
@@ -45,4 +45,4 @@ kv::TMXTiledMap* TmxNodeTest::mapFromXml(const std::string& xml) const {
   return map ? kv::TMXTiledMap::createWithMap(std::move(*map)) : nullptr;
 }
 
-}  // namespace kvtest
+}  // namespace kv::test

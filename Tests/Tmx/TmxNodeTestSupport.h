@@ -8,7 +8,7 @@
 #include "../Sprites/SpritesTestSupport.h"
 #include "Tmx/TMXTiledMap.h"
 
-namespace kvtest {
+namespace kv::test {
 
 // KV_TESTDATA_DIR + "/tmx"; empty when the material is absent.
 std::string tmxTestdataDir();
@@ -27,4 +27,4 @@ class TmxNodeTest : public SpritesTest {
   kv::TMXTiledMap* mapFromXml(const std::string& xml) const;
 };
 
-}  // namespace kvtest
+}  // namespace kv::test

@@ -31,7 +31,7 @@
 #include "Sprites/TextureCache.h"
 #include "TmxNodeTestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 constexpr int kScreen = 1024;
@@ -345,4 +345,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

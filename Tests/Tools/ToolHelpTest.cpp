@@ -20,16 +20,16 @@ void PrintTo(const Tool& tool, std::ostream* os) { *os << tool.name; }
 class ToolHelp : public ::testing::TestWithParam<Tool> {
  protected:
   void SetUp() override { ASSERT_FALSE(dir.path().empty()) << "no scratch folder"; }
-  hosttest::RunResult run(const std::vector<std::string>& args) {
+  kv::test::RunResult run(const std::vector<std::string>& args) {
     std::vector<std::string> argv = GetParam().command;
     argv.insert(argv.end(), args.begin(), args.end());
-    return hosttest::runProgram(argv, dir.path(), false);
+    return kv::test::runProgram(argv, dir.path(), false);
   }
-  hosttest::ScratchDir dir;
+  kv::test::ScratchDir dir;
 };
 
 TEST_P(ToolHelp, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
-  const hosttest::RunResult r = run({"--help"});
+  const kv::test::RunResult r = run({"--help"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind(std::string("usage: ") + GetParam().name + " ", 0), 0u) << r.out;
   EXPECT_EQ(r.err, "");
@@ -39,7 +39,7 @@ TEST_P(ToolHelp, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
 class ToolWithoutArguments : public ToolHelp {};
 
 TEST_P(ToolWithoutArguments, FailsWithTheUsageOnStandardError) {
-  const hosttest::RunResult r = run({});
+  const kv::test::RunResult r = run({});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find(std::string("usage: ") + GetParam().name + " "), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");

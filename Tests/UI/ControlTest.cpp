@@ -13,7 +13,7 @@
 #include "UI/ControlSlider.h"
 #include "UITestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::ControlEvent::TouchCancel;
@@ -324,4 +324,4 @@ TEST_F(ControlSliderTest, HiddenOrDisabledSlidersTakeNoTouches) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

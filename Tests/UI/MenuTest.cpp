@@ -6,7 +6,7 @@
 #include "UI/MenuItem.h"
 #include "UITestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Vec2;
@@ -292,4 +292,4 @@ TEST_F(MenuTest, ItemOpacityAndColourReachItsImages) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

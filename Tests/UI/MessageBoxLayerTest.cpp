@@ -16,8 +16,8 @@
 
 namespace {
 
-using kvtest::UITest;
-using kvtest::Witness;
+using kv::test::UITest;
+using kv::test::Witness;
 
 class MessageBoxLayerTest : public UITest {
  protected:

@@ -10,7 +10,7 @@
 #include "UI/ScrollView.h"
 #include "UITestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Vec2;
@@ -283,4 +283,4 @@ TEST_F(ScrollViewTest, ClipsToTheViewRectangleInWorldSpace) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

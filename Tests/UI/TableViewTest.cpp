@@ -7,7 +7,7 @@
 #include "UI/TableView.h"
 #include "UITestSupport.h"
 
-namespace kvtest {
+namespace kv::test {
 namespace {
 
 using kv::Vec2;
@@ -232,4 +232,4 @@ TEST_F(TableViewTest, HiddenWhileTheFingerIsDownTheReleaseSelectsNothing) {
 }
 
 }  // namespace
-}  // namespace kvtest
+}  // namespace kv::test

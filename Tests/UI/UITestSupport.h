@@ -20,7 +20,7 @@
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
 
-namespace kvtest {
+namespace kv::test {
 
 using kv::test::kFrame;
 using kv::test::LogCapture;
@@ -86,4 +86,4 @@ class Witness : public kv::Ref, public kv::TargetedTouchDelegate {
   int ended = 0;
 };
 
-}  // namespace kvtest
+}  // namespace kv::test
