@@ -1,7 +1,7 @@
 // What each action kind does to its node, and reverses.
 #include <cmath>
 
-#include "ActionTestSupport.h"
+#include "ActionsTestSupport.h"
 #include "Base/Color.h"
 #include "Core/GLView.h"
 #include "Sprites/Animate.h"

@@ -1,5 +1,5 @@
 // Removing nodes from inside actions: no use after free, and nothing of a removed node fires.
-#include "ActionTestSupport.h"
+#include "ActionsTestSupport.h"
 #include "Base/Ref.h"
 #include "Core/ActionManager.h"
 

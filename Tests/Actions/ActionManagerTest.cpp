@@ -1,5 +1,5 @@
 // The action manager's bookkeeping: tags, counts, pausing, additions during a frame.
-#include "ActionTestSupport.h"
+#include "ActionsTestSupport.h"
 #include "Core/ActionManager.h"
 #include "LogCapture.h"
 

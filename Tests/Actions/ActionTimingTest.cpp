@@ -1,6 +1,6 @@
 // When actions complete, under every time scale, that they land on exact end values, and that
 // they wait for their node to run.
-#include "ActionTestSupport.h"
+#include "ActionsTestSupport.h"
 
 namespace kv::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ActionTestSupport.h"
+#include "ActionsTestSupport.h"
 
 namespace {
 

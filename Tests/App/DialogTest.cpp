@@ -15,7 +15,7 @@
 #include "Core/Scene.h"
 #include "Data/TextData.h"
 #include "Input/TouchDispatcher.h"
-#include "ShellTestSupport.h"
+#include "AppTestSupport.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Text/LabelTTF.h"
 #include "UI/ControlButton.h"

@@ -25,7 +25,7 @@
 #include "LogCapture.h"
 #include "Net/UIUpdateNoticeLayer.h"
 #include "Net/UpdateServer.h"
-#include "ShellTestSupport.h"
+#include "AppTestSupport.h"
 #include "Text/LabelTTF.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Mutator.h"
-#include "PathTestSupport.h"
+#include "BattleTestSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "PathTestSupport.h"
+#include "BattleTestSupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Battle/CAstar.h"
 #include "Battle/RouteFinder.h"
 #include "LiteralAstar.h"
-#include "PathTestSupport.h"
+#include "BattleTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Battle/CAstar.h"
 #include "Battle/RouteFinder.h"
-#include "PathTestSupport.h"
+#include "BattleTestSupport.h"
 
 namespace {
 

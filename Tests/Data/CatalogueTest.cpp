@@ -6,7 +6,7 @@
 
 #include "Data/CatalogueFile.h"
 #include "Data/StageData.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 #include "LogCapture.h"
 
 namespace {

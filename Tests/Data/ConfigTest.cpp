@@ -2,7 +2,7 @@
 
 #include "Data/ConfigFile.h"
 #include "Data/GameConfigData.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 #include "LogCapture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Data/StageData.h"
 #include "Data/StoryData.h"
 #include "Data/TextData.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 
 namespace {
 

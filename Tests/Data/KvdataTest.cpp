@@ -16,7 +16,7 @@
 #include "Data/ScriptFile.h"
 #include "Data/StoryData.h"
 #include "Data/TextFile.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 #include "JsonSource.h"
 #include "Kinds.h"
 #include "ProgramRun.h"

@@ -15,7 +15,7 @@
 #include "Assets/FileUtils.h"
 #include "Data/GameData.h"
 #include "Data/SaveFile.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 #include "LogCapture.h"
 #include "Platform/MessageBox.h"
 #include "TempDir.h"

@@ -11,7 +11,7 @@
 #include "Data/GameData.h"
 #include "Data/SaveFile.h"
 #include "Data/StageData.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "Platform/MessageBox.h"

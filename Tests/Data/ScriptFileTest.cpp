@@ -4,7 +4,7 @@
 #include <set>
 
 #include "Data/ScriptFile.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "Data/GameData.h"
 #include "Data/StoryData.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 #include "LogCapture.h"
 
 #include <cmath>

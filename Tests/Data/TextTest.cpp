@@ -5,7 +5,7 @@
 #include "Common/Fonts.h"
 #include "Data/TextData.h"
 #include "Data/TextFile.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 

@@ -5,7 +5,7 @@
 #include "Data/DataFile.h"
 #include "Data/DataFormat.h"
 #include "Data/SaveFile.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 
 namespace {
 

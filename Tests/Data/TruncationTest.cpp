@@ -12,7 +12,7 @@
 #include "Data/StoryData.h"
 #include "Data/TextData.h"
 #include "Data/TextFile.h"
-#include "DataTestUtil.h"
+#include "DataTestSupport.h"
 #include "LogCapture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // failed reader stays failed and returns zeros.
 #include "Data/DataFile.h"
 #include "Data/FileDataReader.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kv::fuzz::quietLogs();

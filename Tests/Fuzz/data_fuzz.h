@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Data/DataFile.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 
 namespace kv::fuzz {
 

@@ -1,7 +1,7 @@
 // The notice loader on arbitrary bytes (a download): never crashes, and a refused buffer leaves
 // the notice and its flag exactly as they were.
 #include "Data/TextData.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kv::fuzz::quietLogs();

@@ -2,7 +2,7 @@
 // write back and parse to the same table.
 #include "Data/TextData.h"
 #include "Data/TextFile.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kv::fuzz::quietLogs();

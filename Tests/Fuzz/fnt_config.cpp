@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Assets/FileUtils.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 #include "Text/BMFontConfiguration.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

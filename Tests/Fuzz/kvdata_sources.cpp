@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 #include "JsonSource.h"
 #include "Kinds.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 #include "Net/HttpHeaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Animation/AnimatePacker.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 #include "Sprites/Animate.h"
 #include "Sprites/AnimationCache.h"
 #include "Sprites/SpriteFrame.h"

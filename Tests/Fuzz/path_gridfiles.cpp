@@ -10,7 +10,7 @@
 
 #include "Battle/CAstar.h"
 #include "Battle/RouteFinder.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 #include "GridFiles.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 #include "Sprites/Plist.h"
 #include "Sprites/SpriteSheet.h"
 

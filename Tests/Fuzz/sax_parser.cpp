@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Assets/SAXParser.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 
 namespace {
 

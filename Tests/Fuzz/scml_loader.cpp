@@ -7,7 +7,7 @@
 
 #include "Animation/ScmlAnimation.h"
 #include "Animation/ScmlPlayback.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kv::fuzz::quietLogs();

@@ -2,7 +2,7 @@
 // back and read again to exactly the same values.
 
 #include "Assets/SettingsFile.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kv::fuzz::quietLogs();

@@ -11,7 +11,7 @@
 #include "Core/Director.h"
 #include "Core/GLView.h"
 #include "Core/Scene.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 #include "Sprites/TextureCache.h"
 #include "Tmx/TMXTiledMap.h"
 #include "Tmx/TmxParser.h"

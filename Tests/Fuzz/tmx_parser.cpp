@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Assets/FileUtils.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 #include "Tmx/TmxParser.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Assets/FileUtils.h"
-#include "FuzzSupport.h"
+#include "FuzzTestSupport.h"
 
 namespace {
 std::string g_folder, g_archive;
