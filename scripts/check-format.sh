@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the lines a change touched follow .clang-format. Untouched code is left as it is,
-# so the check never asks for a reformat of the whole tree.
+# so the check never asks for a reformat of the whole tree. Examples/ is left out: its code is
+# the documentation's, laid out (aligned comments) as the page shows it.
 #
 #   scripts/check-format.sh [BASE]     BASE: the commit the change starts from
 #                                      (default: FORMAT_BASE, else the first parent of HEAD)
@@ -26,7 +27,7 @@ if [ -z "$tool" ]; then
   exit 1
 fi
 
-out=$("$tool" --diff --extensions c,cc,cpp,h,hpp "$base" -- Engine Classes Host Tools Tests Bench Examples 2>&1 || true)
+out=$("$tool" --diff --extensions c,cc,cpp,h,hpp "$base" -- Engine Classes Host Tools Tests Bench 2>&1 || true)
 case "$out" in
   diff*)
     echo "$out"

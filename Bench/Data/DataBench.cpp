@@ -97,8 +97,11 @@ const std::string& bigCatalogueFile() {
       c.stages[s] = std::move(stage);
     }
     std::vector<uint8_t> bytes = writeCatalogueFile(c);
-    std::string file = (std::filesystem::temp_directory_path() / ("kv_bench_stage_" + std::to_string(getpid()) + ".bin")).string();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    std::string file = (std::filesystem::temp_directory_path() /
+                        ("kv_bench_stage_" + std::to_string(getpid()) + ".bin"))
+                           .string();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     return file;
   }();
   return path;

@@ -173,9 +173,11 @@ void BM_Churn(benchmark::State& state) {
     state.ResumeTiming();
   }
   const uint64_t allocations = kv::bench::allocationCount() - allocationsBefore;
-  state.counters["ns_per_replacement"] = benchmark::Counter(
-      static_cast<double>(frames) * perFrame, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  const double perFrameAllocations = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+  state.counters["ns_per_replacement"] =
+      benchmark::Counter(static_cast<double>(frames) * perFrame,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double perFrameAllocations =
+      frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   state.counters["allocs_per_frame"] = perFrameAllocations;
   state.counters["allocs_per_spawn"] = perFrameAllocations / perFrame;
   director->reset();

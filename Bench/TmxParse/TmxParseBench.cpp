@@ -1,5 +1,6 @@
 // Time to parse the largest battle map we accept (1000 × 1000 cells) in each layer encoding,
-// alone and with the walk of "layer1" the battle does afterwards. Run: build/Bench/TmxParse/bench_tmx_parse
+// alone and with the walk of "layer1" the battle does afterwards. Run:
+// build/Bench/TmxParse/bench_tmx_parse
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -29,23 +30,27 @@ std::string layerData(const std::string& encoding) {
   std::vector<uint32_t> cells = makeCells();
   if (encoding == "csv") {
     std::string s;
-    for (size_t i = 0; i < cells.size(); ++i) s += std::to_string(cells[i]) + (i + 1 < cells.size() ? "," : "");
+    for (size_t i = 0; i < cells.size(); ++i)
+      s += std::to_string(cells[i]) + (i + 1 < cells.size() ? "," : "");
     return R"(<data encoding="csv">)" + s + "</data>";
   }
   std::vector<uint8_t> bytes;
   for (uint32_t c : cells) {
     for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(c >> (8 * i)));
   }
-  if (encoding == "base64") return R"(<data encoding="base64">)" + kv::encodeBase64(bytes.data(), bytes.size()) + "</data>";
+  if (encoding == "base64")
+    return R"(<data encoding="base64">)" + kv::encodeBase64(bytes.data(), bytes.size()) + "</data>";
   std::vector<uint8_t> packed(compressBound(uLong(bytes.size())));
   uLongf size = packed.size();
   compress2(packed.data(), &size, bytes.data(), uLong(bytes.size()), Z_DEFAULT_COMPRESSION);
-  return R"(<data encoding="base64" compression="zlib">)" + kv::encodeBase64(packed.data(), size) + "</data>";
+  return R"(<data encoding="base64" compression="zlib">)" + kv::encodeBase64(packed.data(), size) +
+         "</data>";
 }
 
 std::string mapText(const std::string& encoding) {
   std::string side = std::to_string(kSide);
-  return R"(<map orientation="orthogonal" width=")" + side + R"(" height=")" + side + R"(" tilewidth="32" tileheight="32">
+  return R"(<map orientation="orthogonal" width=")" + side + R"(" height=")" + side +
+         R"(" tilewidth="32" tileheight="32">
     <tileset firstgid="1" name="t" tilewidth="32" tileheight="32" tilecount="4">
       <tile id="0"><properties><property name="block" value="0"/></properties></tile>
       <tile id="1"><properties><property name="block" value="1"/></properties></tile>

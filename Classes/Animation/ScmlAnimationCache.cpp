@@ -6,7 +6,9 @@
 
 namespace scml {
 
-ScmlAnimationCache* ScmlAnimationCache::getInstance() { return kv::Singleton<ScmlAnimationCache>::getInstance(); }
+ScmlAnimationCache* ScmlAnimationCache::getInstance() {
+  return kv::Singleton<ScmlAnimationCache>::getInstance();
+}
 
 ScmlAnimation* ScmlAnimationCache::getAnimation(const std::string& path) const {
   auto it = m_files.find(path);

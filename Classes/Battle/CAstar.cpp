@@ -36,7 +36,8 @@ bool CAstar::Init(std::span<const int> grid, int width, int height) {
   m_cells.assign(stride * (static_cast<size_t>(height) + 2), Cell{kBlocked, 0, kNoCell, 0});
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      if (grid[static_cast<size_t>(y) * width + x] != 1) m_cells[(y + 1) * stride + (x + 1)].mark = 0;
+      if (grid[static_cast<size_t>(y) * width + x] != 1)
+        m_cells[(y + 1) * stride + (x + 1)].mark = 0;
     }
   }
   // Positions 1 .. count, plus the grandchildren PopHeap reads ahead past the last entry.
@@ -63,7 +64,9 @@ void CAstar::ResetAstar() {
 AstarNode* CAstar::FindPath(int sx, int sy, int ex, int ey) {
   ResetAstar();
   m_expansions = 0;
-  const auto inside = [this](int x, int y) { return x >= 0 && x < m_width && y >= 0 && y < m_height; };
+  const auto inside = [this](int x, int y) {
+    return x >= 0 && x < m_width && y >= 0 && y < m_height;
+  };
   if (!inside(ex, ey) || !inside(sx, sy)) return nullptr;
   if (sx == ex && sy == ey) return nullptr;
   const uint32_t goal = static_cast<uint32_t>((ey + 1) * m_stride + (ex + 1));
@@ -122,8 +125,10 @@ void CAstar::Expand(uint32_t cell) {
   const int y = static_cast<int>(cell / static_cast<uint32_t>(m_stride));
   const int32_t g = m_cells[cell].g;
   // Estimates of the three columns and rows around the cell.
-  const int32_t hx[3] = {10 * std::abs(x - 1 - m_goalX), 10 * std::abs(x - m_goalX), 10 * std::abs(x + 1 - m_goalX)};
-  const int32_t hy[3] = {10 * std::abs(y - 1 - m_goalY), 10 * std::abs(y - m_goalY), 10 * std::abs(y + 1 - m_goalY)};
+  const int32_t hx[3] = {10 * std::abs(x - 1 - m_goalX), 10 * std::abs(x - m_goalX),
+                         10 * std::abs(x + 1 - m_goalX)};
+  const int32_t hy[3] = {10 * std::abs(y - 1 - m_goalY), 10 * std::abs(y - m_goalY),
+                         10 * std::abs(y + 1 - m_goalY)};
   const uint32_t up = cell - m_stride, down = cell + m_stride;
   // The expansion order and step costs decide between routes of equal cost.
   UpdateNode(up, 10, hx[1] + hy[0], cell, g);

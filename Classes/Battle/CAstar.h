@@ -98,14 +98,14 @@ class CAstar {
   void PopHeap();
   AstarNode* BuildRoute(uint32_t stop);
 
-  std::vector<Cell> m_cells;         // (height + 2) rows of (width + 2), the outer frame blocked
-  std::vector<OpenEntry> m_open;     // 1-based binary heap, room for every cell + 1
-  std::vector<AstarNode> m_route;    // the returned node and its parent chain
+  std::vector<Cell> m_cells;       // (height + 2) rows of (width + 2), the outer frame blocked
+  std::vector<OpenEntry> m_open;   // 1-based binary heap, room for every cell + 1
+  std::vector<AstarNode> m_route;  // the returned node and its parent chain
   uint32_t m_openCount = 0;
   int m_width = 0;
   int m_height = 0;
-  int m_stride = 0;                  // width + 2
-  int m_goalX = 0;                   // goal in framed coordinates
+  int m_stride = 0;  // width + 2
+  int m_goalX = 0;   // goal in framed coordinates
   int m_goalY = 0;
   uint32_t m_searchBase = 0;
   int64_t m_expansions = 0;

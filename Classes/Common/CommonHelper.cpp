@@ -18,16 +18,17 @@ std::string lookup(const std::array<const char*, N>& table, int index) {
 }
 
 constexpr std::array<const char*, 11> kMissileImages = {
-    "missile_rim7.png",   "missile_rim161.png",  "missile_san9.png",   "missile_agm84.png",
-    "missile_ssn25.png",  "missile_ssn27.png",   "missile_bgm109.png", "missile_nuclear.png",
-    "missile_df21d.png",  "missile_exocet.png",  "missile_agm114.png"};
+    "missile_rim7.png",  "missile_rim161.png", "missile_san9.png",   "missile_agm84.png",
+    "missile_ssn25.png", "missile_ssn27.png",  "missile_bgm109.png", "missile_nuclear.png",
+    "missile_df21d.png", "missile_exocet.png", "missile_agm114.png"};
 constexpr std::array<const char*, 11> kMissileShadows = {
     "missile_rim7_s.png",  "missile_rim161_s.png", "missile_san9_s.png",   "missile_agm84_s.png",
     "missile_ssn25_s.png", "missile_ssn27_s.png",  "missile_bgm109_s.png", "missile_nuclear_s.png",
     "missile_df21d_s.png", "missile_exocet_s.png", "missile_agm114_s.png"};
-constexpr std::array<const char*, 5> kLaserBeams = {"laser_cpb", "laser_pc", "laser_mc", "laser_hqlc", "laser_wmg"};
-constexpr std::array<const char*, 5> kLaserMuzzles = {"laser_cpb_fire", "laser_pc_fire", "laser_mc_fire",
-                                                      "laser_hqlc_fire", "laser_wmg_fire"};
+constexpr std::array<const char*, 5> kLaserBeams = {"laser_cpb", "laser_pc", "laser_mc",
+                                                    "laser_hqlc", "laser_wmg"};
+constexpr std::array<const char*, 5> kLaserMuzzles = {
+    "laser_cpb_fire", "laser_pc_fire", "laser_mc_fire", "laser_hqlc_fire", "laser_wmg_fire"};
 constexpr std::array<const char*, 21> kPlaneImages = {
     "plane_f18.png",  "plane_rafale.png", "plane_j15.png",  "plane_su33.png", "plane_j31.png",
     "plane_f3.png",   "plane_t50.png",    "plane_f35.png",  "plane_ah1q.png", "plane_tiger.png",
@@ -35,15 +36,34 @@ constexpr std::array<const char*, 21> kPlaneImages = {
     "plane_b52a.png", "plane_b52b.png",   "plane_e3.png",   "plane_a10.png",  "plane_b2.png",
     "plane_c17.png"};
 constexpr std::array<const char*, 21> kPlaneShadows = {
-    "plane_f18_s.png",  "plane_rafale_s.png", "plane_j15_s.png",  "plane_su33_s.png", "plane_j31_s.png",
-    "plane_f3_s.png",   "plane_t50_s.png",    "plane_f35_s.png",  "plane_ah1q_s.png", "plane_tiger_s.png",
-    "plane_wz10_s.png", "plane_ah64e_s.png",  "plane_ah1z_s.png", "plane_av8_s.png",  "plane_uh60_s.png",
-    "plane_b52_s.png",  "plane_b52_s.png",    "plane_e3_s.png",   "plane_a10_s.png",  "plane_b2_s.png",
+    "plane_f18_s.png",  "plane_rafale_s.png", "plane_j15_s.png",  "plane_su33_s.png",
+    "plane_j31_s.png",  "plane_f3_s.png",     "plane_t50_s.png",  "plane_f35_s.png",
+    "plane_ah1q_s.png", "plane_tiger_s.png",  "plane_wz10_s.png", "plane_ah64e_s.png",
+    "plane_ah1z_s.png", "plane_av8_s.png",    "plane_uh60_s.png", "plane_b52_s.png",
+    "plane_b52_s.png",  "plane_e3_s.png",     "plane_a10_s.png",  "plane_b2_s.png",
     "plane_c17_s.png"};
 // Only helicopters have a rotor picture.
-constexpr std::array<const char*, 21> kPlaneRotors = {
-    "", "", "", "", "", "", "", "", "plane_ah1q_p.png", "plane_tiger_p.png", "plane_wz10_p.png",
-    "plane_ah64e_p.png", "plane_ah1z_p.png", "", "plane_uh60_p.png", "", "", "", "", "", ""};
+constexpr std::array<const char*, 21> kPlaneRotors = {"",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "plane_ah1q_p.png",
+                                                      "plane_tiger_p.png",
+                                                      "plane_wz10_p.png",
+                                                      "plane_ah64e_p.png",
+                                                      "plane_ah1z_p.png",
+                                                      "",
+                                                      "plane_uh60_p.png",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      ""};
 
 template <class... Args>
 std::string format(const char* fmt, Args... args) {
@@ -61,7 +81,9 @@ std::string format(const char* fmt, Args... args) {
 
 std::string CommonHelper::ConvertToString(int value) { return format("%d", value); }
 std::string CommonHelper::ConvertToString(unsigned value) { return format("%u", value); }
-std::string CommonHelper::ConvertToString(float value) { return format("%0.2f", static_cast<double>(value)); }
+std::string CommonHelper::ConvertToString(float value) {
+  return format("%0.2f", static_cast<double>(value));
+}
 
 std::string CommonHelper::trim(const std::string& text) {
   const size_t first = text.find_first_not_of(kBlanks);
@@ -70,7 +92,8 @@ std::string CommonHelper::trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string CommonHelper::replace(const std::string& text, const std::string& from, const std::string& to) {
+std::string CommonHelper::replace(const std::string& text, const std::string& from,
+                                  const std::string& to) {
   if (from.empty()) return text;
   std::string out;
   size_t start = 0;
@@ -83,7 +106,8 @@ std::string CommonHelper::replace(const std::string& text, const std::string& fr
   return out;
 }
 
-void CommonHelper::split(const std::string& text, const std::string& separator, std::vector<std::string>& out) {
+void CommonHelper::split(const std::string& text, const std::string& separator,
+                         std::vector<std::string>& out) {
   if (separator.empty()) {
     if (!text.empty()) out.push_back(text);
     return;
@@ -130,9 +154,15 @@ kv::Vec2 CommonHelper::LineIntersectRect(const kv::Vec2& point, const kv::Rect& 
 }
 
 std::string CommonHelper::GetMissileImageName(int index) { return lookup(kMissileImages, index); }
-std::string CommonHelper::GetMissileImageShadowName(int index) { return lookup(kMissileShadows, index); }
+std::string CommonHelper::GetMissileImageShadowName(int index) {
+  return lookup(kMissileShadows, index);
+}
 std::string CommonHelper::GetLaserAnimName(int index) { return lookup(kLaserBeams, index); }
 std::string CommonHelper::GetLaserFireAnimName(int index) { return lookup(kLaserMuzzles, index); }
 std::string CommonHelper::GetPlaneImageName(int index) { return lookup(kPlaneImages, index); }
-std::string CommonHelper::GetPlaneImageShadowName(int index) { return lookup(kPlaneShadows, index); }
-std::string CommonHelper::GetPlanePropellerImageName(int index) { return lookup(kPlaneRotors, index); }
+std::string CommonHelper::GetPlaneImageShadowName(int index) {
+  return lookup(kPlaneShadows, index);
+}
+std::string CommonHelper::GetPlanePropellerImageName(int index) {
+  return lookup(kPlaneRotors, index);
+}

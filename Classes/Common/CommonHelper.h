@@ -26,10 +26,12 @@ class CommonHelper {
   static std::string trim(const std::string& text);
   // Every occurrence of `from`, left to right; replacements are not searched again. An empty
   // `from` changes nothing.
-  static std::string replace(const std::string& text, const std::string& from, const std::string& to);
+  static std::string replace(const std::string& text, const std::string& from,
+                             const std::string& to);
   // Appends to `out` the non-empty pieces of `text` between occurrences of `separator` (an empty
   // separator gives the whole text as one piece).
-  static void split(const std::string& text, const std::string& separator, std::vector<std::string>& out);
+  static void split(const std::string& text, const std::string& separator,
+                    std::vector<std::string>& out);
 
   // Wall-clock milliseconds since 1970 (64 bits: the count no longer fits an int).
   static int64_t millisecondNow();
@@ -44,7 +46,8 @@ class CommonHelper {
   // texture of the sprite's size plus `width` on every side. The texture stands where the sprite
   // stands; the sprite keeps its own position, colour, opacity and blending. nullptr when the
   // sprite is missing, has no size, or `width` is negative or not finite.
-  static kv::RenderTexture* createStroke(kv::Sprite* sprite, float width, const kv::Color3B& color, uint8_t opacity);
+  static kv::RenderTexture* createStroke(kv::Sprite* sprite, float width, const kv::Color3B& color,
+                                         uint8_t opacity);
 
   // Art names by art index; "" for an index without art.
   static std::string GetMissileImageName(int index);

@@ -7,8 +7,8 @@
 #include "Sprites/RenderTexture.h"
 #include "Sprites/Sprite.h"
 
-kv::RenderTexture* CommonHelper::createStroke(kv::Sprite* sprite, float width, const kv::Color3B& color,
-                                              uint8_t opacity) {
+kv::RenderTexture* CommonHelper::createStroke(kv::Sprite* sprite, float width,
+                                              const kv::Color3B& color, uint8_t opacity) {
   if (!sprite || !std::isfinite(width) || width < 0) {
     kv::logError("createStroke: needs a sprite and a finite, non-negative width");
     return nullptr;
@@ -23,7 +23,8 @@ kv::RenderTexture* CommonHelper::createStroke(kv::Sprite* sprite, float width, c
     kv::logError("createStroke: a %gx%g outline is larger than a texture can be", targetW, targetH);
     return nullptr;
   }
-  kv::RenderTexture* target = kv::RenderTexture::create(static_cast<int>(targetW), static_cast<int>(targetH));
+  kv::RenderTexture* target =
+      kv::RenderTexture::create(static_cast<int>(targetW), static_cast<int>(targetH));
   if (!target) return nullptr;
 
   const kv::Vec2 position = sprite->getPosition();

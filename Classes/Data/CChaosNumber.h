@@ -33,12 +33,18 @@ class CChaosNumber {
   bool isFloat() const { return m_isFloat; }
 
   operator int() const { return getInt(); }
-  CChaosNumber& operator=(int value) { set(value); return *this; }
-  CChaosNumber& operator=(float value) { set(value); return *this; }
+  CChaosNumber& operator=(int value) {
+    set(value);
+    return *this;
+  }
+  CChaosNumber& operator=(float value) {
+    set(value);
+    return *this;
+  }
 
   // Any plain number as a protected one: integers saturate to int, floating point becomes float.
   template <class T>
-    requires kPlain<T>
+  requires kPlain<T>
   static CChaosNumber of(T v) {
     if constexpr (std::is_floating_point_v<T>) {
       return CChaosNumber(static_cast<float>(v));
@@ -54,23 +60,38 @@ class CChaosNumber {
   CChaosNumber& operator*=(const CChaosNumber& v) { return apply('*', v); }
   CChaosNumber& operator/=(const CChaosNumber& v) { return apply('/', v); }
   CChaosNumber& operator%=(const CChaosNumber& v) { return apply('%', v); }
-  template <class T> requires kPlain<T> CChaosNumber& operator+=(T v) { return apply('+', of(v)); }
-  template <class T> requires kPlain<T> CChaosNumber& operator-=(T v) { return apply('-', of(v)); }
-  template <class T> requires kPlain<T> CChaosNumber& operator*=(T v) { return apply('*', of(v)); }
-  template <class T> requires kPlain<T> CChaosNumber& operator/=(T v) { return apply('/', of(v)); }
-  template <class T> requires kPlain<T> CChaosNumber& operator%=(T v) { return apply('%', of(v)); }
+  template <class T>
+  requires kPlain<T> CChaosNumber& operator+=(T v) { return apply('+', of(v)); }
+  template <class T>
+  requires kPlain<T> CChaosNumber& operator-=(T v) { return apply('-', of(v)); }
+  template <class T>
+  requires kPlain<T> CChaosNumber& operator*=(T v) { return apply('*', of(v)); }
+  template <class T>
+  requires kPlain<T> CChaosNumber& operator/=(T v) { return apply('/', of(v)); }
+  template <class T>
+  requires kPlain<T> CChaosNumber& operator%=(T v) { return apply('%', of(v)); }
   CChaosNumber& operator++() { return *this += 1; }
   CChaosNumber& operator--() { return *this -= 1; }
-  CChaosNumber operator++(int) { CChaosNumber old(*this); ++*this; return old; }
-  CChaosNumber operator--(int) { CChaosNumber old(*this); --*this; return old; }
+  CChaosNumber operator++(int) {
+    CChaosNumber old(*this);
+    ++*this;
+    return old;
+  }
+  CChaosNumber operator--(int) {
+    CChaosNumber old(*this);
+    --*this;
+    return old;
+  }
   CChaosNumber operator-() const { return CChaosNumber(0) -= *this; }
   CChaosNumber operator+() const { return *this; }
 
-#define KV_CHAOS_BINARY(op)                                                                        \
-  friend CChaosNumber operator op(CChaosNumber a, const CChaosNumber& b) { return a op## = b; }  \
-  template <class T> requires kPlain<T>                                                            \
-  friend CChaosNumber operator op(CChaosNumber a, T b) { return a op## = b; }                     \
-  template <class T> requires kPlain<T>                                                            \
+#define KV_CHAOS_BINARY(op)                                                                     \
+  friend CChaosNumber operator op(CChaosNumber a, const CChaosNumber& b) { return a op## = b; } \
+  template <class T>                                                                            \
+  requires kPlain<T>                                                                            \
+  friend CChaosNumber operator op(CChaosNumber a, T b) { return a op## = b; }                   \
+  template <class T>                                                                            \
+  requires kPlain<T>                                                                            \
   friend CChaosNumber operator op(T a, const CChaosNumber& b) { return of(a) op## = b; }
   KV_CHAOS_BINARY(+)
   KV_CHAOS_BINARY(-)
@@ -79,13 +100,17 @@ class CChaosNumber {
   KV_CHAOS_BINARY(%)
 #undef KV_CHAOS_BINARY
 
-  friend bool operator==(const CChaosNumber& a, const CChaosNumber& b) { return compare(a.plain(), b.plain()) == 0; }
+  friend bool operator==(const CChaosNumber& a, const CChaosNumber& b) {
+    return compare(a.plain(), b.plain()) == 0;
+  }
   friend std::partial_ordering operator<=>(const CChaosNumber& a, const CChaosNumber& b) {
     return compare(a.plain(), b.plain());
   }
-  template <class T> requires kPlain<T>
+  template <class T>
+  requires kPlain<T>
   friend bool operator==(const CChaosNumber& a, T b) { return compare(a.plain(), plainOf(b)) == 0; }
-  template <class T> requires kPlain<T>
+  template <class T>
+  requires kPlain<T>
   friend std::partial_ordering operator<=>(const CChaosNumber& a, T b) {
     return compare(a.plain(), plainOf(b));
   }
@@ -99,8 +124,10 @@ class CChaosNumber {
   };
   template <class T>
   static Plain plainOf(T v) {
-    if constexpr (std::is_floating_point_v<T>) return {true, 0, static_cast<double>(v)};
-    else return {false, static_cast<int64_t>(v), static_cast<double>(v)};
+    if constexpr (std::is_floating_point_v<T>)
+      return {true, 0, static_cast<double>(v)};
+    else
+      return {false, static_cast<int64_t>(v), static_cast<double>(v)};
   }
   Plain plain() const;
   static std::partial_ordering compare(const Plain& a, const Plain& b);

@@ -154,7 +154,8 @@ void readWaves(FileDataReader& r, std::vector<_WAVEDATA>& waves) {
 void readStage(FileDataReader& r, std::map<int, _STAGEDATA>& stages) {
   int id = r.readInt();
   _STAGEDATA& s = stages[id] = _STAGEDATA();
-  for (std::string* text : {&s.mapName, &s.preScriptName, &s.endScriptName, &s.bgmName}) *text = r.readString(kTextFieldWidth);
+  for (std::string* text : {&s.mapName, &s.preScriptName, &s.endScriptName, &s.bgmName})
+    *text = r.readString(kTextFieldWidth);
   s.coin = r.readInt();
   s.expMax = r.readInt();
   s.easyHpPercent = r.readInt();

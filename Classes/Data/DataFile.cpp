@@ -29,4 +29,6 @@ void appendTrailer(std::vector<uint8_t>& bytes, DigestKind kind) {
   writer.writeStringEncode(digest, static_cast<int>(kTrailerSize), kind == DigestKind::Scrambled ? kDigestMask : 0);
 }
 
-bool isSafeDataName(const std::string& name) { return name.empty() || kv::FileUtils::isSafeRelativeName(name); }
+bool isSafeDataName(const std::string& name) {
+  return name.empty() || kv::FileUtils::isSafeRelativeName(name);
+}

@@ -17,8 +17,8 @@ const char kRejectedInfix[] = ".bad.";
 // N of "<name>.bad.N" (N written without leading zeros, at most nine digits), else 0.
 long rejectedNumber(const std::string& entry, const std::string& name) {
   const std::string prefix = name + kRejectedInfix;
-  if (entry.size() <= prefix.size() || entry.size() > prefix.size() + 9 || entry.compare(0, prefix.size(), prefix) != 0 ||
-      entry[prefix.size()] == '0')
+  if (entry.size() <= prefix.size() || entry.size() > prefix.size() + 9 ||
+      entry.compare(0, prefix.size(), prefix) != 0 || entry[prefix.size()] == '0')
     return 0;
   long number = 0;
   for (size_t i = prefix.size(); i < entry.size(); ++i) {
@@ -36,8 +36,10 @@ void setAsideRejected(const std::string& folder, const std::string& name, int ke
   for (const auto& entry : std::filesystem::directory_iterator(folder, error))
     if (long n = rejectedNumber(entry.path().filename(), name)) numbers.push_back(n);
   std::sort(numbers.begin(), numbers.end());
-  const std::string kept = folder + name + kRejectedInfix + std::to_string(numbers.empty() ? 1 : numbers.back() + 1);
-  // rename() would replace what has that name; a folder that could not be listed must not cost a copy.
+  const std::string kept =
+      folder + name + kRejectedInfix + std::to_string(numbers.empty() ? 1 : numbers.back() + 1);
+  // rename() would replace what has that name; a folder that could not be listed must not cost a
+  // copy.
   if (std::filesystem::exists(std::filesystem::symlink_status(kept, error)) ||
       std::rename((folder + name).c_str(), kept.c_str()) != 0) {
     kv::logWarning("save: could not keep the rejected file as %s", kept.c_str());
@@ -47,7 +49,9 @@ void setAsideRejected(const std::string& folder, const std::string& name, int ke
   for (size_t i = 0; i + keep < numbers.size() + 1; ++i) {
     const std::string old = folder + name + kRejectedInfix + std::to_string(numbers[i]);
     std::filesystem::remove_all(old, error);  // never follows a link
-    if (error) kv::logWarning("save: could not remove the old rejected file %s: %s", old.c_str(), error.message().c_str());
+    if (error)
+      kv::logWarning("save: could not remove the old rejected file %s: %s", old.c_str(),
+                     error.message().c_str());
   }
 }
 
@@ -83,8 +87,11 @@ int GameData::Load() {
   if (read == kv::FileRead::Failed) RejectSave("the file cannot be read");
   // Kept for inspection instead of letting the next save overwrite it. Only the writable folder is
   // the game's; the working folder is the user's, and the next save does not go there.
-  if (inWritable) setAsideRejected(folder, kSaveFileName, kKeptRejectedSaves);
-  else kv::logWarning("save: the rejected %s in the working folder is left where it is", kSaveFileName);
+  if (inWritable)
+    setAsideRejected(folder, kSaveFileName, kKeptRejectedSaves);
+  else
+    kv::logWarning("save: the rejected %s in the working folder is left where it is",
+                   kSaveFileName);
   return 1;
 }
 

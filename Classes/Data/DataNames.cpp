@@ -16,7 +16,8 @@ void note(std::vector<RefusedName>& out, const std::string& where, const std::st
 
 std::vector<RefusedName> refusedNames(const Catalogue& c) {
   std::vector<RefusedName> out;
-  for (const auto& [id, f] : c.weaponInfos) note(out, "weapon family " + std::to_string(id) + " icon", f.icon);
+  for (const auto& [id, f] : c.weaponInfos)
+    note(out, "weapon family " + std::to_string(id) + " icon", f.icon);
   for (const auto& [id, t] : c.shipTypes) {
     const std::string type = "ship type " + std::to_string(id);
     note(out, type + " image", t.image);
@@ -40,8 +41,10 @@ std::vector<RefusedName> refusedNames(const StoryFile& story) {
     note(out, where + " round map", chapter.roundMap);
     for (const auto& round : chapter.rounds)
       for (size_t p = 0; p < round.pots.size(); ++p)
-        note(out, where + " round " + std::to_string(round.id) + " pot " + std::to_string(p) + " picture",
-             round.pots[p].picture);
+        note(
+            out,
+            where + " round " + std::to_string(round.id) + " pot " + std::to_string(p) + " picture",
+            round.pots[p].picture);
   }
   return out;
 }
@@ -54,13 +57,14 @@ std::vector<RefusedName> refusedNames(const ScriptFile& script) {
     if (!info) continue;
     for (size_t a = 0; a < info->args.size() && a < record.args.size(); ++a)
       if (info->args[a].kind == ScriptArgKind::Text)
-        note(out, "record " + std::to_string(n) + " (" + info->name + ") " + info->args[a].name, record.args[a].text);
+        note(out, "record " + std::to_string(n) + " (" + info->name + ") " + info->args[a].name,
+             record.args[a].text);
   }
   return out;
 }
 
 void logRefusedNames(const char* what, const std::vector<RefusedName>& names) {
   for (const RefusedName& n : names)
-    kv::logWarning("%s: %s \"%s\" is not an allowed file name; it counts as a missing file", what, n.where.c_str(),
-                   n.name.c_str());
+    kv::logWarning("%s: %s \"%s\" is not an allowed file name; it counts as a missing file", what,
+                   n.where.c_str(), n.name.c_str());
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 FileDataReader::FileDataReader(const uint8_t* buffer, size_t limit)
     : m_data(buffer), m_limit(buffer ? limit : 0) {}
 

@@ -4,7 +4,8 @@
 
 #include "Base/Utf8.h"
 
-FileDataWriter::FileDataWriter(std::vector<uint8_t>& out, size_t capacity) : m_out(out), m_capacity(capacity) {}
+FileDataWriter::FileDataWriter(std::vector<uint8_t>& out, size_t capacity)
+    : m_out(out), m_capacity(capacity) {}
 
 bool FileDataWriter::room(size_t n) {
   if (m_failed || m_out.size() > m_capacity || n > m_capacity - m_out.size()) {

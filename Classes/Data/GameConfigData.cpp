@@ -6,7 +6,9 @@
 #include "Base/Singleton.h"
 #include "Data/DataFile.h"
 
-GameConfigData* GameConfigData::GetInstance() { return kv::Singleton<GameConfigData>::getInstance(); }
+GameConfigData* GameConfigData::GetInstance() {
+  return kv::Singleton<GameConfigData>::getInstance();
+}
 
 bool GameConfigData::LoadData(const std::string& path) {
   std::string absent;
@@ -61,4 +63,6 @@ void GameConfigData::GetConfigValueIntArray(const std::string& key, std::vector<
   if (it != m_values.end()) list = it->second.array;
 }
 
-int GameConfigData::GetAceToExp(int rank) const { return rank >= 1 && rank <= 3 ? m_aceToExp[rank - 1] : 0; }
+int GameConfigData::GetAceToExp(int rank) const {
+  return rank >= 1 && rank <= 3 ? m_aceToExp[rank - 1] : 0;
+}

@@ -112,7 +112,8 @@ GameData::LoadResult GameData::LoadFromBuffer(const std::vector<uint8_t>& file) 
     for (auto& unit : image.units) {
       UnitSaveData* existing = GetUnitSaveData(unit.shipId);
       if (existing) *existing = std::move(unit);
-      else m_units.push_back(std::move(unit));
+      else
+        m_units.push_back(std::move(unit));
     }
   } else {
     RejectSave(error);
@@ -181,7 +182,8 @@ UnitSaveData* GameData::AddUnitSaveData(int shipId) {
 }
 
 bool GameData::IsShipBought(int shipId) const {
-  return std::any_of(m_units.begin(), m_units.end(), [&](const UnitSaveData& u) { return u.shipId == shipId; });
+  return std::any_of(m_units.begin(), m_units.end(),
+                     [&](const UnitSaveData& u) { return u.shipId == shipId; });
 }
 
 int GameData::GetSelectBaseID() const {
@@ -202,8 +204,8 @@ bool GameData::IsChapterPass(int chapterId) const { return contains(m_passedChap
 int GameData::GetNextChapter() const {
   for (const ChapterData& chapter : StoryData::GetInstance()->GetChapterVecData()) {
     if (IsChapterPass(chapter.id)) continue;
-    bool open = chapter.gated == 0 || std::all_of(chapter.requiredStages.begin(), chapter.requiredStages.end(),
-                                                  [this](int stage) {
+    bool open = chapter.gated == 0 || std::all_of(chapter.requiredStages.begin(),
+                                                  chapter.requiredStages.end(), [this](int stage) {
                                                     for (const auto& s : m_stages)
                                                       if (s.stageId == stage) return s.stars >= 1;
                                                     return false;
@@ -214,12 +216,16 @@ int GameData::GetNextChapter() const {
 }
 
 void GameData::UnlockStage(int stageId) {
-  if (StageSaveData* s = findStage(m_stages, stageId)) s->state = 1;
-  else m_stages.push_back(StageSaveData{stageId, 1, 0, 0});
+  if (StageSaveData* s = findStage(m_stages, stageId))
+    s->state = 1;
+  else
+    m_stages.push_back(StageSaveData{stageId, 1, 0, 0});
 }
 
 StageSaveData* GameData::GetStage(int stageId) { return findStage(m_stages, stageId); }
-StageSaveData* GameData::GetFreeModeStage(int stageId) { return findStage(m_freeModeStages, stageId); }
+StageSaveData* GameData::GetFreeModeStage(int stageId) {
+  return findStage(m_freeModeStages, stageId);
+}
 
 bool GameData::IsInFreeMode(int stageId) const {
   return std::any_of(m_freeModeStages.begin(), m_freeModeStages.end(),
@@ -227,7 +233,8 @@ bool GameData::IsInFreeMode(int stageId) const {
 }
 
 void GameData::SetStageStar(int stageId, int stars, bool freeMode) {
-  if (StageSaveData* s = findStage(freeMode ? m_freeModeStages : m_stages, stageId)) s->stars = std::max(s->stars, stars);
+  if (StageSaveData* s = findStage(freeMode ? m_freeModeStages : m_stages, stageId))
+    s->stars = std::max(s->stars, stars);
 }
 
 void GameData::SetCompleteHardLevel(int stageId, int level, bool freeMode) {

@@ -125,9 +125,7 @@ bool parseScriptFile(const std::vector<uint8_t>& file, ScriptFile& script, std::
           v.f = r.readFloat();
           if (!std::isfinite(v.f)) r.fail("argument " + info->args[a].name + " of " + info->name + " is not finite");
           break;
-        case ScriptArgKind::Text:
-          v.text = r.readString(kTextFieldWidth);
-          break;
+        case ScriptArgKind::Text: v.text = r.readString(kTextFieldWidth); break;
         case ScriptArgKind::List: v.list = r.readIntList(); break;
         case ScriptArgKind::Unit: readShipRecord(r, v.unit); break;
       }

@@ -12,10 +12,11 @@
 enum class ScriptArgKind : char {
   Int = 'i',
   Float = 'f',
-  Bool = 'b',   // an int, nonzero = true
-  Text = 't',   // 32-byte text field (a file name; see DataNames.h for one that breaks the path rule)
-  List = 'n',   // int count, then that many ints
-  Unit = 'u',   // a ship record as in a wave
+  Bool = 'b',  // an int, nonzero = true
+  Text =
+      't',  // 32-byte text field (a file name; see DataNames.h for one that breaks the path rule)
+  List = 'n',  // int count, then that many ints
+  Unit = 'u',  // a ship record as in a wave
 };
 
 struct ScriptArgInfo {

@@ -52,9 +52,13 @@ bool StageData::LoadFromBuffer(const std::vector<uint8_t>& file) {
   return true;
 }
 
-const _WEAPON_INFO_DATA* StageData::GetWeaponInfoData(int id) const { return find(m_catalogue.weaponInfos, id); }
+const _WEAPON_INFO_DATA* StageData::GetWeaponInfoData(int id) const {
+  return find(m_catalogue.weaponInfos, id);
+}
 const _WEAPON_DATA* StageData::GetWeaponData(int id) const { return find(m_catalogue.weapons, id); }
-const _SHIP_TYPE_DATA* StageData::GetShipTypeData(int id) const { return find(m_catalogue.shipTypes, id); }
+const _SHIP_TYPE_DATA* StageData::GetShipTypeData(int id) const {
+  return find(m_catalogue.shipTypes, id);
+}
 const _SHIP_DATA* StageData::GetShipData(int id) const { return find(m_catalogue.ships, id); }
 
 const _WEAPON_DATA* StageData::GetWeaponDataByLv(int kind, int level) const {
@@ -63,8 +67,12 @@ const _WEAPON_DATA* StageData::GetWeaponDataByLv(int kind, int level) const {
   return nullptr;
 }
 
-const _SHOP_DATA* StageData::GetShipShopData(int id) const { return findShop(m_catalogue.shipShops, id); }
-const _SHOP_DATA* StageData::GetWeaponShopData(int id) const { return findShop(m_catalogue.weaponShops, id); }
+const _SHOP_DATA* StageData::GetShipShopData(int id) const {
+  return findShop(m_catalogue.shipShops, id);
+}
+const _SHOP_DATA* StageData::GetWeaponShopData(int id) const {
+  return findShop(m_catalogue.weaponShops, id);
+}
 
 const _SHIP_PROPERTY_DATA* StageData::GetShipPropertyData(int index, int id) const {
   if (index < 0 || index >= kShipPropertyCount) return nullptr;

@@ -5,8 +5,8 @@
 #include "Base/Log.h"
 #include "Base/Singleton.h"
 #include "Data/DataFile.h"
-#include "Data/DataNames.h"
 #include "Data/DataFormat.h"
+#include "Data/DataNames.h"
 #include "Data/FileDataReader.h"
 #include "Data/FileDataWriter.h"
 
@@ -130,7 +130,8 @@ bool StoryData::LoadFromBuffer(int number, const std::vector<uint8_t>& file) {
   for (const auto& chapter : m_story.chapters)
     for (const auto& round : chapter.rounds)
       for (const auto& pot : round.pots)
-        if (pot.IsBattle()) m_stagePots[pot.targetId] = StagePotData{pot.descTextId, pot.nameTextId};
+        if (pot.IsBattle())
+          m_stagePots[pot.targetId] = StagePotData{pot.descTextId, pot.nameTextId};
   return true;
 }
 
@@ -148,7 +149,9 @@ const RoundData* StoryData::GetRoundData(int chapterId, int roundId) const {
   return nullptr;
 }
 
-bool StoryData::IsLastChapter(int id) const { return m_story.chapters.empty() || m_story.chapters.back().id == id; }
+bool StoryData::IsLastChapter(int id) const {
+  return m_story.chapters.empty() || m_story.chapters.back().id == id;
+}
 
 const StagePotData* StoryData::GetMapPotStageData(int stageId) const {
   auto it = m_stagePots.find(stageId);

@@ -92,7 +92,8 @@ bool DownloadTask::openTarget() {
     // send the rest of that version and nothing else.
     const std::string validator = readPartValidator(validatorPath());
     if (validator.empty()) {
-      kv::log("download %d: the part names no version of the file; downloading the whole file", m_id);
+      kv::log("download %d: the part names no version of the file; downloading the whole file",
+              m_id);
       if (ftruncate(m_file, 0) != 0) return false;
       m_resumeOffset = 0;
     } else {
@@ -164,7 +165,8 @@ bool DownloadTask::beginBodyLocked() {
     }
     // A range is the end of the file only when the answer names the file's size and reaches it.
     if (m_range.complete < 0 || m_range.last + 1 != m_range.complete) {
-      kv::logWarning("download %d: the partial answer does not run to a known end of the file", m_id);
+      kv::logWarning("download %d: the partial answer does not run to a known end of the file",
+                     m_id);
       m_failure = CURLE_PARTIAL_FILE;
       return false;
     }
@@ -293,7 +295,8 @@ CURLcode DownloadTask::closeTarget(CURLcode result, long status) {
   if (complete) {
     // rename replaces a link at the target itself, never the file it points to.
     if (written && std::rename(part.c_str(), m_request.filePath.c_str()) == 0) {
-      keepPartValidator(validatorPath(), "");  // one left behind is replaced by the next first answer
+      keepPartValidator(validatorPath(),
+                        "");  // one left behind is replaced by the next first answer
       return result;
     }
     kv::logError("download %d: cannot complete %s", m_id, m_request.filePath.c_str());

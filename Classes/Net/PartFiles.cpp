@@ -25,7 +25,9 @@ int openRegular(const std::string& path, int flags) {
 
 }  // namespace
 
-int openPart(const std::string& partPath) { return openRegular(partPath, O_WRONLY | O_CREAT | O_APPEND); }
+int openPart(const std::string& partPath) {
+  return openRegular(partPath, O_WRONLY | O_CREAT | O_APPEND);
+}
 
 std::string readPartValidator(const std::string& path) {
   const int fd = openRegular(path, O_RDONLY);

@@ -1,5 +1,6 @@
 #pragma once
-// Every action kind in one include (frame animation, which shows sprite frames, is Sprites/Animate.h).
+// Every action kind in one include (frame animation, which shows sprite frames, is
+// Sprites/Animate.h).
 
 #include "Actions/ColorActions.h"
 #include "Actions/CompositeActions.h"

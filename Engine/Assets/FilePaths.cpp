@@ -50,7 +50,8 @@ FileRead readRegularFile(const std::string& path, size_t maxSize, std::vector<ui
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     logWarning("not a regular file: %s", path.c_str());
   } else if (static_cast<uint64_t>(info.st_size) > maxSize) {
-    logWarning("file too large (%lld bytes): %s", static_cast<long long>(info.st_size), path.c_str());
+    logWarning("file too large (%lld bytes): %s", static_cast<long long>(info.st_size),
+               path.c_str());
   } else {
     // A file that grows while it is read is taken as it was when its size was asked; one that
     // shrinks is a failed read.
@@ -62,8 +63,10 @@ FileRead readRegularFile(const std::string& path, size_t maxSize, std::vector<ui
       if (n <= 0) break;
       got += static_cast<size_t>(n);
     }
-    if (got == data.size()) result = FileRead::Done;
-    else logWarning("cannot read %s", path.c_str());
+    if (got == data.size())
+      result = FileRead::Done;
+    else
+      logWarning("cannot read %s", path.c_str());
   }
   close(fd);
   if (result != FileRead::Done) data.clear();

@@ -20,7 +20,8 @@ constexpr size_t kTemporaryRandomChars = 6;
 
 bool isTemporaryOf(const std::string& entry, const std::string& name) {
   const std::string prefix = name + kTemporaryInfix;
-  if (entry.size() != prefix.size() + kTemporaryRandomChars || entry.compare(0, prefix.size(), prefix) != 0)
+  if (entry.size() != prefix.size() + kTemporaryRandomChars ||
+      entry.compare(0, prefix.size(), prefix) != 0)
     return false;
   for (size_t i = prefix.size(); i < entry.size(); ++i) {
     char c = entry[i];
@@ -133,8 +134,10 @@ void FileUtils::removeStaleTemporaries(const std::string& fullPath) const {
     if (!isTemporaryOf(entry->d_name, name)) continue;
     // unlinkat never follows a link, so even an entry swapped for one after the check is safe.
     struct stat info;
-    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (unlinkat(fd, entry->d_name, 0) == 0) log("removed a stale temporary: %s%s", folder.c_str(), entry->d_name);
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    if (unlinkat(fd, entry->d_name, 0) == 0)
+      log("removed a stale temporary: %s%s", folder.c_str(), entry->d_name);
   }
   closedir(dir);
 }

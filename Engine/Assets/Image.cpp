@@ -15,7 +15,9 @@ namespace kv {
 
 namespace {
 
-bool validSize(int w, int h) { return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide; }
+bool validSize(int w, int h) {
+  return w > 0 && h > 0 && w <= Image::kMaxSide && h <= Image::kMaxSide;
+}
 
 bool endsWithNoCase(const std::string& s, const char* suffix) {
   const size_t n = std::strlen(suffix);
@@ -52,7 +54,8 @@ int SDLCALL sinkClose(SDL_RWops* ctx) {
 // for them (a few bytes can claim gigabytes).
 bool pngHeaderTooLarge(const uint8_t* data, size_t size, uint32_t* w, uint32_t* h) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  if (size < 24 || std::memcmp(data, kSignature, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+    return false;
   auto be32 = [](const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
   };
@@ -77,14 +80,17 @@ bool jpegHeaderTooLarge(const uint8_t* data, size_t size, uint32_t* w, uint32_t*
       pos += 2;
       continue;
     }
-    if (marker == 0xD9 || marker == 0xDA) return false;  // image end or scan data: no frame header first
+    if (marker == 0xD9 || marker == 0xDA)
+      return false;  // image end or scan data: no frame header first
     const size_t length = (size_t{data[pos + 2]} << 8) | data[pos + 3];
-    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    const bool startOfFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame) {
       if (length < 7 || pos + 9 > size) return false;
       *h = (uint32_t{data[pos + 5]} << 8) | data[pos + 6];
       *w = (uint32_t{data[pos + 7]} << 8) | data[pos + 8];
-      return *w > static_cast<uint32_t>(Image::kMaxSide) || *h > static_cast<uint32_t>(Image::kMaxSide);
+      return *w > static_cast<uint32_t>(Image::kMaxSide) ||
+             *h > static_cast<uint32_t>(Image::kMaxSide);
     }
     if (length < 2) return false;
     pos += 2 + length;
@@ -112,7 +118,8 @@ bool Image::initWithImageFile(const std::string& name) {
 bool Image::initWithImageData(const uint8_t* data, size_t size) {
   m_pixels.clear();
   m_width = m_height = 0;
-  if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max()))
+    return false;
   // Only the two formats the game ships and writes: every other decoder SDL_image carries would
   // allocate whatever size its header claims before we could look at it.
   static const uint8_t kPngSignature[4] = {0x89, 'P', 'N', 'G'};
@@ -123,8 +130,10 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
     return false;
   }
   uint32_t claimedW = 0, claimedH = 0;
-  if (png ? pngHeaderTooLarge(data, size, &claimedW, &claimedH) : jpegHeaderTooLarge(data, size, &claimedW, &claimedH)) {
-    logError("Image: %s claims %ux%u, more than %d per side", png ? "PNG" : "JPEG", claimedW, claimedH, kMaxSide);
+  if (png ? pngHeaderTooLarge(data, size, &claimedW, &claimedH)
+          : jpegHeaderTooLarge(data, size, &claimedW, &claimedH)) {
+    logError("Image: %s claims %ux%u, more than %d per side", png ? "PNG" : "JPEG", claimedW,
+             claimedH, kMaxSide);
     return false;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -146,7 +155,8 @@ bool Image::initWithImageData(const uint8_t* data, size_t size) {
     m_pixels.resize(rowBytes * static_cast<size_t>(m_height));
     for (int y = 0; y < m_height; ++y) {
       std::memcpy(m_pixels.data() + rowBytes * static_cast<size_t>(y),
-                  static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
+                  static_cast<const uint8_t*>(rgba->pixels) +
+                      static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
                   rowBytes);
     }
     SDL_UnlockSurface(rgba);
@@ -187,8 +197,9 @@ bool Image::saveToFile(const std::string& fullPath) const {
     return false;
   }
   const bool jpeg = endsWithNoCase(fullPath, ".jpg") || endsWithNoCase(fullPath, ".jpeg");
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(m_pixels.data()), m_width, m_height, 32, m_width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_pixels.data()), m_width, m_height,
+                                         32, m_width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) {
     logError("Image::saveToFile: %s", SDL_GetError());
     return false;

@@ -42,8 +42,9 @@ void UserDefault::loadIfNeeded() {
   m_values.clear();
   // The next flush replaces the file; a copy keeps what may still be recovered by hand. What
   // cannot be read cannot be copied, so it is moved to the copy's name instead.
-  bool kept = read == FileRead::Done ? !data.empty() && files->writeFileAtomically(copy, data.data(), data.size())
-                                     : std::rename(m_path.c_str(), copy.c_str()) == 0;
+  bool kept = read == FileRead::Done
+                  ? !data.empty() && files->writeFileAtomically(copy, data.data(), data.size())
+                  : std::rename(m_path.c_str(), copy.c_str()) == 0;
   logError("settings file %s is damaged; starting from defaults%s%s", m_path.c_str(),
            kept ? ", a copy is kept as " : "", kept ? copy.c_str() : "");
 }

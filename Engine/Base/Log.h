@@ -36,8 +36,8 @@ inline constexpr bool kInvariantsTrap = true;
   ((condition) ? static_cast<void>(0) : ::kv::trapInvariant(__FILE__, __LINE__, #condition))
 #else
 inline constexpr bool kInvariantsTrap = false;
-#define KV_ASSERT(condition)                                                                 \
-  ((condition) ? static_cast<void>(0)                                                        \
+#define KV_ASSERT(condition)          \
+  ((condition) ? static_cast<void>(0) \
                : ::kv::logAssert("invariant broken at %s:%d: %s", __FILE__, __LINE__, #condition))
 #endif
 

@@ -20,7 +20,9 @@ Ref* Ref::autorelease() {
   return this;
 }
 
-AutoreleasePool& AutoreleasePool::getInstance() { return *Singleton<AutoreleasePool>::getInstance(); }
+AutoreleasePool& AutoreleasePool::getInstance() {
+  return *Singleton<AutoreleasePool>::getInstance();
+}
 
 void AutoreleasePool::drain() {
   // Swap first: a destructor may autorelease again, and that object belongs to the next drain.

@@ -74,7 +74,8 @@ size_t utf8PrefixLength(std::string_view text, size_t maxBytes) {
   if (text.size() <= maxBytes) return text.size();
   // Stepped from the start: only there is it certain where the characters begin.
   size_t end = 0;
-  for (size_t step; (step = utf8SequenceLength(text, end)) != 0 && end + step <= maxBytes;) end += step;
+  for (size_t step; (step = utf8SequenceLength(text, end)) != 0 && end + step <= maxBytes;)
+    end += step;
   return end;
 }
 

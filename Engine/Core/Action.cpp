@@ -31,7 +31,8 @@ void Action::update(float) {}
 
 bool ActionInterval::initWithDuration(float duration) {
   if (!std::isfinite(duration) || duration < 0) {
-    logWarning("action duration %f is not a finite, non-negative number; 0 is used", static_cast<double>(duration));
+    logWarning("action duration %f is not a finite, non-negative number; 0 is used",
+               static_cast<double>(duration));
     duration = 0;
   }
   setDuration(duration);

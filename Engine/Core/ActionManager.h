@@ -68,7 +68,7 @@ class ActionManager {
   void releaseEntry(TargetActions* entry);
   void compact();
 
-  std::vector<TargetActions*> m_order;  // in order of arrival
+  std::vector<TargetActions*> m_order;                    // in order of arrival
   std::vector<std::unique_ptr<TargetActions>> m_storage;  // owns every entry, used or spare
   std::vector<TargetActions*> m_spare;
   uint64_t m_updateNumber = 0;

@@ -10,7 +10,8 @@
 //      step (say from the new scene's onEnter) waits for the next frame. Until then
 //      getRunningScene() is the old scene, which keeps running; it stays so while the old scene
 //      runs its onExit and cleanup;
-//   4. the running scene is visited and drawn into the renderer, then the notification node over it;
+//   4. the running scene is visited and drawn into the renderer, then the notification node over
+//   it;
 //   5. the autorelease pool is drained.
 //
 // Sizes: getWinSize() is the design resolution size (the frame size while none is set);

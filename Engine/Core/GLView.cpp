@@ -46,8 +46,8 @@ void GLView::refit() {
     return;
   }
   // No border: one uniform scale that covers the frame; the overflow is cropped.
-  const float scale = std::max(m_frameSize.width / m_designSize.width,
-                               m_frameSize.height / m_designSize.height);
+  const float scale =
+      std::max(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
   m_scaleX = m_scaleY = scale;
 }
 
@@ -76,7 +76,8 @@ Vec2 GLView::pixelsToPoints(float pixelX, float pixelY) const {
 
 Vec2 GLView::pointsToPixels(const Vec2& points) const {
   const Rect vp = getViewportRect();
-  return {vp.origin.x + points.x * m_scaleX, m_frameSize.height - (vp.origin.y + points.y * m_scaleY)};
+  return {vp.origin.x + points.x * m_scaleX,
+          m_frameSize.height - (vp.origin.y + points.y * m_scaleY)};
 }
 
 namespace {
@@ -85,19 +86,31 @@ void queueTouch(const GLView& view, TouchPhase phase, int id, float pixelX, floa
     logError("GLView: touch %d with non-finite coordinates dropped", id);
     return;
   }
-  Director::getInstance()->getTouchDispatcher()->queueTouchEvent(phase, id,
-                                                                 view.pixelsToPoints(pixelX, pixelY));
+  Director::getInstance()->getTouchDispatcher()->queueTouchEvent(
+      phase, id, view.pixelsToPoints(pixelX, pixelY));
 }
 }  // namespace
 
-void GLView::handleTouchBegan(int id, float x, float y) { queueTouch(*this, TouchPhase::Began, id, x, y); }
-void GLView::handleTouchMoved(int id, float x, float y) { queueTouch(*this, TouchPhase::Moved, id, x, y); }
-void GLView::handleTouchEnded(int id, float x, float y) { queueTouch(*this, TouchPhase::Ended, id, x, y); }
-void GLView::handleTouchCancelled(int id, float x, float y) { queueTouch(*this, TouchPhase::Cancelled, id, x, y); }
+void GLView::handleTouchBegan(int id, float x, float y) {
+  queueTouch(*this, TouchPhase::Began, id, x, y);
+}
+void GLView::handleTouchMoved(int id, float x, float y) {
+  queueTouch(*this, TouchPhase::Moved, id, x, y);
+}
+void GLView::handleTouchEnded(int id, float x, float y) {
+  queueTouch(*this, TouchPhase::Ended, id, x, y);
+}
+void GLView::handleTouchCancelled(int id, float x, float y) {
+  queueTouch(*this, TouchPhase::Cancelled, id, x, y);
+}
 
-bool GLView::isScissorEnabled() const { return Director::getInstance()->getRenderer()->isScissorEnabled(); }
+bool GLView::isScissorEnabled() const {
+  return Director::getInstance()->getRenderer()->isScissorEnabled();
+}
 
-Rect GLView::getScissorRect() const { return Director::getInstance()->getRenderer()->getScissorRect(); }
+Rect GLView::getScissorRect() const {
+  return Director::getInstance()->getRenderer()->getScissorRect();
+}
 
 void GLView::setScissorInPoints(float x, float y, float width, float height) {
   Director::getInstance()->getRenderer()->setScissor(Rect(x, y, width, height));

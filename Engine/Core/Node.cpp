@@ -33,7 +33,8 @@ std::vector<Node*>& walkStack() {
 // callback may change the list in any way (remove, add, reorder) and the walk stays sound.
 class Node::ChildWalk {
  public:
-  explicit ChildWalk(const Node& node) : m_node(node), m_stack(walkStack()), m_begin(m_stack.size()) {
+  explicit ChildWalk(const Node& node)
+      : m_node(node), m_stack(walkStack()), m_begin(m_stack.size()) {
     for (Node* child : node.m_children) {
       if (child) m_stack.push_back(child);
     }

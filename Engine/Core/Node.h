@@ -4,11 +4,11 @@
 // Tree. A parent retains its children. Children are kept ordered by z, then by arrival (the order
 // in which they were added or last reordered); children with z < 0 are visited before the parent's
 // own draw, the rest after it. A removed child is handed to the autorelease pool, so a node may
-// remove itself (or its parent) from inside any of its callbacks and stay alive until the frame ends.
-// Removing a child, and adding one at the highest z among its siblings, cost the same whatever the
-// number of siblings; adding below costs in proportion to the siblings drawn above it. onEnter,
-// onExit and cleanup walk the children as they were when the walk began, less any that left
-// meanwhile, and allocate nothing.
+// remove itself (or its parent) from inside any of its callbacks and stay alive until the frame
+// ends. Removing a child, and adding one at the highest z among its siblings, cost the same
+// whatever the number of siblings; adding below costs in proportion to the siblings drawn above it.
+// onEnter, onExit and cleanup walk the children as they were when the walk began, less any that
+// left meanwhile, and allocate nothing.
 //
 // Transform. Position is where the anchor point sits in the parent's space; the anchor is
 // normalised (0..1) over the content size; rotation is in degrees, clockwise on screen; scale is
@@ -181,8 +181,8 @@ class Node : public Ref {
 
  private:
   class ChildWalk;
-  friend class ActionManager;  // keeps m_actionEntry
-  friend class Scheduler;      // keeps m_inScheduler
+  friend class ActionManager;       // keeps m_actionEntry
+  friend class Scheduler;           // keeps m_inScheduler
   friend class NotificationCenter;  // keeps m_observing
 
   void insertChild(Node* child, int zOrder);

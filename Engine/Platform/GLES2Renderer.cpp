@@ -44,7 +44,8 @@ std::vector<uint8_t> resample(const std::vector<uint8_t>& src, int sw, int sh, i
         };
         const float top = at(x0, y0) * (1 - tx) + at(x1, y0) * tx;
         const float bottom = at(x0, y1) * (1 - tx) + at(x1, y1) * tx;
-        dst[(static_cast<size_t>(y) * dw + x) * 4 + c] = static_cast<uint8_t>(std::lround(top * (1 - ty) + bottom * ty));
+        dst[(static_cast<size_t>(y) * dw + x) * 4 + c] =
+            static_cast<uint8_t>(std::lround(top * (1 - ty) + bottom * ty));
       }
     }
   }
@@ -125,8 +126,10 @@ GLES2Renderer::GLES2Renderer() : m_gl(std::make_unique<GLState>()) {
   const std::pair<StandardProgram, std::pair<const char*, const char*>> standard[] = {
       {StandardProgram::PositionTextureColor,
        {GLProgram::kVertexPositionTextureColor, GLProgram::kFragmentPositionTextureColor}},
-      {StandardProgram::PositionColor, {GLProgram::kVertexPositionColor, GLProgram::kFragmentPositionColor}},
-      {StandardProgram::Greyscale, {GLProgram::kVertexPositionTextureColor, GLProgram::kFragmentGreyscale}},
+      {StandardProgram::PositionColor,
+       {GLProgram::kVertexPositionColor, GLProgram::kFragmentPositionColor}},
+      {StandardProgram::Greyscale,
+       {GLProgram::kVertexPositionTextureColor, GLProgram::kFragmentGreyscale}},
   };
   for (const auto& [id, sources] : standard) {
     ProgramRecord& r = m_programs[programId(id)];
@@ -146,8 +149,8 @@ GLES2Renderer::~GLES2Renderer() {
 }
 
 // Builds one program record in the current context.
-static bool buildProgram(GLuint* out, GLint* mvp, GLint* sampler, const std::string& vs, const std::string& fs,
-                         std::string* log) {
+static bool buildProgram(GLuint* out, GLint* mvp, GLint* sampler, const std::string& vs,
+                         const std::string& fs, std::string* log) {
   GLuint v = compileShader(GL_VERTEX_SHADER, vs, log);
   if (!v) return false;
   GLuint f = compileShader(GL_FRAGMENT_SHADER, fs, log);
@@ -194,14 +197,17 @@ bool GLES2Renderer::initGL(std::string* error) {
   for (size_t q = 0; q < Batch::kMaxQuads; ++q) {
     const auto base = static_cast<GLushort>(q * 4);
     // Corners tl, bl, tr, br: triangles (tl, bl, tr) and (tr, bl, br).
-    const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
-                              static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 1),
+    const GLushort quad[6] = {base,
+                              static_cast<GLushort>(base + 1),
+                              static_cast<GLushort>(base + 2),
+                              static_cast<GLushort>(base + 2),
+                              static_cast<GLushort>(base + 1),
                               static_cast<GLushort>(base + 3)};
     std::copy(quad, quad + 6, indices.begin() + static_cast<ptrdiff_t>(q * 6));
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+               indices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
   // Untextured draws with a textured program sample this: white keeps the vertex colour.
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -236,14 +242,15 @@ bool GLES2Renderer::initGL(std::string* error) {
 // --- Textures ---
 
 namespace {
-void uploadTexture(GLuint name, int width, int height, const std::vector<uint8_t>& pixels, const TextureParams& params,
-                   bool renderTarget) {
+void uploadTexture(GLuint name, int width, int height, const std::vector<uint8_t>& pixels,
+                   const TextureParams& params, bool renderTarget) {
   glBindTexture(GL_TEXTURE_2D, name);
   const bool repeat = params.repeat && !renderTarget;
   const void* data = pixels.empty() ? nullptr : pixels.data();
   std::vector<uint8_t> padded;
   if (repeat && (!isPowerOfTwo(width) || !isPowerOfTwo(height)) && data) {
-    const int pw = std::min(nextPowerOfTwo(width), kMaxSide), ph = std::min(nextPowerOfTwo(height), kMaxSide);
+    const int pw = std::min(nextPowerOfTwo(width), kMaxSide),
+              ph = std::min(nextPowerOfTwo(height), kMaxSide);
     padded = resample(pixels, width, height, pw, ph);
     width = pw;
     height = ph;
@@ -267,7 +274,8 @@ TextureId GLES2Renderer::createTexture(int width, int height, const uint8_t* rgb
   TextureRecord r;
   r.width = width;
   r.height = height;
-  if (rgba) r.pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (rgba)
+    r.pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   glGenTextures(1, &r.name);
   uploadTexture(r.name, width, height, r.pixels, r.params, false);
   m_gl->boundTexture = ~0u;
@@ -284,7 +292,8 @@ TextureId GLES2Renderer::createTexture(int width, int height, const uint8_t* rgb
 void GLES2Renderer::updateTexture(TextureId texture, int width, int height, const uint8_t* rgba) {
   auto it = m_textures.find(texture);
   if (it == m_textures.end() || !validSize(width, height) || it->second.renderTarget) {
-    logError("GLES2Renderer::updateTexture: unknown texture %u or bad size %dx%d", texture, width, height);
+    logError("GLES2Renderer::updateTexture: unknown texture %u or bad size %dx%d", texture, width,
+             height);
     return;
   }
   TextureRecord& r = it->second;
@@ -317,7 +326,8 @@ void GLES2Renderer::setTextureParams(TextureId texture, const TextureParams& par
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   }
-  if (params.repeat && r.renderTarget) logWarning("GLES2Renderer: render-target textures do not repeat");
+  if (params.repeat && r.renderTarget)
+    logWarning("GLES2Renderer: render-target textures do not repeat");
   m_gl->boundTexture = ~0u;
 }
 
@@ -329,7 +339,8 @@ void GLES2Renderer::deleteTexture(TextureId texture) {
   }
   for (const auto& [id, t] : m_targets) {
     if (t.texture == texture) {
-      logError("GLES2Renderer::deleteTexture: texture %u belongs to render target %u; ignored", texture, id);
+      logError("GLES2Renderer::deleteTexture: texture %u belongs to render target %u; ignored",
+               texture, id);
       return;
     }
   }
@@ -340,7 +351,8 @@ void GLES2Renderer::deleteTexture(TextureId texture) {
 
 // --- Programs ---
 
-ProgramId GLES2Renderer::createProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+ProgramId GLES2Renderer::createProgram(const std::string& vertexSource,
+                                       const std::string& fragmentSource) {
   if (vertexSource.empty() || fragmentSource.empty()) {
     logError("GLES2Renderer::createProgram: empty shader source");
     return 0;
@@ -397,7 +409,8 @@ RenderTargetId GLES2Renderer::createRenderTarget(int width, int height, TextureI
   t.height = height;
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_textures[tex].name, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_textures[tex].name,
+                         0);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_gl->defaultFramebuffer));
   if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -469,7 +482,8 @@ bool GLES2Renderer::onContextRecreated() {
   for (auto& [id, t] : m_targets) {
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_textures[t.texture].name, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           m_textures[t.texture].name, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       logError("GLES2Renderer: render target %u did not rebuild", id);
       ok = false;
@@ -515,7 +529,8 @@ void GLES2Renderer::bindRenderTarget(RenderTargetId target, const Viewport& view
     }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, static_cast<GLsizei>(viewport.targetPixels.width), static_cast<GLsizei>(viewport.targetPixels.height));
+  glViewport(0, 0, static_cast<GLsizei>(viewport.targetPixels.width),
+             static_cast<GLsizei>(viewport.targetPixels.height));
   m_gl->viewport = viewport;
   ++m_gl->viewportGeneration;
 }
@@ -537,9 +552,24 @@ void GLES2Renderer::submitBatch(const Batch& batch) {
   if (program.mvpGeneration != gl.viewportGeneration) {
     // Design points → pixels (origin + p × scale) → clip space.
     const Viewport& vp = gl.viewport;
-    const float w = std::max(1.0f, vp.targetPixels.width), h = std::max(1.0f, vp.targetPixels.height);
-    const float m[16] = {2 * vp.scaleX / w, 0, 0, 0, 0, 2 * vp.scaleY / h, 0, 0, 0, 0, 1, 0,
-                         2 * vp.originPixels.x / w - 1, 2 * vp.originPixels.y / h - 1, 0, 1};
+    const float w = std::max(1.0f, vp.targetPixels.width),
+                h = std::max(1.0f, vp.targetPixels.height);
+    const float m[16] = {2 * vp.scaleX / w,
+                         0,
+                         0,
+                         0,
+                         0,
+                         2 * vp.scaleY / h,
+                         0,
+                         0,
+                         0,
+                         0,
+                         1,
+                         0,
+                         2 * vp.originPixels.x / w - 1,
+                         2 * vp.originPixels.y / h - 1,
+                         0,
+                         1};
     if (program.mvp >= 0) glUniformMatrix4fv(program.mvp, 1, GL_FALSE, m);
     if (program.sampler >= 0) glUniform1i(program.sampler, 0);
     program.mvpGeneration = gl.viewportGeneration;
@@ -580,8 +610,11 @@ void GLES2Renderer::submitBatch(const Batch& batch) {
     const Vec2 a = vp.pointsToPixels(batch.scissor.origin);
     const Vec2 b = vp.pointsToPixels({batch.scissor.getMaxX(), batch.scissor.getMaxY()});
     // Pixel edges, clamped so a huge rectangle never overflows the int conversion.
-    auto edge = [](float v) { return static_cast<GLint>(std::clamp(std::floor(v + 0.5f), -1.0e8f, 1.0e8f)); };
-    const GLint box[4] = {edge(a.x), edge(a.y), std::max(0, edge(b.x) - edge(a.x)), std::max(0, edge(b.y) - edge(a.y))};
+    auto edge = [](float v) {
+      return static_cast<GLint>(std::clamp(std::floor(v + 0.5f), -1.0e8f, 1.0e8f));
+    };
+    const GLint box[4] = {edge(a.x), edge(a.y), std::max(0, edge(b.x) - edge(a.x)),
+                          std::max(0, edge(b.y) - edge(a.y))};
     if (gl.scissorState != 1) {
       glEnable(GL_SCISSOR_TEST);
       gl.scissorState = 1;
@@ -600,7 +633,8 @@ void GLES2Renderer::submitBatch(const Batch& batch) {
   // The renderer never hands over more than the index buffer addresses; the bound keeps a draw
   // inside it whatever the caller.
   const size_t count = std::min(Batch::kMaxQuads, batch.quadCount);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), batch.quads, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Quad)), batch.quads,
+               GL_STREAM_DRAW);
   constexpr GLsizei stride = sizeof(V3F_C4B_T2F);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
   glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(12));

@@ -31,7 +31,8 @@ class GLES2Renderer : public Renderer {
   void updateTexture(TextureId texture, int width, int height, const uint8_t* rgba) override;
   void setTextureParams(TextureId texture, const TextureParams& params) override;
   void deleteTexture(TextureId texture) override;
-  ProgramId createProgram(const std::string& vertexSource, const std::string& fragmentSource) override;
+  ProgramId createProgram(const std::string& vertexSource,
+                          const std::string& fragmentSource) override;
   int getUniformLocation(ProgramId program, const std::string& name) override;
   void deleteProgram(ProgramId program) override;
   RenderTargetId createRenderTarget(int width, int height, TextureId* texture) override;

@@ -23,8 +23,8 @@ Animation* Animation::create(float delayPerUnit, unsigned loops) {
   return createAutoreleased<Animation>(delayPerUnit, loops);
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops) {
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit, unsigned loops) {
   Animation* animation = create(delayPerUnit, loops);
   for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
   return animation;
@@ -38,7 +38,8 @@ bool Animation::init(float delayPerUnit, unsigned loops) {
 
 void Animation::setDelayPerUnit(float seconds) {
   if (seconds != 0 && !isPositive(seconds)) {
-    logWarning("Animation: delay %f is not a positive number; 0 is used", static_cast<double>(seconds));
+    logWarning("Animation: delay %f is not a positive number; 0 is used",
+               static_cast<double>(seconds));
     seconds = 0;
   }
   m_delayPerUnit = seconds;
@@ -50,7 +51,8 @@ void Animation::addFrame(SpriteFrame* frame, Ref* owner, float delayUnits) {
     return;
   }
   if (!isPositive(delayUnits)) {
-    logWarning("Animation: frame delay %f is not a positive number; frame not added", static_cast<double>(delayUnits));
+    logWarning("Animation: frame delay %f is not a positive number; frame not added",
+               static_cast<double>(delayUnits));
     return;
   }
   m_frames.push_back({frame, RefPtr<Ref>(owner), delayUnits});
@@ -114,7 +116,8 @@ void Animate::update(float t) {
   double inLoop = loopDuration;
   if (t < 1 && loopDuration > 0) {
     const double time = static_cast<double>(t) * getDuration();
-    loopNumber = std::min(loops - 1, static_cast<unsigned>(std::max(0.0, (time + kTimeEpsilon) / loopDuration)));
+    loopNumber = std::min(
+        loops - 1, static_cast<unsigned>(std::max(0.0, (time + kTimeEpsilon) / loopDuration)));
     inLoop = time - loopNumber * loopDuration;
   }
   if (loopNumber > m_executedLoops) {
@@ -134,7 +137,8 @@ Animate* Animate::reverse() const {
   Animation* backwards = Animation::create(m_animation->getDelayPerUnit(), m_animation->getLoops());
   backwards->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());
   const std::vector<Animation::Frame>& frames = m_animation->getFrames();
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it) backwards->addFrame(it->frame, it->keepAlive.get(), it->delayUnits);
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    backwards->addFrame(it->frame, it->keepAlive.get(), it->delayUnits);
   return create(backwards);
 }
 

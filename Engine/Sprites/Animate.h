@@ -32,8 +32,8 @@ class Animation : public Ref {
   static Animation* create();
   static Animation* create(float delayPerUnit, unsigned loops = 1);
   // One delay unit per frame; null frames are skipped with a log line.
-  static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                           unsigned loops = 1);
+  static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                           float delayPerUnit, unsigned loops = 1);
   bool init(float delayPerUnit = 0, unsigned loops = 1);
 
   // Takes any sprite frame type (a Ref); the animation retains it. Null frames and delays that

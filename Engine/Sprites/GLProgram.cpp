@@ -63,9 +63,11 @@ void main() {
 }
 )";
 
-GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
+GLProgram* GLProgram::createWithSources(const std::string& vertexSource,
+                                        const std::string& fragmentSource) {
   RefPtr<GLProgram> program(createAutoreleased<GLProgram>());
-  if (!program->initWithVertexShaderByteArray(vertexSource.c_str(), fragmentSource.c_str()) || !program->link()) {
+  if (!program->initWithVertexShaderByteArray(vertexSource.c_str(), fragmentSource.c_str()) ||
+      !program->link()) {
     return nullptr;
   }
   return program.get();
@@ -88,7 +90,8 @@ GLProgram::~GLProgram() {
   if (Renderer* renderer = owner(); renderer && !m_standard) renderer->deleteProgram(m_id);
 }
 
-bool GLProgram::initWithVertexShaderByteArray(const char* vertexSource, const char* fragmentSource) {
+bool GLProgram::initWithVertexShaderByteArray(const char* vertexSource,
+                                              const char* fragmentSource) {
   if (!vertexSource || !fragmentSource || !*vertexSource || !*fragmentSource) {
     logError("GLProgram: empty shader source");
     return false;
@@ -101,7 +104,8 @@ bool GLProgram::initWithVertexShaderByteArray(const char* vertexSource, const ch
 void GLProgram::addAttribute(const char* name, unsigned index) {
   static const char* const kSlots[] = {"a_position", "a_color", "a_texCoord"};
   if (!name || index > 2 || std::strcmp(name, kSlots[index]) != 0) {
-    logError("GLProgram::addAttribute: %s at %u is not one of the fixed slots", name ? name : "(null)", index);
+    logError("GLProgram::addAttribute: %s at %u is not one of the fixed slots",
+             name ? name : "(null)", index);
   }
 }
 
@@ -138,7 +142,8 @@ void GLProgram::setUniform(int location, uint8_t count, const float* values) {
     }
   }
   if (m_uniformCount >= Batch::kMaxUniforms) {
-    logError("GLProgram: more than %d uniforms; location %d ignored", Batch::kMaxUniforms, location);
+    logError("GLProgram: more than %d uniforms; location %d ignored", Batch::kMaxUniforms,
+             location);
     return;
   }
   Uniform& u = m_uniforms[m_uniformCount++];

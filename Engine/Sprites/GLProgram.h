@@ -31,7 +31,8 @@ class GLProgram : public Ref {
   static const char* const kFragmentGreyscale;
 
   // Compiles and links; nullptr (logged) when the renderer refuses the sources.
-  static GLProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
+  static GLProgram* createWithSources(const std::string& vertexSource,
+                                      const std::string& fragmentSource);
   // Wraps one of the renderer's standard programs.
   static GLProgram* createStandard(StandardProgram which);
 

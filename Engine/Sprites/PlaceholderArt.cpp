@@ -28,8 +28,8 @@ constexpr Glyph kGlyphs[] = {
 };
 constexpr uint16_t kUnknownGlyph = 061202;  // '?'
 
-constexpr int kGlyphScale = 2;                  // pixels per font dot
-constexpr int kAdvance = 4 * kGlyphScale;       // 3 dots and a gap
+constexpr int kGlyphScale = 2;             // pixels per font dot
+constexpr int kAdvance = 4 * kGlyphScale;  // 3 dots and a gap
 constexpr int kTextHeight = 5 * kGlyphScale;
 constexpr int kBandMargin = 2;
 
@@ -41,8 +41,10 @@ uint16_t glyphRows(char c) {
   return kUnknownGlyph;
 }
 
-void setPixel(std::vector<uint8_t>& px, int width, int x, int y, uint8_t grey, uint8_t red, uint8_t blue) {
-  uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+void setPixel(std::vector<uint8_t>& px, int width, int x, int y, uint8_t grey, uint8_t red,
+              uint8_t blue) {
+  uint8_t* p =
+      &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
   p[0] = red;
   p[1] = grey;
   p[2] = blue;
@@ -76,7 +78,8 @@ bool drawPlaceholderImage(const std::string& missingName, Image* out) {
         const int row = (rows >> (3 * (4 - dy / kGlyphScale))) & 7;
         for (int dx = 0; dx < 3 * kGlyphScale; ++dx) {
           if (row & (4 >> (dx / kGlyphScale))) {
-            setPixel(px, width, textLeft + static_cast<int>(i) * kAdvance + dx, bandTop + kBandMargin + dy, 255, 255, 255);
+            setPixel(px, width, textLeft + static_cast<int>(i) * kAdvance + dx,
+                     bandTop + kBandMargin + dy, 255, 255, 255);
           }
         }
       }

@@ -10,7 +10,8 @@ ShaderCache* ShaderCache::getInstance() { return Singleton<ShaderCache>::getInst
 
 void ShaderCache::loadDefaults() {
   m_defaultsLoaded = true;
-  m_programs[kShaderPositionTextureColor] = GLProgram::createStandard(StandardProgram::PositionTextureColor);
+  m_programs[kShaderPositionTextureColor] =
+      GLProgram::createStandard(StandardProgram::PositionTextureColor);
   m_programs[kShaderPositionColor] = GLProgram::createStandard(StandardProgram::PositionColor);
   m_programs[kShaderGreyscale] = GLProgram::createStandard(StandardProgram::Greyscale);
 }

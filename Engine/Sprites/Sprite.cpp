@@ -19,7 +19,8 @@ namespace kv {
 
 namespace {
 
-static_assert(Sprite::kPlaceholderSize == kPlaceholderBoxSide, "the sprite's placeholder is the box");
+static_assert(Sprite::kPlaceholderSize == kPlaceholderBoxSide,
+              "the sprite's placeholder is the box");
 
 Rect wholeTextureRect(const Texture2D* texture) {
   const Size s = texture->getContentSize();

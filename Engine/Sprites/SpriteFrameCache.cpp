@@ -32,7 +32,9 @@ std::string withPngExtension(const std::string& plist) {
 
 }  // namespace
 
-SpriteFrameCache* SpriteFrameCache::getInstance() { return Singleton<SpriteFrameCache>::getInstance(); }
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+  return Singleton<SpriteFrameCache>::getInstance();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return loadSheet(plist, "", nullptr); }
 

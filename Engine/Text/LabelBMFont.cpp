@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "Base/Log.h"
+#include "Base/Utf8.h"
 #include "Core/Director.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
 #include "Text/BMFontCache.h"
 #include "Text/BMFontConfiguration.h"
-#include "Base/Utf8.h"
 
 namespace kv {
 

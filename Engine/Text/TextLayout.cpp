@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Base/Utf8.h"
 #include "Core/Director.h"
 #include "Text/FontCache.h"
-#include "Base/Utf8.h"
 
 namespace kv {
 

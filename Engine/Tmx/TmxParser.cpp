@@ -110,7 +110,9 @@ class Parser {
     return false;
   }
 
-  void warn(const std::string& message) { logWarning("TMX map %s: %s", m_mapName.c_str(), message.c_str()); }
+  void warn(const std::string& message) {
+    logWarning("TMX map %s: %s", m_mapName.c_str(), message.c_str());
+  }
 
   // Reads an optional (or required) whole-number attribute within [min, max]; `out` keeps its
   // value when the attribute is absent.
@@ -296,7 +298,8 @@ class Parser {
     layer.width = m_map->width;
     layer.height = m_map->height;
     if (!readInt(node, "width", layer.width, 1, kTmxMaxSide) || !readInt(node, "height", layer.height, 1, kTmxMaxSide)) return false;
-    if (layer.width != m_map->width || layer.height != m_map->height) return fail(what + " is not the size of the map");
+    if (layer.width != m_map->width || layer.height != m_map->height)
+      return fail(what + " is not the size of the map");
     const size_t cells = size_t(layer.width) * size_t(layer.height);
     m_totalCells += cells;
     if (m_totalCells > size_t(kTmxMaxTotalCells)) {
@@ -439,7 +442,8 @@ class Parser {
   bool readImageLayer(const pugi::xml_node& node, const GroupContext& group) {
     TmxImageLayer layer;
     if (!readLayerBase(node, group, layer)) return false;
-    if (pugi::xml_node image = node.child("image")) layer.imageSource = resolveImage(image, m_mapName, "image layer " + quoted(layer.name));
+    if (pugi::xml_node image = node.child("image"))
+      layer.imageSource = resolveImage(image, m_mapName, "image layer " + quoted(layer.name));
     m_map->imageLayers.push_back(std::move(layer));
     return true;
   }

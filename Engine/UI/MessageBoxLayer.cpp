@@ -12,7 +12,7 @@ namespace kv {
 namespace {
 constexpr float kScreenMargin = 24;  // kept free around the box
 constexpr float kPadding = 24;
-constexpr float kGap = 14;           // between title, text and button
+constexpr float kGap = 14;  // between title, text and button
 constexpr float kTitleSize = 30;
 constexpr float kTextSize = 22;
 constexpr float kButtonWidth = 140, kButtonHeight = 48;
@@ -45,19 +45,23 @@ bool MessageBoxLayer::init(const std::string& text, const std::string& title) {
 
   addChild(LayerColor::create(kDimColor, win.width, win.height));
 
-  const float width = std::max(std::min(kMaxWidth, visible.width - 2 * kScreenMargin), 2 * kPadding + kButtonWidth);
+  const float width =
+      std::max(std::min(kMaxWidth, visible.width - 2 * kScreenMargin), 2 * kPadding + kButtonWidth);
   const Size wrap(width - 2 * kPadding, 0);
   LabelTTF* titleLabel = LabelTTF::create(title, "", kTitleSize, wrap, TextHAlignment::CENTER);
   LabelTTF* textLabel = LabelTTF::create(text, "", kTextSize, wrap, TextHAlignment::CENTER);
   const float titleHeight = titleLabel->getContentSize().height;
   const float fixedHeight = 2 * kPadding + titleHeight + 2 * kGap + kButtonHeight;
-  const float roomForText = std::max(visible.height - 2 * kScreenMargin - fixedHeight, kTextSize * 2);
-  if (textLabel->getContentSize().height > roomForText) textLabel->setDimensions(Size(wrap.width, roomForText));
+  const float roomForText =
+      std::max(visible.height - 2 * kScreenMargin - fixedHeight, kTextSize * 2);
+  if (textLabel->getContentSize().height > roomForText)
+    textLabel->setDimensions(Size(wrap.width, roomForText));
   const float textHeight = textLabel->getContentSize().height;
   const float height = fixedHeight + textHeight;
 
   m_box = LayerColor::create(kBoxColor, width, height);
-  m_box->setPosition(origin.x + (visible.width - width) / 2, origin.y + (visible.height - height) / 2);
+  m_box->setPosition(origin.x + (visible.width - width) / 2,
+                     origin.y + (visible.height - height) / 2);
   addChild(m_box);
   titleLabel->setPosition(width / 2, height - kPadding - titleHeight / 2);
   m_box->addChild(titleLabel);

@@ -46,7 +46,7 @@ class MessageBoxLayer : public Layer {
   bool onButton(const Touch* touch) const;
 
   std::string m_text, m_title;
-  LayerColor* m_box = nullptr;     // children: the layer keeps them alive
+  LayerColor* m_box = nullptr;  // children: the layer keeps them alive
   LayerColor* m_button = nullptr;
   bool m_pressedOnButton = false;
 };

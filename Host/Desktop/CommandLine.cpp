@@ -120,8 +120,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     return fail("--screenshot needs the window's renderer; --headless draws nothing to capture");
   }
   if (!o.screenshot.empty() && (o.width > kMaxScreenshotSide || o.height > kMaxScreenshotSide)) {
-    return fail("--screenshot captures at most " + std::to_string(kMaxScreenshotSide) + " pixels a side, not --size " +
-                std::to_string(o.width) + "x" + std::to_string(o.height));
+    return fail("--screenshot captures at most " + std::to_string(kMaxScreenshotSide) +
+                " pixels a side, not --size " + std::to_string(o.width) + "x" +
+                std::to_string(o.height));
   }
   result.ok = true;
   return result;
@@ -191,20 +192,27 @@ std::string usageText(const std::string& defaultResources) {
   return "usage: korvane [options]\n"
          "  --headless          no window: null renderer, null audio\n"
          "  --frames N          quit after N frames (1 to 1000000000)\n"
-         "  --screenshot FILE   write the last frame to FILE (.png, or .jpg/.jpeg for JPEG); needs the\n"
-         "                      window, at most " + std::to_string(kMaxScreenshotSide) + " pixels a side\n"
+         "  --screenshot FILE   write the last frame to FILE (.png, or .jpg/.jpeg for JPEG); needs "
+         "the\n"
+         "                      window, at most " +
+         std::to_string(kMaxScreenshotSide) +
+         " pixels a side\n"
          "  --size WxH          window size in pixels (default 1136x640)\n"
          "  --resources DIR     resource root, the folder holding \"iphone\"\n"
          "                      (default: ../../Resources from the program, here\n"
-         "                      " + defaultResources + ")\n"
+         "                      " +
+         defaultResources +
+         ")\n"
          "  --writable DIR      where the game writes its settings and save (made if missing)\n"
          "  --seed N            seed the random sources (0 to 4294967295)\n"
-         "  --trace             print \"scene: <class>\" per scene change and \"message: <title>: <text>\"\n"
+         "  --trace             print \"scene: <class>\" per scene change and \"message: <title>: "
+         "<text>\"\n"
          "                      per message box on standard output\n"
          "  --no-audio          no sound device\n"
          "  --platform P        android, iphone, ipad or desktop: the platform the game is told\n"
          "  --help              this text\n"
-         "Mouse: left button = touch; right-button drag = two-finger pinch around the window centre;\n"
+         "Mouse: left button = touch; right-button drag = two-finger pinch around the window "
+         "centre;\n"
          "wheel = pinch steps. Keys: Escape = back, F1 or Menu = menu.\n";
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Application.h"
 #include "Assets/Image.h"
+#include "Platform/Application.h"
 
 namespace kvhost {
 

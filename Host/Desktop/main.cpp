@@ -122,7 +122,8 @@ kv::GLView* makeHeadlessView(const HostOptions& options, FrameEnd& frameEnd) {
   // Nothing in the program reads what a frame drew, and recording copies every quad of every
   // frame: keep only the counts. Tests that read the draws build their own scene on a null
   // renderer, which records unless told otherwise.
-  if (auto* renderer = dynamic_cast<kv::NullRenderer*>(kv::Director::getInstance()->getRenderer())) {
+  if (auto* renderer =
+          dynamic_cast<kv::NullRenderer*>(kv::Director::getInstance()->getRenderer())) {
     renderer->setRecording(false);
   }
   view->setFrameLimit(options.frames);

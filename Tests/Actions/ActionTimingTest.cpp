@@ -20,11 +20,20 @@ const std::vector<Kind>& kinds() {
       {"RotateBy", [](float d) { return RotateBy::create(d, 90); }, Vec2(0, 0)},
       {"FadeOut", [](float d) { return FadeOut::create(d); }, Vec2(0, 0)},
       {"DelayTime", [](float d) { return DelayTime::create(d); }, Vec2(0, 0)},
-      {"Sequence", [](float d) { return Sequence::create(DelayTime::create(d * 0.5f), MoveBy::create(d * 0.5f, Vec2(1, 1))); },
+      {"Sequence",
+       [](float d) {
+         return Sequence::create(DelayTime::create(d * 0.5f), MoveBy::create(d * 0.5f, Vec2(1, 1)));
+       },
        Vec2(1, 1)},
-      {"Spawn", [](float d) { return Spawn::create(MoveTo::create(d, Vec2(3, 3)), FadeOut::create(d * 0.5f)); }, Vec2(3, 3)},
-      {"Repeat", [](float d) { return Repeat::create(MoveBy::create(d / 2, Vec2(1, 0)), 2); }, Vec2(2, 0)},
-      {"EaseIn", [](float d) { return EaseIn::create(MoveBy::create(d, Vec2(5, 0)), 3); }, Vec2(5, 0)},
+      {"Spawn",
+       [](float d) {
+         return Spawn::create(MoveTo::create(d, Vec2(3, 3)), FadeOut::create(d * 0.5f));
+       },
+       Vec2(3, 3)},
+      {"Repeat", [](float d) { return Repeat::create(MoveBy::create(d / 2, Vec2(1, 0)), 2); },
+       Vec2(2, 0)},
+      {"EaseIn", [](float d) { return EaseIn::create(MoveBy::create(d, Vec2(5, 0)), 3); },
+       Vec2(5, 0)},
   };
   return k;
 }
@@ -50,7 +59,8 @@ TEST_F(ActionTest, CompletionFrameTable) {
         node->runAction(k.make(r.seconds));
         EXPECT_EQ(framesUntilIdle(node), expected)
             << k.name << " of " << r.seconds << " s at time scale " << s.timeScale;
-        EXPECT_EQ(node->getPosition(), k.end) << k.name << " of " << r.seconds << " s at time scale " << s.timeScale;
+        EXPECT_EQ(node->getPosition(), k.end)
+            << k.name << " of " << r.seconds << " s at time scale " << s.timeScale;
         node->removeFromParent();
       }
     }
@@ -108,9 +118,10 @@ TEST_F(ActionTest, CompositesEndExactlyOnTheirEndValues) {
   // longest part.
   Probe* n = addProbe();
   n->setPosition(1, 2);
-  n->runAction(Sequence::create(
-      MoveBy::create(0.3f, {10.1f, -3.3f}), ScaleTo::create(0.1f, 1.05f),
-      Spawn::create(RotateBy::create(0.45f, 33.3f), FadeTo::create(0.2f, 77), MoveBy::create(0.45f, {-0.7f, 0.9f}))));
+  n->runAction(
+      Sequence::create(MoveBy::create(0.3f, {10.1f, -3.3f}), ScaleTo::create(0.1f, 1.05f),
+                       Spawn::create(RotateBy::create(0.45f, 33.3f), FadeTo::create(0.2f, 77),
+                                     MoveBy::create(0.45f, {-0.7f, 0.9f}))));
   EXPECT_EQ(framesUntilIdle(n, 500), 51);
   EXPECT_FLOAT_EQ(n->getPosition().x, 1 + 10.1f - 0.7f);
   EXPECT_FLOAT_EQ(n->getPosition().y, 2 - 3.3f + 0.9f);

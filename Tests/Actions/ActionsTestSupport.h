@@ -44,7 +44,9 @@ struct Probe : kv::Node {
   std::function<void()> onCall;
 };
 
-inline kv::CallFunc* callOf(Probe* p) { return kv::CallFunc::create(p, callfunc_selector(Probe::call)); }
+inline kv::CallFunc* callOf(Probe* p) {
+  return kv::CallFunc::create(p, callfunc_selector(Probe::call));
+}
 
 class ActionTest : public ::testing::Test {
  protected:

@@ -66,9 +66,9 @@ TEST(AnimateSaxDelegator, DelaysMustBeFiniteAndNotNegative) {
   struct Case {
     const char* text;
     float delay;
-  } cases[] = {{"0.25", 0.25f}, {" 0.1\n", 0.1f}, {"2", 2.0f}, {"0", 0.0f}, {"1e-2", 0.01f},
-               {"-0.1", 0.0f}, {"nan", 0.0f}, {"inf", 0.0f}, {"1e400", 0.0f}, {"0.1s", 0.0f},
-               {"fast", 0.0f}, {"", 0.0f}};
+  } cases[] = {{"0.25", 0.25f}, {" 0.1\n", 0.1f}, {"2", 2.0f},    {"0", 0.0f},
+               {"1e-2", 0.01f}, {"-0.1", 0.0f},   {"nan", 0.0f},  {"inf", 0.0f},
+               {"1e400", 0.0f}, {"0.1s", 0.0f},   {"fast", 0.0f}, {"", 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     kv::test::LogCapture logs;

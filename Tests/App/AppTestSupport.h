@@ -67,9 +67,7 @@ class ShellTest : public ::testing::Test {
     ASSERT_TRUE(m_app->applicationDidFinishLaunching());
   }
 
-  static void step(int frames = 1) {
-    kv::test::stepFrames(frames);
-  }
+  static void step(int frames = 1) { kv::test::stepFrames(frames); }
 
   // Frames stepped until `done` holds (checked after each frame), or -1 after `limit` frames.
   static int stepUntil(const std::function<bool()>& done, int limit) {

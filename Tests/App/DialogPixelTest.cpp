@@ -33,9 +33,10 @@ class DialogPixelTest : public kv::test::GLTest {
 TEST_F(DialogPixelTest, ConfirmDialogMatchesItsReference) {
   kv::Scene* scene = kv::Scene::create();
   scene->addChild(kv::LayerColor::create(kv::Color4B(40, 90, 140, 255)));
-  scene->addChild(UIConfirmMenu::create(UIConfirmMenu::kConfirm, "Quit", "Leave the battle and return to the map?",
-                                        nullptr, nullptr),
-                  5);
+  scene->addChild(
+      UIConfirmMenu::create(UIConfirmMenu::kConfirm, "Quit",
+                            "Leave the battle and return to the map?", nullptr, nullptr),
+      5);
   director()->runWithScene(scene);
   step(30);  // the pop-in is over after 0.25 s
   kv::RefPtr<kv::Image> shot = frame();

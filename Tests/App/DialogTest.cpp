@@ -9,13 +9,13 @@
 #include "App/SoundArchive.h"
 #include "App/UIBaseDialog.h"
 #include "App/UIConfirmMenu.h"
+#include "AppTestSupport.h"
 #include "Audio/NullAudioBackend.h"
 #include "Core/Layer.h"
 #include "Core/LayerColor.h"
 #include "Core/Scene.h"
 #include "Data/TextData.h"
 #include "Input/TouchDispatcher.h"
-#include "AppTestSupport.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Text/LabelTTF.h"
 #include "UI/ControlButton.h"
@@ -54,7 +54,8 @@ class DialogTest : public ShellTest {
 
   static size_t clicks() {
     size_t n = 0;
-    for (const kv::AudioCall& call : kv::AudioEngine::getInstance()->getNullBackend()->callsOf(kv::AudioOp::PlayEffect))
+    for (const kv::AudioCall& call :
+         kv::AudioEngine::getInstance()->getNullBackend()->callsOf(kv::AudioOp::PlayEffect))
       n += call.name == "sound/sound_sfx_click.mp3";
     return n;
   }
@@ -107,7 +108,8 @@ TEST_F(DialogTest, ButtonsAreLaidOutForZeroToFourConfigs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.configs) + " configs");
     UIBaseDialog* dialog = UIBaseDialog::create();
-    for (int i = 0; i < c.configs; ++i) dialog->AddButtonConfig({i % 3, i == 1 ? "" : "com_icon_ok.png", 10 + i});
+    for (int i = 0; i < c.configs; ++i)
+      dialog->AddButtonConfig({i % 3, i == 1 ? "" : "com_icon_ok.png", 10 + i});
     m_scene->addChild(dialog, 7);
     step();
     ASSERT_NE(dialog->GetButtonBar(), nullptr);
@@ -168,7 +170,8 @@ TEST_F(DialogTest, ConfirmMenuSurvivesAReceiverThatDropsItsLastHolder) {
   m_scene->addChild(receiver);
   kv::Layer* holder = kv::Layer::create();  // the only owner of the dialog
   m_scene->addChild(holder, 2);
-  auto* dialog = kv::createAutoreleased<CountedMenu>(1, "", "gone", receiver, callfuncN_selector(Receiver::OnResult));
+  auto* dialog = kv::createAutoreleased<CountedMenu>(1, "", "gone", receiver,
+                                                     callfuncN_selector(Receiver::OnResult));
   holder->addChild(dialog, 3);
   receiver->dropOnResult = holder;
   step(30);
@@ -187,8 +190,8 @@ TEST_F(DialogTest, DialogSwallowsTouchesOutsideItsButtonsAndDisabledButtonsDoNot
 
   Receiver* receiver = Receiver::create();
   m_scene->addChild(receiver);
-  UIConfirmMenu* dialog =
-      UIConfirmMenu::create(UIConfirmMenu::kConfirm, "", "?", receiver, callfuncN_selector(Receiver::OnResult));
+  UIConfirmMenu* dialog = UIConfirmMenu::create(UIConfirmMenu::kConfirm, "", "?", receiver,
+                                                callfuncN_selector(Receiver::OnResult));
   m_scene->addChild(dialog, 1);
   step(30);
   tap(kv::Vec2(20, 20));  // outside the board

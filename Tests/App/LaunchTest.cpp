@@ -15,6 +15,7 @@
 #include "App/LoadingScene.h"
 #include "App/LogoScene.h"
 #include "App/TitlePlaceholderScene.h"
+#include "AppTestSupport.h"
 #include "Assets/AssetsManager.h"
 #include "Assets/UserDefault.h"
 #include "Audio/NullAudioBackend.h"
@@ -25,13 +26,12 @@
 #include "LogCapture.h"
 #include "Net/UIUpdateNoticeLayer.h"
 #include "Net/UpdateServer.h"
-#include "AppTestSupport.h"
 #include "Text/LabelTTF.h"
 
 namespace {
 
-using kv::test::ShellTest;
 using kv::TargetPlatform;
+using kv::test::ShellTest;
 
 struct ResolutionCase {
   TargetPlatform platform;
@@ -53,7 +53,8 @@ TEST_F(ShellTest, LaunchChoosesTheDesignResolutionForEveryRow) {
       {TargetPlatform::Android, 1264, 800, wide},    // exactly 1.58
       {TargetPlatform::Android, 1263, 800, medium},  // just below 1.58
       {TargetPlatform::Android, 480, 320, medium},   // 1.5
-      {TargetPlatform::Android, 1184, 800, medium},  // exactly 1.48 (a float quotient says 1.4799999)
+      {TargetPlatform::Android, 1184, 800,
+       medium},  // exactly 1.48 (a float quotient says 1.4799999)
       {TargetPlatform::Android, 740, 500, medium},   // exactly 1.48 again
       {TargetPlatform::Android, 1183, 800, square},  // just below 1.48
       {TargetPlatform::Android, 1024, 768, square},  // 1.33
@@ -62,8 +63,8 @@ TEST_F(ShellTest, LaunchChoosesTheDesignResolutionForEveryRow) {
       {TargetPlatform::Other, 1184, 800, medium},
   };
   for (const ResolutionCase& c : cases) {
-    SCOPED_TRACE(std::string(kv::targetPlatformName(c.platform)) + " " + std::to_string(c.width) + " x " +
-                 std::to_string(c.height));
+    SCOPED_TRACE(std::string(kv::targetPlatformName(c.platform)) + " " + std::to_string(c.width) +
+                 " x " + std::to_string(c.height));
     kv::Application::setTargetPlatformOverride(c.platform);
     launch(c.width, c.height);
     kv::GLView* view = director()->getOpenGLView();
@@ -78,7 +79,8 @@ TEST_F(ShellTest, LaunchChoosesTheDesignResolutionForEveryRow) {
 
 TEST(DesignResolutionTest, SizesOfNothingTakeTheSmallestRatio) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const kv::Size bad[] = {{0, 0}, {1136, 0}, {-1, 640}, {nan, 640}, {1136, std::numeric_limits<float>::infinity()}};
+  const kv::Size bad[] = {
+      {0, 0}, {1136, 0}, {-1, 640}, {nan, 640}, {1136, std::numeric_limits<float>::infinity()}};
   for (const kv::Size& size : bad) {
     EXPECT_EQ(ChooseDesignResolution(TargetPlatform::Android, size), kv::Size(1024, 768));
   }
@@ -151,8 +153,9 @@ TEST_F(ShellTest, BackgroundPausesAndForegroundStopsEffectsFromBeforeThePause) {
   std::vector<kv::AudioOp> ops;
   for (const kv::AudioCall& call : audio->calls()) ops.push_back(call.op);
   using kv::AudioOp;
-  const std::vector<AudioOp> expected = {AudioOp::PauseMusic, AudioOp::PauseAllEffects, AudioOp::ResumeMusic,
-                                         AudioOp::ResumeAllEffects, AudioOp::StopAllEffects};
+  const std::vector<AudioOp> expected = {AudioOp::PauseMusic, AudioOp::PauseAllEffects,
+                                         AudioOp::ResumeMusic, AudioOp::ResumeAllEffects,
+                                         AudioOp::StopAllEffects};
   EXPECT_EQ(ops, expected);
 }
 
@@ -183,7 +186,8 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
   EXPECT_EQ(logo->GetCube()->getOpacity(), 0);
   EXPECT_NE(kv::TextureCache::getInstance()->textureForKey("logo_cube.png"), nullptr);
   EXPECT_EQ(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 210);
-  EXPECT_EQ(kv::TextureCache::getInstance()->textureForKey("logo_cube.png"), nullptr) << "dropped on exit";
+  EXPECT_EQ(kv::TextureCache::getInstance()->textureForKey("logo_cube.png"), nullptr)
+      << "dropped on exit";
   EXPECT_EQ(kv::TextureCache::getInstance()->textureForKey("logo_text.png"), nullptr);
 
   const std::string base = TextData::GetString(2243);
@@ -200,21 +204,29 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
   // Ten frames reach step 7 (0, 1, two more textures, three sheets, pack, save, notice); with no
   // update server the notice layer closes after its 0.1 s (6 frames); step 8 runs the frame after.
   EXPECT_EQ(framesToTitle, 10 + 6 + 1);
-  const std::vector<StepDots> expected = {{1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 5}};
+  const std::vector<StepDots> expected = {{1, 0}, {2, 1}, {3, 1}, {4, 2},
+                                          {5, 3}, {6, 3}, {7, 4}, {8, 5}};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 0) << "no save file: the title is told 0";
+  EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 0)
+      << "no save file: the title is told 0";
 }
 
 TEST_F(ShellTest, LoadingLabelIsTheWordThenOneDotPerStep) {
   // The dots are the only ones: the text itself ends in none.
   launch();
-  const std::pair<int, const char*> table[] = {
-      {0, "Loading"}, {1, "Loading"}, {2, "Loading ."}, {4, "Loading . ."}, {8, "Loading . . . . ."}};
-  for (const auto& [step, label] : table) EXPECT_EQ(LoadingScene::LabelText(step), label) << "step " << step;
+  const std::pair<int, const char*> table[] = {{0, "Loading"},
+                                               {1, "Loading"},
+                                               {2, "Loading ."},
+                                               {4, "Loading . ."},
+                                               {8, "Loading . . . . ."}};
+  for (const auto& [step, label] : table)
+    EXPECT_EQ(LoadingScene::LabelText(step), label) << "step " << step;
 }
 
 // Where a node's anchor point lands in the design area.
-kv::Vec2 worldPosition(const kv::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
+kv::Vec2 worldPosition(const kv::Node* node) {
+  return node->getParent()->convertToWorldSpace(node->getPosition());
+}
 
 // The first child (at any depth) that is a T.
 template <class T>
@@ -266,20 +278,24 @@ TEST_F(ShellTest, ContentHasEveryFrameAndFileTheShellNames) {
   launch();
   ASSERT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
   const char* const frames[] = {
-      "com_btn9_red.png",         "com_btn9_red_hl.png",          "com_btn9_yellow.png",
-      "com_btn9_yellow_hl.png",   "com_btn9_dark.png",            "com_btn9_dark_hl.png",
-      "com_icon_ok.png",          "com_icon_cancel.png",          "com_dialog_bg_board9.png",
-      "com_dialog_title_board9.png", "com_dialog_btn_board9.png", "mainmenu_title_text.png",
+      "com_btn9_red.png",          "com_btn9_red_hl.png",
+      "com_btn9_yellow.png",       "com_btn9_yellow_hl.png",
+      "com_btn9_dark.png",         "com_btn9_dark_hl.png",
+      "com_icon_ok.png",           "com_icon_cancel.png",
+      "com_dialog_bg_board9.png",  "com_dialog_title_board9.png",
+      "com_dialog_btn_board9.png", "mainmenu_title_text.png",
   };
   for (const char* frame : frames) {
     EXPECT_NE(kv::SpriteFrameCache::getInstance()->spriteFrameByName(frame), nullptr) << frame;
   }
   const char* const files[] = {
-      "logo_cube.png",    "logo_text.png",        "mainmenu.png",     "mainmenu.plist",  "ships.png",
-      "inbattle.png",     "commonUI.png",         "ships.plist",      "inbattle.plist",  "commonUI.plist",
-      "anim/anim_inbattle.xml", "data/story1.bin", "data/text.bin", "data/config.bin", "data/stage.bin",
+      "logo_cube.png",  "logo_text.png",   "mainmenu.png",           "mainmenu.plist",
+      "ships.png",      "inbattle.png",    "commonUI.png",           "ships.plist",
+      "inbattle.plist", "commonUI.plist",  "anim/anim_inbattle.xml", "data/story1.bin",
+      "data/text.bin",  "data/config.bin", "data/stage.bin",
   };
-  for (const char* file : files) EXPECT_TRUE(kv::FileUtils::getInstance()->isFileExist(file)) << file;
+  for (const char* file : files)
+    EXPECT_TRUE(kv::FileUtils::getInstance()->isFileExist(file)) << file;
   for (const std::string* font : {&kFontTTFName, &kFontTTFName2, &kFontTTFName3}) {
     EXPECT_TRUE(kv::FileUtils::getInstance()->isFileExist(*font)) << *font;
   }
@@ -363,7 +379,7 @@ TEST_F(ShellTest, DamagedDownloadedDataStopsLoadingAndIsRemoved) {
   const Case cases[] = {
       {"config.bin", "not a data file"},
       {"config.bin", config.substr(0, config.size() - 1)},  // integrity trailer cut short
-      {"stage.bin", flipped},                                // digest no longer matches
+      {"stage.bin", flipped},                               // digest no longer matches
       {"stage.bin", ""},
   };
   for (const Case& c : cases) {
@@ -379,19 +395,25 @@ TEST_F(ShellTest, DamagedDownloadedDataStopsLoadingAndIsRemoved) {
     ASSERT_GT(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 0);
     LoadingScene* loading = running<LoadingScene>();
     step(120);
-    EXPECT_TRUE(refusal.containsAt(kv::LogLevel::Error, c.file == std::string("config.bin") ? "config: " : "catalogue: "));
+    EXPECT_TRUE(refusal.containsAt(
+        kv::LogLevel::Error, c.file == std::string("config.bin") ? "config: " : "catalogue: "));
 
     EXPECT_EQ(running<LoadingScene>(), loading) << "the loading scene stays on screen";
     EXPECT_TRUE(loading->IsStopped());
     EXPECT_EQ(loading->GetStep(), 1);
     ASSERT_EQ(kv::recordedMessageBoxes().size(), 1u);
     EXPECT_EQ(kv::recordedMessageBoxes()[0].text,
-              "The file data is corrupt. Please restart game or  remove the application and download again from "
+              "The file data is corrupt. Please restart game or  remove the application and "
+              "download again from "
               "Store.");
     EXPECT_EQ(kv::recordedMessageBoxes()[0].title, "Error");
     EXPECT_FALSE(std::filesystem::exists(writable() + "update_dlc"));
-    EXPECT_EQ(kv::UserDefault::getInstance()->getStringForKey(kv::AssetsManager::kCurrentVersionKey, "x"), "");
-    EXPECT_EQ(kv::UserDefault::getInstance()->getStringForKey(kv::AssetsManager::kDownloadedVersionKey, "x"), "");
+    EXPECT_EQ(
+        kv::UserDefault::getInstance()->getStringForKey(kv::AssetsManager::kCurrentVersionKey, "x"),
+        "");
+    EXPECT_EQ(kv::UserDefault::getInstance()->getStringForKey(
+                  kv::AssetsManager::kDownloadedVersionKey, "x"),
+              "");
   }
   // The next launch uses the packaged files again and gets through.
   launch();
@@ -404,13 +426,17 @@ TEST_F(ShellTest, DamagedArtAndOptionalDataNeverStopTheLaunch) {
   const std::string garbage = "\x89PNG\r\n\x1a\n\xff\xff\xff\xff not really";
   const std::string badPlist =
       "<?xml version=\"1.0\"?><plist><dict><key>frames</key><dict><key>com_icon_ok.png</key><dict>"
-      "<key>frame</key><string>{{-5,99999},{-1,nan}}</string><key>rotated</key><string>maybe</string>"
-      "</dict></dict><key>metadata</key><dict><key>textureFileName</key><string>../../x.png</string>"
+      "<key>frame</key><string>{{-5,99999},{-1,nan}}</string><key>rotated</key><string>maybe</"
+      "string>"
+      "</dict></dict><key>metadata</key><dict><key>textureFileName</key><string>../../x.png</"
+      "string>"
       "</dict></dict></plist>";
   const char* const files[] = {
-      "logo_cube.png", "logo_text.png", "mainmenu.png", "mainmenu.plist", "ships.png", "commonUI.png",
-      "ships.plist", "commonUI.plist", "anim/anim_inbattle.xml", "data/story1.bin", "data/text.bin",
-      "data/notice.bin", "fonts/Impact.ttf",
+      "logo_cube.png",    "logo_text.png",  "mainmenu.png",
+      "mainmenu.plist",   "ships.png",      "commonUI.png",
+      "ships.plist",      "commonUI.plist", "anim/anim_inbattle.xml",
+      "data/story1.bin",  "data/text.bin",  "data/notice.bin",
+      "fonts/Impact.ttf",
   };
   for (const char* file : files) {
     for (const std::string* bytes : {&garbage, &badPlist}) {

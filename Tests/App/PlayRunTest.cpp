@@ -26,9 +26,11 @@ class PlayRunTest : public ::testing::Test {
     args.insert(args.end(), {"--writable", at("writable")});
     return kv::test::runKorvane(args, dir.path());
   }
-  static std::vector<std::string> linesStartingWith(const std::string& out, const std::string& prefix) {
+  static std::vector<std::string> linesStartingWith(const std::string& out,
+                                                    const std::string& prefix) {
     std::vector<std::string> lines = kv::test::splitLines(out);
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) != 0; }),
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.rfind(prefix, 0) != 0; }),
                 lines.end());
     return lines;
   }
@@ -46,25 +48,31 @@ TEST_F(PlayRunTest, HeadlessRunShowsLogoLoadingAndTitleInOrder) {
 
 TEST_F(PlayRunTest, DamagedCatalogueIsReportedOnceAndLoadingStaysOnScreen) {
   const std::string resources = at("resources");
-  std::filesystem::copy(std::string(KV_BINARY_DIR) + "/Resources", resources, std::filesystem::copy_options::recursive);
-  std::ofstream(resources + "/iphone/data/stage.bin", std::ios::binary | std::ios::trunc) << "damaged";
+  std::filesystem::copy(std::string(KV_BINARY_DIR) + "/Resources", resources,
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(resources + "/iphone/data/stage.bin", std::ios::binary | std::ios::trunc)
+      << "damaged";
   const RunResult r = run({"--headless", "--frames", "300", "--trace", "--resources", resources});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> scenes = {kSceneLines[0], kSceneLines[1]};
   EXPECT_EQ(linesStartingWith(r.out, "scene: "), scenes) << r.out;
   const std::vector<std::string> messages = {
-      "message: Error: The file data is corrupt. Please restart game or  remove the application and download "
+      "message: Error: The file data is corrupt. Please restart game or  remove the application "
+      "and download "
       "again from Store."};
   EXPECT_EQ(linesStartingWith(r.out, "message: "), messages) << r.out;
 }
 
 TEST_F(PlayRunTest, DamagedCatalogueInAWindowShowsTheMessageOverTheGame) {
   const std::string resources = at("resources");
-  std::filesystem::copy(std::string(KV_BINARY_DIR) + "/Resources", resources, std::filesystem::copy_options::recursive);
-  std::ofstream(resources + "/iphone/data/stage.bin", std::ios::binary | std::ios::trunc) << "damaged";
-  const RunResult r =
-      run({"--frames", "300", "--size", "640x400", "--no-audio", "--resources", resources, "--screenshot", "box.png"});
-  if (r.exitCode == 1 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no GL ES window here: " << r.err;
+  std::filesystem::copy(std::string(KV_BINARY_DIR) + "/Resources", resources,
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(resources + "/iphone/data/stage.bin", std::ios::binary | std::ios::trunc)
+      << "damaged";
+  const RunResult r = run({"--frames", "300", "--size", "640x400", "--no-audio", "--resources",
+                           resources, "--screenshot", "box.png"});
+  if (r.exitCode == 1 && r.err.find("no window") != std::string::npos)
+    GTEST_SKIP() << "no GL ES window here: " << r.err;
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("message: Error: The file data is corrupt."), std::string::npos) << r.err;
 
@@ -74,10 +82,12 @@ TEST_F(PlayRunTest, DamagedCatalogueInAWindowShowsTheMessageOverTheGame) {
   const std::vector<uint8_t>& px = image.getData();
   size_t boxPixels = 0;
   for (size_t i = 0; i + 3 < px.size(); i += 4) {
-    const bool box = std::abs(px[i] - 37) <= 6 && std::abs(px[i + 1] - 43) <= 6 && std::abs(px[i + 2] - 57) <= 6;
+    const bool box =
+        std::abs(px[i] - 37) <= 6 && std::abs(px[i + 1] - 43) <= 6 && std::abs(px[i + 2] - 57) <= 6;
     boxPixels += box;
   }
-  EXPECT_GT(boxPixels, px.size() / 4 / 10) << "less than a tenth of the screen shows the message box";
+  EXPECT_GT(boxPixels, px.size() / 4 / 10)
+      << "less than a tenth of the screen shows the message box";
 }
 
 TEST_F(PlayRunTest, RelativeRootsFromAnotherFolderFindEveryPictureAndFont) {
@@ -87,8 +97,9 @@ TEST_F(PlayRunTest, RelativeRootsFromAnotherFolderFindEveryPictureAndFont) {
   fs::create_directories(start);
   const std::string resources = fs::relative(fs::path(KV_BINARY_DIR) / "Resources", start).string();
   ASSERT_EQ(resources.rfind("../", 0), 0u) << resources;
-  const RunResult r = kv::test::runKorvane(
-      {"--headless", "--frames", "300", "--trace", "--resources", resources, "--writable", "../saves"}, start.string());
+  const RunResult r = kv::test::runKorvane({"--headless", "--frames", "300", "--trace",
+                                            "--resources", resources, "--writable", "../saves"},
+                                           start.string());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(linesStartingWith(r.out, "scene: "), kSceneLines) << r.out;
   // A clean launch logs no error: every picture, sheet and font was found.
@@ -96,12 +107,15 @@ TEST_F(PlayRunTest, RelativeRootsFromAnotherFolderFindEveryPictureAndFont) {
     EXPECT_EQ(line.find("error:"), std::string::npos) << line;
     EXPECT_EQ(line.find("not found"), std::string::npos) << line;
   }
-  EXPECT_TRUE(fs::exists(at("start/saves/UserDefault.xml"))) << "the settings go to the folder named from the start";
+  EXPECT_TRUE(fs::exists(at("start/saves/UserDefault.xml")))
+      << "the settings go to the folder named from the start";
 }
 
 TEST_F(PlayRunTest, ScreenshotOfTheTitleIsNotBlank) {
-  const RunResult r = run({"--frames", "300", "--size", "480x320", "--no-audio", "--trace", "--screenshot", "title.png"});
-  if (r.exitCode == 1 && r.err.find("no window") != std::string::npos) GTEST_SKIP() << "no GL ES window here: " << r.err;
+  const RunResult r = run({"--frames", "300", "--size", "480x320", "--no-audio", "--trace",
+                           "--screenshot", "title.png"});
+  if (r.exitCode == 1 && r.err.find("no window") != std::string::npos)
+    GTEST_SKIP() << "no GL ES window here: " << r.err;
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(linesStartingWith(r.out, "scene: "), kSceneLines) << "the shot is of the title scene";
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 
@@ -39,7 +39,9 @@ class SoundArchiveTest : public ::testing::Test {
 
   static SoundArchive* archive() { return SoundArchive::GetInstance(); }
   static kv::UserDefault* store() { return kv::UserDefault::getInstance(); }
-  static kv::NullAudioBackend* recorder() { return kv::AudioEngine::getInstance()->getNullBackend(); }
+  static kv::NullAudioBackend* recorder() {
+    return kv::AudioEngine::getInstance()->getNullBackend();
+  }
   static float engineMusicVolume() { return recorder()->musicVolume(); }
   static float engineEffectsVolume() { return recorder()->effectsVolume(); }
   static size_t effectPlays() { return recorder()->callsOf(AudioOp::PlayEffect).size(); }
@@ -53,8 +55,8 @@ TEST_F(SoundArchiveTest, InitReadsStoredVolumesAsFiniteValuesInRange) {
     float music, sfx;  // what the archive keeps
   };
   const Case cases[] = {
-      {1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.25f, 0.5f, 0.25f}, {0.0f, 0.0f, 0.0f, 0.0f},
-      {-1.0f, 7.0f, 0.0f, 1.0f}, {nan, -nan, 1.0f, 1.0f},   {inf, -inf, 1.0f, 1.0f},
+      {1.0f, 1.0f, 1.0f, 1.0f},  {0.5f, 0.25f, 0.5f, 0.25f}, {0.0f, 0.0f, 0.0f, 0.0f},
+      {-1.0f, 7.0f, 0.0f, 1.0f}, {nan, -nan, 1.0f, 1.0f},    {inf, -inf, 1.0f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.storedMusic << " / " << c.storedSfx);
@@ -77,7 +79,8 @@ TEST_F(SoundArchiveTest, InitPreloadsEveryEffectAndNoMusic) {
   recorder()->clearCalls();
   archive()->Init();
   std::vector<std::string> preloaded;
-  for (const kv::AudioCall& call : recorder()->callsOf(AudioOp::PreloadEffect)) preloaded.push_back(call.name);
+  for (const kv::AudioCall& call : recorder()->callsOf(AudioOp::PreloadEffect))
+    preloaded.push_back(call.name);
   std::vector<std::string> effects(SoundArchive::kSoundFiles.begin() + SoundArchive::kFirstEffect,
                                    SoundArchive::kSoundFiles.end());
   EXPECT_EQ(preloaded, effects);
@@ -215,8 +218,16 @@ TEST_F(SoundArchiveTest, NumbersPlayTheirTableEntryAndOutsideNumbersPlayNothing)
 
 TEST_F(SoundArchiveTest, FileNamesFromDataFollowThePathRule) {
   const std::string refused[] = {
-      "", "/etc/passwd", "sound/../save.bin", "..", "sound\\a.mp3", "c:sound.mp3",
-      std::string("sound/a\0.mp3", 12), "sound/a\n.mp3", "sound/a b.mp3", "sound/\xc3\xa9.mp3",
+      "",
+      "/etc/passwd",
+      "sound/../save.bin",
+      "..",
+      "sound\\a.mp3",
+      "c:sound.mp3",
+      std::string("sound/a\0.mp3", 12),
+      "sound/a\n.mp3",
+      "sound/a b.mp3",
+      "sound/\xc3\xa9.mp3",
   };
   for (const std::string& name : refused) {
     SCOPED_TRACE(name);

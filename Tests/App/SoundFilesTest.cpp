@@ -39,7 +39,8 @@ class SoundFilesTest : public ::testing::Test {
   static void TearDownTestSuite() { kv::AudioEngine::getInstance()->end(); }
 
   void SetUp() override {
-    if (!s_opened) GTEST_SKIP() << "SDL audio does not open on the dummy driver: " << Mix_GetError();
+    if (!s_opened)
+      GTEST_SKIP() << "SDL audio does not open on the dummy driver: " << Mix_GetError();
     if (!std::filesystem::is_directory(kResources + "/iphone/sound"))
       GTEST_SKIP() << "generated sounds are missing; build the content_sounds target";
     kv::UserDefault::getInstance()->setFloatForKey("music_vol", 1.0f);

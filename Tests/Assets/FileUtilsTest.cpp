@@ -201,31 +201,30 @@ TEST_F(FileUtilsWrite, StaleTemporariesOfATargetAreRemovedAndNothingElse) {
   const std::string target = m_dir / "savedata.bin";
   writeFile(target, "the save");
   const std::pair<const char*, bool> names[] = {
-      {"savedata.bin.tmp.Ab12Cd", true},
-      {"savedata.bin.tmp.zzzzzz", true},
+      {"savedata.bin.tmp.Ab12Cd", true},   {"savedata.bin.tmp.zzzzzz", true},
       {"savedata.bin.tmp.Ab12C", false},    // five characters
       {"savedata.bin.tmp.Ab12Cde", false},  // seven
       {"savedata.bin.tmp.Ab-2Cd", false},   // not a character mkstemp uses
-      {"savedata.bin.tmp.", false},
-      {"savedata.bin.tmp", false},
-      {"savedata.bin.bad.1", false},
-      {"xsavedata.bin.tmp.Ab12Cd", false},
-      {"other.bin.tmp.Ab12Cd", false},
-      {"savedata.bin.TMP.Ab12Cd", false},
+      {"savedata.bin.tmp.", false},        {"savedata.bin.tmp", false},
+      {"savedata.bin.bad.1", false},       {"xsavedata.bin.tmp.Ab12Cd", false},
+      {"other.bin.tmp.Ab12Cd", false},     {"savedata.bin.TMP.Ab12Cd", false},
   };
   for (const auto& [name, removed] : names) writeFile(m_dir / name, "partial");
-  ASSERT_EQ(symlink((outside / "linked.txt").c_str(), (m_dir / "savedata.bin.tmp.Link01").c_str()), 0);
+  ASSERT_EQ(symlink((outside / "linked.txt").c_str(), (m_dir / "savedata.bin.tmp.Link01").c_str()),
+            0);
   ASSERT_EQ(mkdir((m_dir / "savedata.bin.tmp.Fold01").c_str(), 0755), 0);
   ASSERT_EQ(mkfifo((m_dir / "savedata.bin.tmp.Fifo01").c_str(), 0600), 0);
 
   files()->removeStaleTemporaries(target);
-  for (const auto& [name, removed] : names) EXPECT_NE(std::filesystem::exists(m_dir / name), removed) << name;
+  for (const auto& [name, removed] : names)
+    EXPECT_NE(std::filesystem::exists(m_dir / name), removed) << name;
   EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "savedata.bin.tmp.Link01"));
   EXPECT_EQ(readFile(outside / "linked.txt"), "outside");
   EXPECT_TRUE(std::filesystem::is_directory(m_dir / "savedata.bin.tmp.Fold01"));
   EXPECT_TRUE(std::filesystem::is_fifo(m_dir / "savedata.bin.tmp.Fifo01"));
   EXPECT_EQ(readFile(target), "the save");
-  files()->removeStaleTemporaries(m_dir / "absent/savedata.bin");  // a missing folder is nothing to do
+  files()->removeStaleTemporaries(m_dir /
+                                  "absent/savedata.bin");  // a missing folder is nothing to do
 }
 
 using FileUtilsRemove = FileUtilsTest;

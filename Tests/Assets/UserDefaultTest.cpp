@@ -178,7 +178,8 @@ TEST_F(UserDefaultTest, UnreadableFileIsKeptAsTheDamagedCopyAndDefaultsUsed) {
   for (const auto& entry : unreadableEntries()) cases.push_back({entry.what, entry.make});
   cases.push_back({"larger than a file may be", [](const std::string& path) {
                      writeFile(path, "<userDefaultRoot/>");
-                     return truncate(path.c_str(), static_cast<off_t>(FileUtils::kMaxFileSize) + 1) == 0;  // sparse
+                     return truncate(path.c_str(), static_cast<off_t>(FileUtils::kMaxFileSize) +
+                                                       1) == 0;  // sparse
                    }});
   for (const Case& c : cases) {
     store()->setIntegerForKey("CurLanguage", 3);
@@ -222,7 +223,8 @@ TEST_F(UserDefaultTest, LeftoverTemporaryFromACrashIsIgnored) {
   writeFile(filePath() + ".damaged.tmp.Ef34Gh", "<userDefaultRoot>");
   restart();
   EXPECT_EQ(store()->getStringForKey("state"), "old");
-  EXPECT_EQ(listFolder(writable()), std::vector<std::string>{UserDefault::kFileName}) << "the start removes them";
+  EXPECT_EQ(listFolder(writable()), std::vector<std::string>{UserDefault::kFileName})
+      << "the start removes them";
 
   // The same crash during the very first save leaves no settings file at all: defaults.
   std::filesystem::remove(filePath());

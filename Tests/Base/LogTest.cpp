@@ -47,7 +47,8 @@ TEST(LogTest, OnlyErrorAndAssertionLinesFailTheRunningTest) {
     ASSERT_EQ(failures.size(), c.failure ? 1u : 0u);
     if (c.failure) {
       EXPECT_TRUE(failures[0].nonfatally_failed());
-      EXPECT_NE(std::string(failures[0].message()).find(c.failure), std::string::npos) << failures[0].message();
+      EXPECT_NE(std::string(failures[0].message()).find(c.failure), std::string::npos)
+          << failures[0].message();
     }
   }
 }

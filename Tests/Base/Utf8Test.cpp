@@ -17,9 +17,20 @@ struct DecodeCase {
 TEST(Utf8, DecodesWellFormedAndReplacesEveryMalformedByte) {
   const DecodeCase cases[] = {
       {"ascii", "a1 ", {'a', '1', ' '}, true},
-      {"two, three, four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {0xE9, 0x20AC, 0x1F600}, true},
-      {"stray continuation", "\x80" "a", {0xFFFD, 'a'}, false},
-      {"lead without its continuation", "\xE2\x82" "a", {0xFFFD, 0xFFFD, 'a'}, false},
+      {"two, three, four bytes",
+       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+       {0xE9, 0x20AC, 0x1F600},
+       true},
+      {"stray continuation",
+       "\x80"
+       "a",
+       {0xFFFD, 'a'},
+       false},
+      {"lead without its continuation",
+       "\xE2\x82"
+       "a",
+       {0xFFFD, 0xFFFD, 'a'},
+       false},
       {"truncated at the end", "a\xF0\x9F\x98", {'a', 0xFFFD, 0xFFFD, 0xFFFD}, false},
       {"overlong slash", "\xC0\xAF", {0xFFFD, 0xFFFD}, false},
       {"surrogate", "\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}, false},
@@ -60,16 +71,19 @@ TEST(Utf8, APrefixEndsBetweenSteps) {
     size_t maxBytes;
     size_t expected;
   } cases[] = {
-      {"abc", 5, 3},                          // fits whole
+      {"abc", 5, 3},  // fits whole
       {"abc", 0, 0},
-      {"ab\xC3\xA9", 3, 2},                   // inside a two-byte character
-      {"ab\xC3\xA9", 4, 4},                   // right after it
-      {"a\xF0\x9F\x98\x80z", 4, 1},           // inside a four-byte character
+      {"ab\xC3\xA9", 3, 2},          // inside a two-byte character
+      {"ab\xC3\xA9", 4, 4},          // right after it
+      {"a\xF0\x9F\x98\x80z", 4, 1},  // inside a four-byte character
       {"a\xF0\x9F\x98\x80z", 5, 5},
-      {"ab\x80\x80\x80", 4, 4},               // stray continuation bytes are steps of their own
-      {"\xE2\x82" "abc", 3, 3},               // so is a lead byte that starts no character
+      {"ab\x80\x80\x80", 4, 4},  // stray continuation bytes are steps of their own
+      {"\xE2\x82"
+       "abc",
+       3, 3},  // so is a lead byte that starts no character
   };
-  for (const auto& c : cases) EXPECT_EQ(kv::utf8PrefixLength(c.text, c.maxBytes), c.expected) << c.text << " " << c.maxBytes;
+  for (const auto& c : cases)
+    EXPECT_EQ(kv::utf8PrefixLength(c.text, c.maxBytes), c.expected) << c.text << " " << c.maxBytes;
 }
 
 }  // namespace

@@ -42,16 +42,18 @@ enum class Load { kOk, kAbsent, kBad };
 
 // Loads NAME.map and NAME.map.scen from the shared grid benchmarks. kAbsent when the files are not
 // there (tests skip), kBad with the reason when they do not parse (tests fail).
-inline Load loadBenchmark(const std::string& name, kvpath::Grid& grid, std::vector<kvpath::Query>& queries,
-                          std::string& why) {
+inline Load loadBenchmark(const std::string& name, kvpath::Grid& grid,
+                          std::vector<kvpath::Query>& queries, std::string& why) {
   std::string mapText, scenText;
   kvpath::ParseError e;
   const std::string map = gridDir() + name + ".map";
-  if (!kvpath::readWholeFile(map, mapText, e) || !kvpath::readWholeFile(map + ".scen", scenText, e)) {
+  if (!kvpath::readWholeFile(map, mapText, e) ||
+      !kvpath::readWholeFile(map + ".scen", scenText, e)) {
     why = "shared grid benchmark " + name + " not found under " + gridDir();
     return Load::kAbsent;
   }
-  if (!kvpath::parseMovingAiMap(mapText, grid, e) || !kvpath::parseScenarios(scenText, grid, queries, e)) {
+  if (!kvpath::parseMovingAiMap(mapText, grid, e) ||
+      !kvpath::parseScenarios(scenText, grid, queries, e)) {
     why = name + ": line " + std::to_string(e.line) + ": " + e.message;
     return Load::kBad;
   }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Mutator.h"
 #include "BattleTestSupport.h"
+#include "Mutator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -22,7 +22,8 @@ void feed(const std::string& s) {
 
 std::vector<std::string> seeds() {
   std::vector<std::string> out = {
-      "type octile\nheight 3\nwidth 4\nmap\n....\n.@@.\n....\n\n%%\nversion 1\n0 m 4 3 0 0 3 2 4\n0 m 4 3 3 0 0 2 4\n",
+      "type octile\nheight 3\nwidth 4\nmap\n....\n.@@.\n....\n\n%%\nversion 1\n0 m 4 3 0 0 3 2 "
+      "4\n0 m 4 3 3 0 0 2 4\n",
       "3 3\n000\n010\n000\n\n%%\n1 0 1 2\n0 0 2 2\n-1 0 2 2\n",
   };
   std::string map, scen;

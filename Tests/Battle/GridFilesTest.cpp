@@ -17,8 +17,8 @@ TEST(GridFiles, ReadsTheSharedBenchmarks) {
     size_t scenarios;
   } maps[] = {
       {"arena", 49, 49, 160},
-      {"den520d", 256, 257, 888},         // ends with two blank lines
-      {"riverrun", 512, 512, 1280},       // "version 1.0", blank-separated, unsorted
+      {"den520d", 256, 257, 888},    // ends with two blank lines
+      {"riverrun", 512, 512, 1280},  // "version 1.0", blank-separated, unsorted
       {"AcrosstheCape", 768, 768, 2940},
   };
   for (const Expect& m : maps) {
@@ -37,7 +37,8 @@ TEST(GridFiles, ReadsTheSharedBenchmarks) {
 TEST(GridFiles, OpenCellsAreDotGAndS) {
   kvpath::Grid g;
   kvpath::ParseError e;
-  ASSERT_TRUE(kvpath::parseMovingAiMap("type octile\nwidth 8\nheight 1\nmap\n.GS@TWO.\n", g, e)) << e.message;
+  ASSERT_TRUE(kvpath::parseMovingAiMap("type octile\nwidth 8\nheight 1\nmap\n.GS@TWO.\n", g, e))
+      << e.message;
   EXPECT_EQ(g.cells, std::vector<int>({0, 0, 0, 1, 1, 1, 1, 0}));
 }
 
@@ -47,15 +48,18 @@ TEST(GridFiles, FirstScenarioOfEachDialect) {
   g.width = 512;
   g.height = 512;
   std::vector<kvpath::Query> q;
-  ASSERT_TRUE(kvpath::parseScenarios("version 1.0\n107 maps/wc3maps/riverrun.map 512 512 384 426 204 211 430.81\n",
-                                     g, q, e))
+  ASSERT_TRUE(kvpath::parseScenarios(
+      "version 1.0\n107 maps/wc3maps/riverrun.map 512 512 384 426 204 211 430.81\n", g, q, e))
       << e.message;
   ASSERT_EQ(q.size(), 1u);
-  EXPECT_EQ(std::vector<int>({q[0].sx, q[0].sy, q[0].gx, q[0].gy}), std::vector<int>({384, 426, 204, 211}));
-  ASSERT_TRUE(kvpath::parseScenarios("version 1\r\n0\tmaps/x.map\t512\t512\t1\t11\t1\t12\t1\r\n\r\n\r\n", g, q, e))
+  EXPECT_EQ(std::vector<int>({q[0].sx, q[0].sy, q[0].gx, q[0].gy}),
+            std::vector<int>({384, 426, 204, 211}));
+  ASSERT_TRUE(kvpath::parseScenarios(
+      "version 1\r\n0\tmaps/x.map\t512\t512\t1\t11\t1\t12\t1\r\n\r\n\r\n", g, q, e))
       << e.message;
   ASSERT_EQ(q.size(), 1u);
-  EXPECT_EQ(std::vector<int>({q[0].sx, q[0].sy, q[0].gx, q[0].gy}), std::vector<int>({1, 11, 1, 12}));
+  EXPECT_EQ(std::vector<int>({q[0].sx, q[0].sy, q[0].gx, q[0].gy}),
+            std::vector<int>({1, 11, 1, 12}));
 }
 
 TEST(GridFiles, GridAndQueryFiles) {
@@ -89,9 +93,11 @@ const BadFile kBadFiles[] = {
     {"not octile", Kind::kMap, "type hex\nheight 1\nwidth 1\nmap\n.\n", 1, "octile"},
     {"no type", Kind::kMap, "height 1\nwidth 1\nmap\n.\n", 3, "type"},
     {"no width", Kind::kMap, "type octile\nheight 1\nmap\n.\n", 3, "width"},
-    {"repeated height", Kind::kMap, "type octile\nheight 1\nheight 2\nwidth 1\nmap\n", 3, "repeated"},
+    {"repeated height", Kind::kMap, "type octile\nheight 1\nheight 2\nwidth 1\nmap\n", 3,
+     "repeated"},
     {"height not a number", Kind::kMap, "type octile\nheight 1x\nwidth 1\nmap\n.\n", 2, "height"},
-    {"height overflows int", Kind::kMap, "type octile\nheight 99999999999\nwidth 1\nmap\n", 2, "height"},
+    {"height overflows int", Kind::kMap, "type octile\nheight 99999999999\nwidth 1\nmap\n", 2,
+     "height"},
     {"zero width", Kind::kMap, "type octile\nheight 1\nwidth 0\nmap\n", 4, "size"},
     {"side over 4096", Kind::kMap, "type octile\nheight 4097\nwidth 1\nmap\n", 4, "size"},
     {"unknown header", Kind::kMap, "type octile\ncolour blue\n", 2, "header"},
@@ -105,9 +111,12 @@ const BadFile kBadFiles[] = {
     {"no version", Kind::kScenarios, "0 m 3 2 0 0 1 1 1.0\n", 1, "version"},
     {"empty scenario file", Kind::kScenarios, "\n\n", 3, "version"},
     {"eight fields", Kind::kScenarios, "version 1\n0 m 3 2 0 0 1 1\n", 2, "9 fields"},
-    {"wrong map size", Kind::kScenarios, "version 1\n0 m 3 2 0 0 1 1 1\n0 m 49 49 0 0 1 1 1\n", 3, "49 x 49"},
-    {"coordinate not a number", Kind::kScenarios, "version 1\n0 m 3 2 0 0 one 1 1\n", 2, "coordinates"},
-    {"coordinate overflows int", Kind::kScenarios, "version 1\n0 m 3 2 0 0 1 4294967296 1\n", 2, "coordinates"},
+    {"wrong map size", Kind::kScenarios, "version 1\n0 m 3 2 0 0 1 1 1\n0 m 49 49 0 0 1 1 1\n", 3,
+     "49 x 49"},
+    {"coordinate not a number", Kind::kScenarios, "version 1\n0 m 3 2 0 0 one 1 1\n", 2,
+     "coordinates"},
+    {"coordinate overflows int", Kind::kScenarios, "version 1\n0 m 3 2 0 0 1 4294967296 1\n", 2,
+     "coordinates"},
     {"negative optimal", Kind::kScenarios, "version 1\n0 m 3 2 0 0 1 1 -2\n", 2, "optimal"},
     {"optimal not finite", Kind::kScenarios, "version 1\n0 m 3 2 0 0 1 1 inf\n", 2, "optimal"},
     {"negative bucket", Kind::kScenarios, "version 1\n-1 m 3 2 0 0 1 1 1\n", 2, "bucket"},
@@ -148,11 +157,15 @@ TEST_P(BadGridFile, IsRefusedWithItsLine) {
   EXPECT_NE(e.message.find(b.mentions), std::string::npos) << e.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(GridFiles, BadGridFile, testing::ValuesIn(kBadFiles), [](const auto& info) {
-  std::string name = info.param.what;
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(GridFiles, BadGridFile, testing::ValuesIn(kBadFiles),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           std::replace_if(
+                               name.begin(), name.end(),
+                               [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                               '_');
+                           return name;
+                         });
 
 TEST(GridFiles, MissingFileIsAnError) {
   std::string text;

@@ -19,7 +19,9 @@ class Kvpath : public testing::Test {
     return p;
   }
 
-  static ToolRun run(const std::string& args) { return kv::test::runCommand(std::string(KVPATH_EXE) + " " + args); }
+  static ToolRun run(const std::string& args) {
+    return kv::test::runCommand(std::string(KVPATH_EXE) + " " + args);
+  }
 
   kv::test::TempDir m_dir;
 };
@@ -80,8 +82,9 @@ TEST_F(Kvpath, BadFilesNameFileAndLineAndFail) {
 
 TEST_F(Kvpath, BadCommandLinesPrintUsage) {
   const std::string grid = file("g", kGrid);
-  for (const std::string& args : {std::string(""), std::string("onlyone.map"), "--grid " + grid,
-                                  "--grid " + grid + " --queries " + grid + " extra", std::string("a b --fast")}) {
+  for (const std::string& args :
+       {std::string(""), std::string("onlyone.map"), "--grid " + grid,
+        "--grid " + grid + " --queries " + grid + " extra", std::string("a b --fast")}) {
     const ToolRun r = run(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct LiteralResult {
-  bool found = false;       // false when the search was refused
-  int stopX = 0, stopY = 0; // the node the search stopped at
+  bool found = false;        // false when the search was refused
+  int stopX = 0, stopY = 0;  // the node the search stopped at
   long long expansions = 0;
   std::vector<std::pair<int, int>> route;  // first step after the start .. stop node
 };

@@ -11,8 +11,8 @@
 #include "Base/Random.h"
 #include "Battle/CAstar.h"
 #include "Battle/RouteFinder.h"
-#include "LiteralAstar.h"
 #include "BattleTestSupport.h"
+#include "LiteralAstar.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ struct Outcome {
 };
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-  os << (o.found ? "stop (" + std::to_string(o.stopX) + "," + std::to_string(o.stopY) + ")" : std::string("refused"))
+  os << (o.found ? "stop (" + std::to_string(o.stopX) + "," + std::to_string(o.stopY) + ")"
+                 : std::string("refused"))
      << " expansions " << o.expansions << " route";
   for (auto [x, y] : o.route) os << " " << x << "," << y;
   return os;
@@ -61,7 +62,8 @@ Outcome literal(LiteralAstar& reference, const kvpath::Query& q) {
 }
 
 bool isOpen(const kvpath::Grid& g, int x, int y) {
-  return x >= 0 && y >= 0 && x < g.width && y < g.height && g.cells[static_cast<size_t>(y) * g.width + x] != 1;
+  return x >= 0 && y >= 0 && x < g.width && y < g.height &&
+         g.cells[static_cast<size_t>(y) * g.width + x] != 1;
 }
 
 // Whether an 8-connected walk through open cells leads from the start (which may itself be
@@ -117,7 +119,8 @@ TEST(RouteReference, RandomGridsMatchTheLiteralSearch) {
     g.width = large ? 100 + below(60) : 1 + below(32);
     g.height = large ? 100 + below(60) : 1 + below(32);
     const double density = densities[round % 5];
-    for (int i = 0; i < g.width * g.height; ++i) g.cells.push_back(random.nextDouble() < density ? 1 : 0);
+    for (int i = 0; i < g.width * g.height; ++i)
+      g.cells.push_back(random.nextDouble() < density ? 1 : 0);
     CAstar finder;
     ASSERT_TRUE(finder.Init(g.cells, g.width, g.height));
     LiteralAstar reference(g.cells, g.width, g.height);
@@ -126,8 +129,8 @@ TEST(RouteReference, RandomGridsMatchTheLiteralSearch) {
       const kvpath::Query q{below(g.width + 2) - 1, below(g.height + 2) - 1, below(g.width + 2) - 1,
                             below(g.height + 2) - 1};
       ASSERT_EQ(fast(finder, q), literal(reference, q))
-          << "round " << round << " grid " << g.width << "x" << g.height << " from " << q.sx << "," << q.sy
-          << " to " << q.gx << "," << q.gy;
+          << "round " << round << " grid " << g.width << "x" << g.height << " from " << q.sx << ","
+          << q.sy << " to " << q.gx << "," << q.gy;
     }
   }
 }
@@ -205,7 +208,8 @@ TEST(RouteReference, WalledOffGoalOnARealMap) {
     EXPECT_NE(std::make_pair(got.stopX, got.stopY), std::make_pair(q.gx, q.gy));
     EXPECT_GT(got.expansions, 1000) << "the whole reachable sea is searched";
     std::vector<kv::Vec2> path;
-    EXPECT_TRUE(FindPath8Dir(finder, q.sx, q.sy, q.gx, q.gy, path, true)) << "callers still get a route";
+    EXPECT_TRUE(FindPath8Dir(finder, q.sx, q.sy, q.gx, q.gy, path, true))
+        << "callers still get a route";
   }
 }
 

@@ -44,7 +44,16 @@ const HandCase kHandCases[] = {
     {"OnlyLeftChildTieMovesDown", {"..", "#.", ".."}, 1, 0, 0, 2, {{1, 1}, {0, 2}}, 0, 2, 3},
     // (0,2) is reached from (1,1) first and again, at the same cost, from (0,1) later: an equal
     // cost is no improvement, so the route keeps (1,1).
-    {"EqualCostKeepsTheEarlierParent", {"##", "..", ".#", ".."}, 1, 0, 1, 3, {{1, 1}, {0, 2}, {1, 3}}, 1, 3, 5},
+    {"EqualCostKeepsTheEarlierParent",
+     {"##", "..", ".#", ".."},
+     1,
+     0,
+     1,
+     3,
+     {{1, 1}, {0, 2}, {1, 3}},
+     1,
+     3,
+     5},
 };
 
 void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
@@ -85,14 +94,10 @@ TEST(RouteSearch, RefusedSearchLeavesPathUnchanged) {
     const kvpath::Grid* grid;
     int sx, sy, ex, ey;
   } cases[] = {
-      {"goal left of the grid", &g, 0, 0, -1, 0},
-      {"goal right of the grid", &g, 0, 0, 4, 0},
-      {"goal above the grid", &g, 0, 0, 0, -1},
-      {"goal below the grid", &g, 0, 0, 0, 3},
-      {"start outside the grid", &g, 4, 2, 0, 0},
-      {"start equals goal", &g, 2, 2, 2, 2},
-      {"goal blocked", &g, 0, 0, 3, 2},
-      {"start boxed in", &boxed, 1, 1, 0, 3},
+      {"goal left of the grid", &g, 0, 0, -1, 0}, {"goal right of the grid", &g, 0, 0, 4, 0},
+      {"goal above the grid", &g, 0, 0, 0, -1},   {"goal below the grid", &g, 0, 0, 0, 3},
+      {"start outside the grid", &g, 4, 2, 0, 0}, {"start equals goal", &g, 2, 2, 2, 2},
+      {"goal blocked", &g, 0, 0, 3, 2},           {"start boxed in", &boxed, 1, 1, 0, 3},
   };
   for (const Case& c : cases) {
     CAstar finder;
@@ -169,7 +174,8 @@ TEST(RouteSearch, InitRefusesBadSizesAndLeavesAnEmptyFinder) {
   for (const Case& c : cases) {
     CAstar finder;
     ASSERT_TRUE(finder.Init(four, 2, 2));
-    EXPECT_FALSE(finder.Init(std::span<const int>(four.data(), c.cells), c.width, c.height)) << c.what;
+    EXPECT_FALSE(finder.Init(std::span<const int>(four.data(), c.cells), c.width, c.height))
+        << c.what;
     EXPECT_EQ(finder.GetWidth(), 0) << c.what;
     EXPECT_EQ(finder.FindPath(0, 0, 1, 0), nullptr) << c.what;
   }

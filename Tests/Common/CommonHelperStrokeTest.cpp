@@ -84,12 +84,15 @@ TEST_F(StrokeTest, RefusesWhatCannotBeOutlined) {
   kv::test::LogCapture refusals;
   EXPECT_EQ(CommonHelper::createStroke(nullptr, 2, {}, 255), nullptr);
   EXPECT_EQ(CommonHelper::createStroke(m_sprite.get(), -1, {}, 255), nullptr);
-  EXPECT_EQ(CommonHelper::createStroke(m_sprite.get(), std::numeric_limits<float>::quiet_NaN(), {}, 255), nullptr);
+  EXPECT_EQ(
+      CommonHelper::createStroke(m_sprite.get(), std::numeric_limits<float>::quiet_NaN(), {}, 255),
+      nullptr);
   kv::Sprite* empty = kv::Sprite::create();
   EXPECT_EQ(CommonHelper::createStroke(empty, 2, {}, 255), nullptr);
   // An outline wider than any texture (and than an int holds) is refused before it is sized.
   EXPECT_EQ(CommonHelper::createStroke(m_sprite.get(), 3.0e9f, {}, 255), nullptr);
-  EXPECT_EQ(CommonHelper::createStroke(m_sprite.get(), std::numeric_limits<float>::max(), {}, 255), nullptr);
+  EXPECT_EQ(CommonHelper::createStroke(m_sprite.get(), std::numeric_limits<float>::max(), {}, 255),
+            nullptr);
   EXPECT_EQ(refusals.count("needs a sprite and a finite, non-negative width"), 3u);
   EXPECT_EQ(refusals.count("larger than a texture can be"), 2u);
 }

@@ -15,7 +15,8 @@ TEST(CommonHelper, ConvertToStringFormats) {
   EXPECT_EQ(CommonHelper::ConvertToString(2.5f), "2.50");
   EXPECT_EQ(CommonHelper::ConvertToString(-0.125f), "-0.12");
   // Too long for a small buffer: still whole.
-  EXPECT_EQ(CommonHelper::ConvertToString(1e30f).size(), std::string("1000000015047466219876688855040.00").size());
+  EXPECT_EQ(CommonHelper::ConvertToString(1e30f).size(),
+            std::string("1000000015047466219876688855040.00").size());
 }
 
 TEST(CommonHelper, TrimTable) {
@@ -24,16 +25,14 @@ TEST(CommonHelper, TrimTable) {
     const char* out;
   };
   const Case cases[] = {
-      {"  abc  ", "abc"},
-      {"\t a b \r\n", "a b"},
-      {"abc", "abc"},
-      {"", ""},
-      {"   ", "   "},   // blanks only: unchanged
-      {" \t ", " \t "},
-      {"x", "x"},
+      {"  abc  ", "abc"}, {"\t a b \r\n", "a b"},
+      {"abc", "abc"},     {"", ""},
+      {"   ", "   "},  // blanks only: unchanged
+      {" \t ", " \t "},   {"x", "x"},
       {" x", "x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CommonHelper::trim(c.in), c.out) << "input '" << c.in << "'";
+  for (const Case& c : cases)
+    EXPECT_EQ(CommonHelper::trim(c.in), c.out) << "input '" << c.in << "'";
 }
 
 TEST(CommonHelper, ReplaceTable) {
@@ -46,8 +45,8 @@ TEST(CommonHelper, ReplaceTable) {
   const Case cases[] = {
       {"a-b-c", "-", "+", "a+b+c"},
       {"aaaa", "aa", "b", "bb"},
-      {"abc", "", "x", "abc"},          // empty pattern: nothing to find
-      {"aaa", "a", "aa", "aaaaaa"},     // replacement is not searched again
+      {"abc", "", "x", "abc"},       // empty pattern: nothing to find
+      {"aaa", "a", "aa", "aaaaaa"},  // replacement is not searched again
       {"%1 of %1", "%1", "", " of "},
       {"none", "x", "y", "none"},
       {"", "a", "b", ""},
@@ -99,17 +98,20 @@ TEST(CommonHelper, LineIntersectRectSides) {
     kv::Vec2 exit;
   };
   const Case cases[] = {
-      {square, {300, 100}, 180, {150, 100}},   // right
-      {square, {-100, 100}, 0, {50, 100}},     // left
-      {square, {100, 400}, 90, {100, 150}},    // top
-      {square, {100, -300}, 270, {100, 50}},   // bottom
-      {square, {200, 200}, 90, {150, 150}},    // exact corner at 45°: top
-      {square, {0, 0}, 270, {50, 50}},         // exact corner at 225°: bottom
-      {square, {300, 150}, 180, {150, 112.5f}}, // shallow: right, part way up
-      {square, {110, 100}, 180, {150, 100}},   // a point inside still gives the exit
-      {square, {100, 100}, 180, {150, 100}},   // the centre itself: straight right
+      {square, {300, 100}, 180, {150, 100}},     // right
+      {square, {-100, 100}, 0, {50, 100}},       // left
+      {square, {100, 400}, 90, {100, 150}},      // top
+      {square, {100, -300}, 270, {100, 50}},     // bottom
+      {square, {200, 200}, 90, {150, 150}},      // exact corner at 45°: top
+      {square, {0, 0}, 270, {50, 50}},           // exact corner at 225°: bottom
+      {square, {300, 150}, 180, {150, 112.5f}},  // shallow: right, part way up
+      {square, {110, 100}, 180, {150, 100}},     // a point inside still gives the exit
+      {square, {100, 100}, 180, {150, 100}},     // the centre itself: straight right
       // Wide rectangle: at 40° the ray leaves through the top, not the right side.
-      {wide, {100 / std::tan(40 * 3.14159265f / 180), 100}, 90, {50 / std::tan(40 * 3.14159265f / 180), 50}},
+      {wide,
+       {100 / std::tan(40 * 3.14159265f / 180), 100},
+       90,
+       {50 / std::tan(40 * 3.14159265f / 180), 50}},
       {wide, {1000, 100}, 180, {200, 20}},
       {wide, {-1000, -100}, 0, {-200, -20}},
   };
@@ -127,11 +129,14 @@ TEST(CommonHelper, LineIntersectRectRejectsDegenerateInput) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   float side = -1;
-  EXPECT_EQ(CommonHelper::LineIntersectRect({nan, 0}, kv::Rect(0, 0, 10, 10), side), kv::Vec2(5, 5));
+  EXPECT_EQ(CommonHelper::LineIntersectRect({nan, 0}, kv::Rect(0, 0, 10, 10), side),
+            kv::Vec2(5, 5));
   EXPECT_EQ(side, 0);
-  EXPECT_EQ(CommonHelper::LineIntersectRect({inf, 0}, kv::Rect(0, 0, 10, 10), side), kv::Vec2(5, 5));
+  EXPECT_EQ(CommonHelper::LineIntersectRect({inf, 0}, kv::Rect(0, 0, 10, 10), side),
+            kv::Vec2(5, 5));
   EXPECT_EQ(CommonHelper::LineIntersectRect({20, 0}, kv::Rect(0, 0, 0, 10), side), kv::Vec2(0, 5));
-  EXPECT_EQ(CommonHelper::LineIntersectRect({20, 0}, kv::Rect(0, 0, 10, -4), side), kv::Vec2(5, -2));
+  EXPECT_EQ(CommonHelper::LineIntersectRect({20, 0}, kv::Rect(0, 0, 10, -4), side),
+            kv::Vec2(5, -2));
 }
 
 TEST(CommonHelper, ArtTablesCoverTheirIndicesOnly) {

@@ -4,10 +4,10 @@
 #include "Core/Action.h"
 #include "Core/Layer.h"
 #include "CoreTestSupport.h"
-#include "LogCapture.h"
 #include "Input/KeypadDispatcher.h"
 #include "Input/Touch.h"
 #include "Input/TouchDispatcher.h"
+#include "LogCapture.h"
 #include "Platform/MessageBox.h"
 
 namespace {

@@ -270,8 +270,9 @@ TEST_F(CoreTest, ChildOrderHoldsThroughLongRunsOfChanges) {
       model.clear();
     }
     std::vector<Entry> sorted = model;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Entry& a, const Entry& b) { return std::tie(a.z, a.arrival) < std::tie(b.z, b.arrival); });
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+      return std::tie(a.z, a.arrival) < std::tie(b.z, b.arrival);
+    });
     std::vector<int> expected;
     for (const Entry& e : sorted) expected.push_back(e.node->getTag());
 
@@ -375,7 +376,8 @@ TEST_F(CoreTest, LifecycleStepsReachEveryRemainingChildOnceWhateverTheCallbacksD
       EXPECT_EQ(calls["c2"], 1);
       for (Hooked* kid : kids) {
         const bool stayed = kid->getParent() == parent;
-        EXPECT_EQ(calls[kid->getName()], stayed ? 1 : std::min(calls[kid->getName()], 1)) << kid->getName();
+        EXPECT_EQ(calls[kid->getName()], stayed ? 1 : std::min(calls[kid->getName()], 1))
+            << kid->getName();
         if (stayed) {
           EXPECT_EQ(kid->isRunning(), step == "enter") << kid->getName();
         }

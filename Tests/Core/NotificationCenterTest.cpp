@@ -35,7 +35,9 @@ struct NotificationCenterTest : ::testing::Test {
   void observe(Observer* o, const char* note, kv::Ref* object = nullptr) {
     center->addObserver(o, notification_selector(Observer::onNote), note, object);
   }
-  void TearDown() override { EXPECT_EQ(center->observerCount(), 0u) << "a test left observers behind"; }
+  void TearDown() override {
+    EXPECT_EQ(center->observerCount(), 0u) << "a test left observers behind";
+  }
 };
 
 TEST_F(NotificationCenterTest, DeliveryOrderNamesAndObjectFilters) {
@@ -84,8 +86,8 @@ TEST_F(NotificationCenterTest, ObserversChangingTheListDuringAPost) {
   observe(c.get(), "UnitDead");
   a->action = [&] {
     center->removeObserver(b.get(), "UnitDead");  // b is not called by this post
-    observe(late.get(), "UnitDead");               // late waits for the next post
-    center->removeObserver(a.get(), "UnitDead");   // a removes itself
+    observe(late.get(), "UnitDead");              // late waits for the next post
+    center->removeObserver(a.get(), "UnitDead");  // a removes itself
   };
   center->postNotification("UnitDead");
   EXPECT_EQ(log, (Log{"a:none", "c:none"}));
@@ -116,8 +118,9 @@ TEST_F(NotificationCenterTest, ARegistrationKeepsItsTargetAliveUntilRemoved) {
     bool destroyed = false;
     auto* o = new Counted(&calls, &destroyed);
     center->addObserver(o, notification_selector(Counted::onNote), "UnitDead", nullptr);
-    center->addObserver(o, notification_selector(Counted::onNote), "UnitDead", nullptr);  // kept once
-    o->release();  // its owner forgets it without removing it
+    center->addObserver(o, notification_selector(Counted::onNote), "UnitDead",
+                        nullptr);  // kept once
+    o->release();                  // its owner forgets it without removing it
     ASSERT_FALSE(destroyed);
     center->postNotification("UnitDead");
     EXPECT_EQ(calls, 1);

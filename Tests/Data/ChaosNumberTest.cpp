@@ -70,7 +70,8 @@ TEST(CChaosNumber, FloatsReadAsTheNearestIntTowardZero) {
 }
 
 TEST(CChaosNumber, KeepsEveryValueAndOnlyInMaskedForm) {
-  for (int v : {1, 99999, 123456, -42, 1 << 20, 0x12345678, -0x2468ACE, INT_MAX, INT_MIN + 1, 987654321}) {
+  for (int v :
+       {1, 99999, 123456, -42, 1 << 20, 0x12345678, -0x2468ACE, INT_MAX, INT_MIN + 1, 987654321}) {
     CChaosNumber n(v);
     EXPECT_EQ(n.getInt(), v);
     EXPECT_FALSE(n.isFloat());

@@ -16,7 +16,8 @@ const std::string kRefused = "../art/x y.png";
 
 void expectOneLine(const kv::test::LogCapture& log, const std::string& where) {
   EXPECT_EQ(log.lines().size(), 1u);
-  EXPECT_TRUE(log.containsAt(kv::LogLevel::Warning, where + " \"" + kRefused + "\" is not an allowed file name"))
+  EXPECT_TRUE(log.containsAt(kv::LogLevel::Warning,
+                             where + " \"" + kRefused + "\" is not an allowed file name"))
       << (log.lines().empty() ? "" : log.lines().front());
 }
 
@@ -70,7 +71,8 @@ TEST(DataNames, ARefusedStoryNameIsAMissingFileNotADamagedOne) {
     void (*place)(StoryFile&);
   } cases[] = {
       {"chapter 10 round map", [](StoryFile& s) { s.chapters[0].roundMap = kRefused; }},
-      {"chapter 10 round 1 pot 1 picture", [](StoryFile& s) { s.chapters[0].rounds[0].pots[1].picture = kRefused; }},
+      {"chapter 10 round 1 pot 1 picture",
+       [](StoryFile& s) { s.chapters[0].rounds[0].pots[1].picture = kRefused; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);

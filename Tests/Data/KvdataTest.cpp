@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <random>
@@ -40,10 +40,12 @@ void expectRoundTrip(const char* kind, const std::vector<uint8_t>& file, const s
   }
   ASSERT_EQ(rebuilt.size(), file.size()) << what << "\n" << source;
   EXPECT_TRUE(rebuilt == file) << what << "\n" << source;
-  for (const std::string& w : warnings) EXPECT_EQ(w.find("layout"), std::string::npos) << what << ": " << w;
+  for (const std::string& w : warnings)
+    EXPECT_EQ(w.find("layout"), std::string::npos) << what << ": " << w;
 }
 
-std::vector<uint8_t> build(const char* kind, const std::string& source, Warnings* warnings = nullptr) {
+std::vector<uint8_t> build(const char* kind, const std::string& source,
+                           Warnings* warnings = nullptr) {
   Warnings ignored;
   return findKind(kind)->build(source, warnings ? *warnings : ignored);
 }
@@ -223,7 +225,8 @@ TEST(Kvdata, GeneratedTablesRoundTrip) {
       Config_Value v;
       v.type = g.i(0, 4);
       if (v.type == 0) v.intValue = g.i();
-      if (v.type == 1) v.floatValue = g.i(0, 5) == 0 ? std::numeric_limits<float>::infinity() : g.f();
+      if (v.type == 1)
+        v.floatValue = g.i(0, 5) == 0 ? std::numeric_limits<float>::infinity() : g.f();
       if (v.type == 2) v.array = g.list(8);
       values[g.text(40, static_cast<char>(0xA7))] = v;
     }
@@ -251,7 +254,8 @@ TEST(Kvdata, GeneratedTablesRoundTrip) {
     expectRoundTrip("save", saveFile, "save");
 
     TextFile text;
-    for (int n = g.i(0, 50); n > 0; --n) text.texts[g.i(INT32_MIN, INT32_MAX)] = g.name(200) + "\n\xE2\x9C\x93 \"q\"" + g.text(20);
+    for (int n = g.i(0, 50); n > 0; --n)
+      text.texts[g.i(INT32_MIN, INT32_MAX)] = g.name(200) + "\n\xE2\x9C\x93 \"q\"" + g.text(20);
     expectRoundTrip("text", writeTextFile(text), "text");
 
     StoryFile story;
@@ -344,8 +348,11 @@ TEST(Kvdata, TextsThatAreNotUtf8DumpEscapedAndBuildBack) {
 TEST(Kvdata, EveryValueACheckedFileHoldsBuildsBack) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   const std::pair<const char*, std::string> keys[] = {
-      {"key with a space", "BAD KEY"}, {"empty key", ""},        {"key with a NUL", std::string("A\0B", 3)},
-      {"key of symbols", "{}[]\":,"},  {"key with a quote", "\""},
+      {"key with a space", "BAD KEY"},
+      {"empty key", ""},
+      {"key with a NUL", std::string("A\0B", 3)},
+      {"key of symbols", "{}[]\":,"},
+      {"key with a quote", "\""},
   };
   for (const auto& [what, key] : keys) {
     Config_Value v;
@@ -353,7 +360,8 @@ TEST(Kvdata, EveryValueACheckedFileHoldsBuildsBack) {
     v.intValue = 7;
     files.push_back({std::string("config ") + what, writeConfigFile({{key, v}})});
   }
-  for (float f : {std::nanf(""), -std::numeric_limits<float>::infinity(), -0.0f, std::numeric_limits<float>::denorm_min()}) {
+  for (float f : {std::nanf(""), -std::numeric_limits<float>::infinity(), -0.0f,
+                  std::numeric_limits<float>::denorm_min()}) {
     Config_Value v;
     v.type = 1;
     v.floatValue = f;
@@ -370,7 +378,8 @@ TEST(Kvdata, EveryValueACheckedFileHoldsBuildsBack) {
     Catalogue parsed;
     std::string error;
     ASSERT_TRUE(parseCatalogueFile(files.back().second, parsed, error)) << error;
-    EXPECT_EQ(std::memcmp(&parsed.ships[1].fileSeconds, &seconds, sizeof seconds), 0) << "the file keeps " << seconds;
+    EXPECT_EQ(std::memcmp(&parsed.ships[1].fileSeconds, &seconds, sizeof seconds), 0)
+        << "the file keeps " << seconds;
     ScriptFile script;
     ScriptRecord& record = script.records.emplace_back();
     record.id = 4;  // build_ship
@@ -378,7 +387,8 @@ TEST(Kvdata, EveryValueACheckedFileHoldsBuildsBack) {
     record.args.back().unit = ship;
     files.push_back({"script ship time " + std::to_string(seconds), writeScriptFile(script)});
   }
-  for (const char* name : {"a b", "x#y", "tab\there", "back\\slash", "..", "/abs", "=", "line\nbreak"}) {
+  for (const char* name :
+       {"a b", "x#y", "tab\there", "back\\slash", "..", "/abs", "=", "line\nbreak"}) {
     ScriptFile script;
     ScriptRecord& record = script.records.emplace_back();
     record.id = 22;  // play_sfx
@@ -392,8 +402,10 @@ TEST(Kvdata, EveryValueACheckedFileHoldsBuildsBack) {
   ASSERT_TRUE(writeSaveFile(save, saveFile));
   files.push_back({"identity with NUL bytes", saveFile});
   for (const auto& [what, file] : files) {
-    const char* kind = what.rfind("config", 0) == 0 ? "config" : what.rfind("ship", 0) == 0 ? "catalogue"
-                       : what.rfind("script", 0) == 0 ? "script" : "save";
+    const char* kind = what.rfind("config", 0) == 0   ? "config"
+                       : what.rfind("ship", 0) == 0   ? "catalogue"
+                       : what.rfind("script", 0) == 0 ? "script"
+                                                      : "save";
     expectRoundTrip(kind, file, what);
   }
 }
@@ -408,13 +420,17 @@ TEST(Kvdata, BadSourcesNameTheFieldAndTheProblem) {
   } cases[] = {
       {"catalogue", R"({"ships": [{"id": 1, "hp": 5, "hpp": 6}]})", "ships[0].hpp: unknown field"},
       {"catalogue", R"({"ships": [{"id": 1}, {"id": 1}]})", "ships[1].id: id 1 is used twice"},
-      {"catalogue", R"({"ships": [{"id": 1, "time": 0.3}]})", "ships[0].time: 0.3 is not a value a float holds exactly"},
-      {"catalogue", R"({"ships": [{"id": 1, "time": "0x7FC0"}]})", "ships[0].time: expected a number"},
+      {"catalogue", R"({"ships": [{"id": 1, "time": 0.3}]})",
+       "ships[0].time: 0.3 is not a value a float holds exactly"},
+      {"catalogue", R"({"ships": [{"id": 1, "time": "0x7FC0"}]})",
+       "ships[0].time: expected a number"},
       {"catalogue", R"({"ships": [{"id": 4294967296}]})", "ships[0].id: expected a 32-bit integer"},
       {"catalogue", R"({"weapon_families": [{"name": "a name far longer than thirty-one bytes"}]})",
        "weapon_families[0].name: \"a name far longer than thirty-one bytes\" is 39 bytes"},
-      {"catalogue", R"({"weapon_families": [{"name": "a\\qb"}]})", "weapon_families[0].name: a backslash starts"},
-      {"catalogue", R"({"weapon_families": [{"name": "a\\x00b"}]})", "weapon_families[0].name: text holds a NUL"},
+      {"catalogue", R"({"weapon_families": [{"name": "a\\qb"}]})",
+       "weapon_families[0].name: a backslash starts"},
+      {"catalogue", R"({"weapon_families": [{"name": "a\\x00b"}]})",
+       "weapon_families[0].name: text holds a NUL"},
       {"catalogue", R"({"version": 1})", "version: must be 2 or more"},
       {"catalogue", "{\n  \"ships\": [\n    {\"id\": 1,}\n  ]\n}", "line 3"},
       {"config", R"({"ACE1_TO_EXP": 1, "ACE1_TO_EXP": 2})", "\"ACE1_TO_EXP\" appears twice"},
@@ -427,14 +443,18 @@ TEST(Kvdata, BadSourcesNameTheFieldAndTheProblem) {
       {"save", R"({"device_id": "\\xC9"})", "device_id: holds the byte 0xC9"},
       {"story", R"({"chapters": [{"rounds": [{"pots": [{"anchor_x": "0x7FC00000"}]}]}]})",
        "chapters[0].rounds[0].pots[0].anchor_x: expected a number"},
-      {"script", "delay frames=60\n\nbuild_ship unit=1 x=1\n", "line 3: build_ship: missing argument y"},
+      {"script", "delay frames=60\n\nbuild_ship unit=1 x=1\n",
+       "line 3: build_ship: missing argument y"},
       {"script", "delay frames=60 extra=1\n", "line 1: extra: unknown argument of delay"},
       {"script", "warp x=1\n", "line 1: unknown command \"warp\""},
       {"script", "camera_jump x=1 y=nan\n", "line 1: y: \"nan\" is not a finite number"},
-      {"script", std::string("delay frames=7\0xyz\n", 19), "line 1: frames: \"7\\x00xyz\" is not a 32-bit integer"},
-      {"script", std::string("camera_jump x=1\0 y=2\n", 21), "line 1: x: \"1\\x00\" is not a finite number"},
+      {"script", std::string("delay frames=7\0xyz\n", 19),
+       "line 1: frames: \"7\\x00xyz\" is not a 32-bit integer"},
+      {"script", std::string("camera_jump x=1\0 y=2\n", 21),
+       "line 1: x: \"1\\x00\" is not a finite number"},
       {"script", "play_sfx file=a\\x00b\n", "line 1: file: text holds a NUL"},
-      {"script", "build_ship unit=1 x=1 y=1 rotation=0 player=1 ship.time=0.3\n", "line 1: ship.time: 0.3 is not a value"},
+      {"script", "build_ship unit=1 x=1 y=1 rotation=0 player=1 ship.time=0.3\n",
+       "line 1: ship.time: 0.3 is not a value"},
       {"script", "unknown id=8\n", "id 8 is a known command"},
   };
   for (const auto& c : cases) {
@@ -457,13 +477,16 @@ TEST(Kvdata, HostileSourcesAreRefusedWithTheirField) {
   } values[] = {
       {"a number too large for a double", "1e400", "1e400 is too large for a number"},
       {"a negative one", "-1e400", "-1e400 is too large for a number"},
-      {"an integer beyond 64 bits", "99999999999999999999", "99999999999999999999 is beyond the range of a 32-bit integer"},
+      {"an integer beyond 64 bits", "99999999999999999999",
+       "99999999999999999999 is beyond the range of a 32-bit integer"},
       {"100,000 nested lists", deep, "nested deeper than 16 levels"},
-      {"100,000 nested objects", [] {
+      {"100,000 nested objects",
+       [] {
          std::string s;
          for (int i = 0; i < 100000; ++i) s += "{\"a\":";
          return s + "0" + std::string(100000, '}');
-       }(), "nested deeper than 16 levels"},
+       }(),
+       "nested deeper than 16 levels"},
   };
   const struct {
     const char* kind;
@@ -514,7 +537,8 @@ void writeText(const std::string& path, const std::string& text) {
 class KvdataTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(std::string(KV_BINARY_DIR) + "/Tools/kvdata/kvdata")) GTEST_SKIP() << "kvdata is not built";
+    if (!std::filesystem::exists(std::string(KV_BINARY_DIR) + "/Tools/kvdata/kvdata"))
+      GTEST_SKIP() << "kvdata is not built";
   }
   kv::test::TempDir dir;
 };
@@ -526,16 +550,21 @@ TEST_F(KvdataTool, ReportsDamagedFilesAndNeverLeavesAPartialOutput) {
   writeBytes(damaged, stage);
   kv::test::ProgramRun r = runKvdata("check catalogue " + damaged);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(damaged + ": damaged catalogue file: digest does not match"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(damaged + ": damaged catalogue file: digest does not match"),
+            std::string::npos)
+      << r.err;
 
   std::string source = (dir / "bad.json");
   writeText(source, "{\"ships\": [{\"id\": \"one\"}]}");
   std::string output = (dir / "out.bin");
   r = runKvdata("build catalogue " + source + " " + output);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(source + ": ships[0].id: expected a 32-bit integer"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(source + ": ships[0].id: expected a 32-bit integer"), std::string::npos)
+      << r.err;
   EXPECT_FALSE(std::filesystem::exists(output));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2)
       << "no temporary left behind";
 
   EXPECT_EQ(runKvdata("dump nothing " + damaged).status, 2);
@@ -560,7 +589,9 @@ TEST_F(KvdataTool, BuildTouchesNothingButItsOutput) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(kv::test::readFile(output + ".tmp"), "the user's own file");
   EXPECT_TRUE(kv::test::readFileBytes(output) == build("text", text));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 4)
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            4)
       << "source, its second name, the user's file and the output";
 }
 
@@ -568,14 +599,19 @@ TEST_F(KvdataTool, BuildTouchesNothingButItsOutput) {
 // file kvdata would not write byte for byte is a warning of check and dump.
 TEST_F(KvdataTool, WarningsNameTheRecordAndKeepTheStatus) {
   std::string source = dir / "catalogue.json";
-  writeText(source, R"({"ship_types": [{"id": 3, "icon": "icon frigate"}], "stages": [{"id": 2, "bgm": "../x.mp3"}]})");
+  writeText(
+      source,
+      R"({"ship_types": [{"id": 3, "icon": "icon frigate"}], "stages": [{"id": 2, "bgm": "../x.mp3"}]})");
   std::string output = dir / "stage.bin";
   kv::test::ProgramRun r = runKvdata("build catalogue " + source + " " + output);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find(source + ": warning: ship type 3 icon \"icon\\x20frigate\" is not an allowed file name"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find(source +
+                 ": warning: ship type 3 icon \"icon\\x20frigate\" is not an allowed file name"),
+      std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find(source + ": warning: stage 2 BGM \"../x.mp3\" is not an allowed file name"), std::string::npos)
+  EXPECT_NE(r.err.find(source + ": warning: stage 2 BGM \"../x.mp3\" is not an allowed file name"),
+            std::string::npos)
       << r.err;
   r = runKvdata("check catalogue " + output);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -592,7 +628,9 @@ TEST_F(KvdataTool, WarningsNameTheRecordAndKeepTheStatus) {
   for (const char* command : {"check", "dump"}) {
     r = runKvdata(std::string(command) + " text " + unordered);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find(unordered + ": warning: not in the layout kvdata writes"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(unordered + ": warning: not in the layout kvdata writes"),
+              std::string::npos)
+        << r.err;
   }
 }
 

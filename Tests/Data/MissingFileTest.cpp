@@ -29,8 +29,10 @@ TEST(MissingDataFile, IsReportedAsMissingNotAsDamaged) {
   files->setSearchPaths({"iphone"});
 
   const Loader loaders[] = {
-      {"config: data/config.bin is missing", [] { return GameConfigData::GetInstance()->LoadData("data/config.bin"); }},
-      {"catalogue: data/stage.bin is missing", [] { return StageData::GetInstance()->LoadData("data/stage.bin"); }},
+      {"config: data/config.bin is missing",
+       [] { return GameConfigData::GetInstance()->LoadData("data/config.bin"); }},
+      {"catalogue: data/stage.bin is missing",
+       [] { return StageData::GetInstance()->LoadData("data/stage.bin"); }},
       {"story 1: data/story1.bin is missing", [] { return StoryData::GetInstance()->LoadData(1); }},
   };
   for (const Loader& loader : loaders) {

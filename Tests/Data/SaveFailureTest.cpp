@@ -47,7 +47,8 @@ class SaveFailureTest : public ::testing::Test {
   }
   static std::vector<std::string> listFolder(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -154,12 +155,15 @@ TEST_F(SaveFailureTest, ASaveThatCannotBeReadIsSetAsideNotTakenForAFirstRun) {
     EXPECT_FALSE(kv::test::blockedOnFifo(path, [&] { loaded = game->Load(); })) << entry.what;
     EXPECT_EQ(loaded, 1) << entry.what;
     EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u) << entry.what;
-    for (const auto& box : kv::recordedMessageBoxes()) EXPECT_EQ(box.text, kCorruptSaveText) << entry.what;
+    for (const auto& box : kv::recordedMessageBoxes())
+      EXPECT_EQ(box.text, kCorruptSaveText) << entry.what;
     EXPECT_EQ(game->GetExp(), 7) << entry.what << ": the values stay as they were";
 
     EXPECT_TRUE(game->Save()) << entry.what;
-    EXPECT_EQ(std::filesystem::symlink_status(folder / "savedata.bin.bad.1").type(), type) << entry.what;
-    EXPECT_EQ(listFolder(folder.path()), (std::vector<std::string>{"savedata.bin", "savedata.bin.bad.1"}))
+    EXPECT_EQ(std::filesystem::symlink_status(folder / "savedata.bin.bad.1").type(), type)
+        << entry.what;
+    EXPECT_EQ(listFolder(folder.path()),
+              (std::vector<std::string>{"savedata.bin", "savedata.bin.bad.1"}))
         << entry.what;
     game->Init();
     EXPECT_EQ(game->Load(), 1) << entry.what;
@@ -174,7 +178,8 @@ TEST_F(SaveFailureTest, ASaveThatCannotBeReadIsSetAsideNotTakenForAFirstRun) {
 TEST_F(SaveFailureTest, RejectedSavesAreKeptUnderNumberedNamesOldestDroppedFirst) {
   kv::test::LogCapture refusals;
   const std::string other = "the player's own";
-  for (const char* name : {"savedata.bin.bad", "savedata.bin.bad.x", "savedata.bin.bad.1.old", "savedata.bin.bak"})
+  for (const char* name :
+       {"savedata.bin.bad", "savedata.bin.bad.x", "savedata.bin.bad.1.old", "savedata.bin.bak"})
     writeBytes(dir / name, other);
   const int rejections = GameData::kKeptRejectedSaves + 2;
   for (int i = 1; i <= rejections; ++i) {
@@ -183,15 +188,17 @@ TEST_F(SaveFailureTest, RejectedSavesAreKeptUnderNumberedNamesOldestDroppedFirst
     EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u) << i;
     EXPECT_EQ(kv::test::readFile(dir / ("savedata.bin.bad." + std::to_string(i))), damaged) << i;
   }
-  std::vector<std::string> expected = {"savedata.bin.bad", "savedata.bin.bad.1.old", "savedata.bin.bad.x",
-                                       "savedata.bin.bak"};
+  std::vector<std::string> expected = {"savedata.bin.bad", "savedata.bin.bad.1.old",
+                                       "savedata.bin.bad.x", "savedata.bin.bak"};
   for (int i = rejections - GameData::kKeptRejectedSaves + 1; i <= rejections; ++i)
     expected.push_back("savedata.bin.bad." + std::to_string(i));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listFolder(dir.path()), expected);
   for (int i = rejections - GameData::kKeptRejectedSaves + 1; i <= rejections; ++i)
-    EXPECT_EQ(kv::test::readFile(dir / ("savedata.bin.bad." + std::to_string(i))), "damaged save " + std::to_string(i));
-  for (const char* name : {"savedata.bin.bad", "savedata.bin.bad.x", "savedata.bin.bad.1.old", "savedata.bin.bak"})
+    EXPECT_EQ(kv::test::readFile(dir / ("savedata.bin.bad." + std::to_string(i))),
+              "damaged save " + std::to_string(i));
+  for (const char* name :
+       {"savedata.bin.bad", "savedata.bin.bad.x", "savedata.bin.bad.1.old", "savedata.bin.bak"})
     EXPECT_EQ(kv::test::readFile(dir / name), other) << name;
 }
 

@@ -13,8 +13,8 @@
 #include "Data/StageData.h"
 #include "DataTestSupport.h"
 #include "LogCapture.h"
-#include "TempDir.h"
 #include "Platform/MessageBox.h"
+#include "TempDir.h"
 
 namespace {
 

@@ -58,10 +58,30 @@ TEST(ScriptFile, DamagedScriptsFail) {
   };
   std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
       {"marker 1", script(1, [](FileDataWriter& w) { w.writeInt(0); })},
-      {"record count past the end", script(0, [](FileDataWriter& w) { w.writeInt(3); w.writeInt(21); })},
-      {"arguments cut", script(0, [](FileDataWriter& w) { w.writeInt(1); w.writeInt(1); w.writeFloat(1); })},
-      {"image path list too long", script(0, [](FileDataWriter& w) { w.writeInt(1); w.writeInt(19); w.writeInt(1000000); })},
-      {"not finite", script(0, [](FileDataWriter& w) { w.writeInt(1); w.writeInt(0); w.writeFloat(std::nanf("")); w.writeFloat(0); })},
+      {"record count past the end", script(0,
+                                           [](FileDataWriter& w) {
+                                             w.writeInt(3);
+                                             w.writeInt(21);
+                                           })},
+      {"arguments cut", script(0,
+                               [](FileDataWriter& w) {
+                                 w.writeInt(1);
+                                 w.writeInt(1);
+                                 w.writeFloat(1);
+                               })},
+      {"image path list too long", script(0,
+                                          [](FileDataWriter& w) {
+                                            w.writeInt(1);
+                                            w.writeInt(19);
+                                            w.writeInt(1000000);
+                                          })},
+      {"not finite", script(0,
+                            [](FileDataWriter& w) {
+                              w.writeInt(1);
+                              w.writeInt(0);
+                              w.writeFloat(std::nanf(""));
+                              w.writeFloat(0);
+                            })},
   };
   std::vector<uint8_t> flipped = script(0, [](FileDataWriter& w) { w.writeInt(0); });
   flipped[1] ^= 1;

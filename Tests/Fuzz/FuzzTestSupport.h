@@ -8,8 +8,8 @@
 #include "Base/Log.h"
 
 // Stops a run at once, so both libFuzzer and the replay program report the input.
-#define KV_FUZZ_CHECK(condition) \
-  do {                           \
+#define KV_FUZZ_CHECK(condition)        \
+  do {                                  \
     if (!(condition)) __builtin_trap(); \
   } while (0)
 

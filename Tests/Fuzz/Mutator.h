@@ -51,9 +51,10 @@ class Mutator {
   void edit(Bytes& bytes, const std::vector<Bytes>& others) {
     // Characters with a meaning in the text formats we read (XML, JSON, grids, scripts).
     static const char kSyntax[] = "<>\"'=,/+-.&;:{}[]#\\ \n\t0129Aex";
-    static const char* const kNumbers[] = {"0",          "-1",          "255",         "4096", "4097", "65536",
-                                           "2147483647", "-2147483648", "4294967296",  "99999999999999999999",
-                                           "1e400",      "-0",          "nan",         "0x7FC00000", ""};
+    static const char* const kNumbers[] = {
+        "0",     "-1",         "255",         "4096",       "4097",
+        "65536", "2147483647", "-2147483648", "4294967296", "99999999999999999999",
+        "1e400", "-0",         "nan",         "0x7FC00000", ""};
     const size_t at = below(bytes.size() + 1);
     switch (below(8)) {
       case 0:  // cut short
@@ -70,14 +71,16 @@ class Mutator {
       }
       case 3: {  // remove a run
         const size_t length = std::min(bytes.size() - at, 1 + below(64));
-        bytes.erase(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + length));
+        bytes.erase(bytes.begin() + static_cast<long>(at),
+                    bytes.begin() + static_cast<long>(at + length));
         break;
       }
       case 4:  // an extreme byte
         if (!bytes.empty()) bytes[below(bytes.size())] = below(2) ? 0x00 : 0xff;
         break;
       case 5:  // a character that means something
-        if (!bytes.empty()) bytes[below(bytes.size())] = static_cast<uint8_t>(kSyntax[below(sizeof kSyntax - 1)]);
+        if (!bytes.empty())
+          bytes[below(bytes.size())] = static_cast<uint8_t>(kSyntax[below(sizeof kSyntax - 1)]);
         break;
       case 6: {  // a run of digits (or the place it would be) becomes an extreme number
         size_t from = at;
@@ -95,7 +98,8 @@ class Mutator {
         const Bytes& other = others[below(others.size())];
         const size_t start = below(other.size() + 1);
         const size_t length = below(other.size() - start + 1);
-        bytes.insert(bytes.begin() + static_cast<long>(at), other.begin() + static_cast<long>(start),
+        bytes.insert(bytes.begin() + static_cast<long>(at),
+                     other.begin() + static_cast<long>(start),
                      other.begin() + static_cast<long>(start + length));
         break;
       }
@@ -109,7 +113,8 @@ class Mutator {
 // The input cut at count + 1 evenly spread lengths, from nothing to the whole.
 inline std::vector<Bytes> evenCuts(const Bytes& input, size_t count) {
   std::vector<Bytes> cuts;
-  for (size_t i = 0; i <= count; ++i) cuts.emplace_back(input.begin(), input.begin() + static_cast<long>(input.size() * i / count));
+  for (size_t i = 0; i <= count; ++i)
+    cuts.emplace_back(input.begin(), input.begin() + static_cast<long>(input.size() * i / count));
   return cuts;
 }
 

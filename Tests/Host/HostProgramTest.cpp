@@ -88,7 +88,8 @@ TEST_F(HostProgram, WindowedRunWritesANonBlankScreenshotOfTheFrameSize) {
 
 TEST_F(HostProgram, ScreenshotThatCannotBeWrittenFailsTheRun) {
   // The folder exists, but no file can be made in it (not even by root).
-  const RunResult r = run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "/proc/taken.png"});
+  const RunResult r =
+      run({"--frames", "2", "--size", "64x64", "--no-audio", "--screenshot", "/proc/taken.png"});
   if (noWindow(r)) GTEST_SKIP() << "no GL ES window here: " << r.err;
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
@@ -131,7 +132,8 @@ TEST_F(HostProgram, PlayScriptRunsHeadlessAndBoundedWhenThereIsNoDisplay) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("no display: running headless", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(row.frames), std::string::npos) << lines[0];
-    EXPECT_NE(r.out.find("\nscene: LogoScene"), std::string::npos) << "the trace says what runs: " << r.out;
+    EXPECT_NE(r.out.find("\nscene: LogoScene"), std::string::npos)
+        << "the trace says what runs: " << r.out;
   }
 }
 
@@ -196,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--platform="}, "--platform wants"},
         BadArguments{{"--screenshot", ""}, "--screenshot needs a non-empty value"},
         BadArguments{{"--headless", "--screenshot", "shot.png"}, "--headless draws nothing"},
-        BadArguments{{"--screenshot", "missing-folder/shot.png"}, "screenshot folder 'missing-folder'"},
+        BadArguments{{"--screenshot", "missing-folder/shot.png"},
+                     "screenshot folder 'missing-folder'"},
         // What the renderer cannot capture is refused before the run, not after it.
         BadArguments{{"--screenshot", "$FOLDER_PNG"}, "is a folder"},
         BadArguments{{"--screenshot", "shot.bmp"}, "--screenshot writes"},

@@ -36,8 +36,8 @@ std::string readWhole(const std::string& path) {
 }
 }  // namespace
 
-RunResult runProgram(const std::vector<std::string>& command, const std::string& workDir, bool withDisplay,
-                     int timeoutSeconds) {
+RunResult runProgram(const std::vector<std::string>& command, const std::string& workDir,
+                     bool withDisplay, int timeoutSeconds) {
   RunResult result;
   const std::string outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
 
@@ -83,7 +83,8 @@ RunResult runProgram(const std::vector<std::string>& command, const std::string&
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   pid_t waited = 0;
-  while ((waited = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+  while ((waited = waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (waited == 0) {

@@ -32,8 +32,8 @@ class ScratchDir {
 // driver. Standard output and error are captured whole. A program still running after
 // `timeoutSeconds` is killed (with its process group) and reported as exit code -1 with
 // `timedOut` set, so a run that never ends fails its test instead of hanging it.
-RunResult runProgram(const std::vector<std::string>& argv, const std::string& workDir, bool withDisplay,
-                     int timeoutSeconds = 120);
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& workDir,
+                     bool withDisplay, int timeoutSeconds = 120);
 
 // The built `korvane` with `args`, with a display (a real or an offscreen one).
 RunResult runKorvane(const std::vector<std::string>& args, const std::string& workDir);

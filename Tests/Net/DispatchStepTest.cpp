@@ -53,17 +53,21 @@ TEST(DispatchStep, StartCallbackDecidesWhereTheRestOfItsBatchGoes) {
       {"the receiver detaches itself",
        [](StepOnlyQueue& queue, RecordingNotice& own, RecordingNotice&) {
          const MoxDownloadNotice* self = &own;
-         EXPECT_TRUE(queue.removeTask([self](const DownloadTask& task) { return task.notice() == self; }, false, true));
+         EXPECT_TRUE(queue.removeTask(
+             [self](const DownloadTask& task) { return task.notice() == self; }, false, true));
        },
-       {K::Start}, {}},
+       {K::Start},
+       {}},
       {"the receiver hands the task to another",
        [](StepOnlyQueue& queue, RecordingNotice&, RecordingNotice& other) {
          EXPECT_TRUE(queue.replaceTaskNotice(kId, &other));
        },
-       {K::Start}, {K::Data, K::Finish}},
+       {K::Start},
+       {K::Data, K::Finish}},
       {"the receiver runs a nested step",
        [](StepOnlyQueue& queue, RecordingNotice&, RecordingNotice&) { queue.eventLauncher(0); },
-       {K::Start, K::Data, K::Finish}, {}},
+       {K::Start, K::Data, K::Finish},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,9 +14,9 @@
 
 #include "Core/Director.h"
 #include "Core/Scheduler.h"
+#include "LogCapture.h"
 #include "Net/DownloadPerform.h"
 #include "Net/MoxDownload.h"
-#include "LogCapture.h"
 #include "NetFixture.h"
 #include "SceneFixture.h"
 #include "ScriptedServer.h"
@@ -54,7 +54,8 @@ std::string asLogged(const std::string& text) {
 // A part from an earlier attempt, with the validator kept beside it ("" keeps none).
 void keepPart(const std::string& path, const std::string& bytes, const std::string& validator) {
   std::ofstream(path + ".part", std::ios::binary) << bytes;
-  if (!validator.empty()) std::ofstream(path + ".part.validator", std::ios::binary) << validator << "\n";
+  if (!validator.empty())
+    std::ofstream(path + ".part.validator", std::ios::binary) << validator << "\n";
 }
 
 }  // namespace
@@ -172,7 +173,9 @@ TEST_F(DownloadTest, PartThatNamesNoVersionIsDownloadedWhole) {
     nginx.writeFile(name, medium);
     const std::string path = folder + "/" + name;
     keepPart(path, patternBytes(1000, 9), "");
-    const int id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url("/files/" + name), path, &notice, mode); }, notice);
+    const int id = runToEnd(
+        [&] { return MoxDownload::addTask2File(nginx.url("/files/" + name), path, &notice, mode); },
+        notice);
     EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
     EXPECT_TRUE(readWholeFile(path) == medium);
     EXPECT_FALSE(fs::exists(path + ".part"));
@@ -205,13 +208,19 @@ TEST_F(DownloadTest, PlantedLinksAndFifosNeverTakeTheDownload) {
       const std::string path = folder + "/planted-" + std::to_string(++serial);
       const std::string outside = folder + "/outside-" + std::to_string(serial);
       std::ofstream(outside, std::ios::binary) << "not yours";
-      const std::string planted = c.plant == TargetLink ? path : c.plant == ValidatorLink ? path + ".part.validator" : path + ".part";
+      const std::string planted = c.plant == TargetLink      ? path
+                                  : c.plant == ValidatorLink ? path + ".part.validator"
+                                                             : path + ".part";
       if (c.plant == PartFifo) {
         ASSERT_EQ(mkfifo(planted.c_str(), 0644), 0);
       } else {
         fs::create_symlink(outside, planted);
       }
-      const int id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url("/files/small.bin"), path, &notice, mode); }, notice);
+      const int id = runToEnd(
+          [&] {
+            return MoxDownload::addTask2File(nginx.url("/files/small.bin"), path, &notice, mode);
+          },
+          notice);
       EXPECT_EQ(readWholeFile(outside), "not yours");
       if (c.code == 0) {  // the planted name is replaced, not followed
         EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
@@ -222,7 +231,8 @@ TEST_F(DownloadTest, PlantedLinksAndFifosNeverTakeTheDownload) {
         EXPECT_EQ(notice.final(id).kind, NoticeEvent::Error);
         EXPECT_EQ(notice.final(id).code, c.code);
         EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
-        EXPECT_EQ(fs::symlink_status(planted).type(), c.plant == PartFifo ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_EQ(fs::symlink_status(planted).type(),
+                  c.plant == PartFifo ? fs::file_type::fifo : fs::file_type::symlink);
       }
     }
   }
@@ -355,7 +365,8 @@ TEST_F(DownloadTest, CancelledFileResumesOnlyWhileTheServerHasTheSameVersion) {
     ASSERT_FALSE(validator.empty());
     const std::string path = folder + "/" + name;
     int id = MoxDownload::addTask2File(nginx.url(c.slow + name), path, &notice, MoxThreadAlone);
-    ASSERT_TRUE(pumpUntil([&] { return hasProgress(notice, id) && progressOf(notice, id).back().received > 0; }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return hasProgress(notice, id) && progressOf(notice, id).back().received > 0; }));
     MoxDownload::removeTask(id);
     ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 5));
     const auto partSize = fs::file_size(path + ".part");
@@ -369,13 +380,16 @@ TEST_F(DownloadTest, CancelledFileResumesOnlyWhileTheServerHasTheSameVersion) {
       nginx.writeNewVersion(name, served);
     }
     const int mode = serial % 2 ? MoxThreadMulti : MoxThreadAlone;
-    id = runToEnd([&] { return MoxDownload::addTask2File(nginx.url(c.fast + name), path, &notice, mode); }, notice);
+    id = runToEnd(
+        [&] { return MoxDownload::addTask2File(nginx.url(c.fast + name), path, &notice, mode); },
+        notice);
     EXPECT_EQ(notice.final(id).kind, NoticeEvent::Finish);
     EXPECT_TRUE(readWholeFile(path) == served);
     EXPECT_FALSE(fs::exists(path + ".part"));
     EXPECT_FALSE(fs::exists(path + ".part.validator"));
     const std::string status = c.newVersion ? " 200 " : " 206 ";
-    EXPECT_TRUE(nginx.logContains(std::string("GET ") + c.fast + name + status + "\"bytes=" + std::to_string(partSize) + "-\" \"-\" \"" +
+    EXPECT_TRUE(nginx.logContains(std::string("GET ") + c.fast + name + status +
+                                  "\"bytes=" + std::to_string(partSize) + "-\" \"-\" \"" +
                                   asLogged(validator) + "\""))
         << nginx.accessLog();
   }

@@ -30,8 +30,8 @@ struct HostileCase {
   std::string bytes;
   bool stall = false;
   bool toFile = false;
-  std::string part{};        // file cases: what the ".part" holds before the download ("": none),
-                             // kept beside the validator kPartValidator
+  std::string part{};      // file cases: what the ".part" holds before the download ("": none),
+                           // kept beside the validator kPartValidator
   int code = 0;            // 0: the task finishes; else the expected error code
   std::string result{};      // finished: the body or the target's content
   std::string partAfter{};   // failed file cases: what the ".part" holds afterwards ("": none)
@@ -47,31 +47,86 @@ std::vector<HostileCase> hostileCases() {
   for (int i = 0; i < 8; ++i) chunked += "8\r\n" + std::string(8, 'x') + "\r\n";
   chunked += "0\r\n\r\n";
   return {
-      {"length larger than the body", reply("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n", ten), false, false, "", CURLE_PARTIAL_FILE},
-      {"length far larger than any limit", reply("HTTP/1.1 200 OK\r\nContent-Length: 10000000000000\r\n", ten), false, false, "", CURLE_FILESIZE_EXCEEDED},
-      {"body larger than the length", reply("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", ten + ten), false, false, "", 0, "01234"},
-      {"unlimited chunked body over the limit", chunked, false, false, "", CURLE_FILESIZE_EXCEEDED, "", "", 40},
-      {"partial answer nobody asked for", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5-9/10\r\nContent-Length: 5\r\n", "56789"), false, false, "", CURLE_RANGE_ERROR},
-      {"redirect out of http", reply("HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n", ""), false, false, "", CURLE_UNSUPPORTED_PROTOCOL},
-      {"silent after the head", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123", true, false, "", CURLE_OPERATION_TIMEDOUT},
+      {"length larger than the body", reply("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n", ten),
+       false, false, "", CURLE_PARTIAL_FILE},
+      {"length far larger than any limit",
+       reply("HTTP/1.1 200 OK\r\nContent-Length: 10000000000000\r\n", ten), false, false, "",
+       CURLE_FILESIZE_EXCEEDED},
+      {"body larger than the length", reply("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", ten + ten),
+       false, false, "", 0, "01234"},
+      {"unlimited chunked body over the limit", chunked, false, false, "", CURLE_FILESIZE_EXCEEDED,
+       "", "", 40},
+      {"partial answer nobody asked for",
+       reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5-9/10\r\nContent-Length: 5\r\n",
+             "56789"),
+       false, false, "", CURLE_RANGE_ERROR},
+      {"redirect out of http",
+       reply("HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\n", ""),
+       false, false, "", CURLE_UNSUPPORTED_PROTOCOL},
+      {"silent after the head", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123", true, false,
+       "", CURLE_OPERATION_TIMEDOUT},
       {"silent from the start", "", true, false, "", CURLE_OPERATION_TIMEDOUT},
       // File targets with a part from an earlier attempt.
-      {"range ignored: the whole file again", reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", ten), false, true, "abc", 0, ten, "", 0, "bytes=3-"},
-      {"range honoured", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", 0, ten, "", 0, "bytes=4-"},
-      {"range answered from the wrong offset", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\n", ten), false, true, "abc", CURLE_RANGE_ERROR, "", "abc"},
-      {"range that stops short of the end", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
-      {"range of a file whose size is not known", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/*\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
-      {"range as long as the rest of a file of unknown size", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/*\r\nContent-Length: 7\r\n", "3456789"), false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
-      {"range longer than its body", reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 3\r\n", "345"), false, true, "012", CURLE_RANGE_ERROR, "", "012"},
-      {"chunked range that stops short", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n3\r\n345\r\n0\r\n\r\n", false, true, "012", CURLE_PARTIAL_FILE, "", "012345"},
-      {"chunked range that runs past its end", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n3456\r\n6\r\n789XYZ\r\n0\r\n\r\n", false, true, "012", CURLE_RANGE_ERROR, "", "0123456789"},
-      {"partial answer without a range header", reply("HTTP/1.1 206 Partial Content\r\nContent-Length: 6\r\n", "456789"), false, true, "0123", CURLE_RANGE_ERROR, "", "0123"},
-      {"range refused again after starting over", reply("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */10\r\nContent-Length: 0\r\n", ""), false, true, "abc", 416},
-      {"error page to a resume", reply("HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\n", "not here"), false, true, "abc", 404, "", "abc"},
-      {"error page to a fresh download", reply("HTTP/1.1 500 Oops\r\nContent-Length: 8\r\n", "all gone"), false, true, "", 500},
-      {"trailers after a chunked resume", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: chunked\r\n\r\n7\r\n3456789\r\n0\r\nX-Check: 1\r\n\r\n", false, true, "012", 0, "0123456789"},
-      {"trailers after a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n01234\r\n0\r\nX-Check: 1\r\n\r\n", false, false, "", 0, "01234"},
-      {"silent in the middle of a resume", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 7\r\n\r\n345", true, true, "012", CURLE_OPERATION_TIMEDOUT, "", "012345"},
+      {"range ignored: the whole file again",
+       reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", ten), false, true, "abc", 0, ten, "", 0,
+       "bytes=3-"},
+      {"range honoured",
+       reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n",
+             "456789"),
+       false, true, "0123", 0, ten, "", 0, "bytes=4-"},
+      {"range answered from the wrong offset",
+       reply(
+           "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-9/10\r\nContent-Length: 10\r\n",
+           ten),
+       false, true, "abc", CURLE_RANGE_ERROR, "", "abc"},
+      {"range that stops short of the end",
+       reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/10\r\nContent-Length: 3\r\n",
+             "345"),
+       false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
+      {"range of a file whose size is not known",
+       reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-5/*\r\nContent-Length: 3\r\n",
+             "345"),
+       false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
+      {"range as long as the rest of a file of unknown size",
+       reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/*\r\nContent-Length: 7\r\n",
+             "3456789"),
+       false, true, "012", CURLE_PARTIAL_FILE, "", "012"},
+      {"range longer than its body",
+       reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 3\r\n",
+             "345"),
+       false, true, "012", CURLE_RANGE_ERROR, "", "012"},
+      {"chunked range that stops short",
+       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: "
+       "chunked\r\n\r\n3\r\n345\r\n0\r\n\r\n",
+       false, true, "012", CURLE_PARTIAL_FILE, "", "012345"},
+      {"chunked range that runs past its end",
+       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: "
+       "chunked\r\n\r\n4\r\n3456\r\n6\r\n789XYZ\r\n0\r\n\r\n",
+       false, true, "012", CURLE_RANGE_ERROR, "", "0123456789"},
+      {"partial answer without a range header",
+       reply("HTTP/1.1 206 Partial Content\r\nContent-Length: 6\r\n", "456789"), false, true,
+       "0123", CURLE_RANGE_ERROR, "", "0123"},
+      {"range refused again after starting over",
+       reply("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */10\r\nContent-Length: "
+             "0\r\n",
+             ""),
+       false, true, "abc", 416},
+      {"error page to a resume",
+       reply("HTTP/1.1 404 Not Found\r\nContent-Length: 8\r\n", "not here"), false, true, "abc",
+       404, "", "abc"},
+      {"error page to a fresh download",
+       reply("HTTP/1.1 500 Oops\r\nContent-Length: 8\r\n", "all gone"), false, true, "", 500},
+      {"trailers after a chunked resume",
+       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nTransfer-Encoding: "
+       "chunked\r\n\r\n7\r\n3456789\r\n0\r\nX-Check: 1\r\n\r\n",
+       false, true, "012", 0, "0123456789"},
+      {"trailers after a chunked body",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n01234\r\n0\r\nX-Check: 1\r\n\r\n",
+       false, false, "", 0, "01234"},
+      {"silent in the middle of a resume",
+       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 3-9/10\r\nContent-Length: "
+       "7\r\n\r\n345",
+       true, true, "012", CURLE_OPERATION_TIMEDOUT, "", "012345"},
   };
 }
 
@@ -131,12 +186,15 @@ TEST_F(HostileServerTest, EveryReplyEndsInOneFinalEventAndASoundTarget) {
           EXPECT_EQ(readWholeFile(path + ".part"), c.partAfter);
         }
       }
-      // The validator stays exactly as long as the part it names (none of these answers replaces it).
-      EXPECT_EQ(readWholeFile(path + ".part.validator"), c.code != 0 && !c.partAfter.empty() ? kPartValidator + "\n" : "");
+      // The validator stays exactly as long as the part it names (none of these answers replaces
+      // it).
+      EXPECT_EQ(readWholeFile(path + ".part.validator"),
+                c.code != 0 && !c.partAfter.empty() ? kPartValidator + "\n" : "");
       const auto requests = server.requests();
       if (!c.expectRange.empty() && !requests.empty()) {
         EXPECT_NE(requests[0].find("Range: " + c.expectRange + "\r\n"), std::string::npos) << requests[0];
-        EXPECT_NE(requests[0].find("If-Range: " + kPartValidator + "\r\n"), std::string::npos) << requests[0];
+        EXPECT_NE(requests[0].find("If-Range: " + kPartValidator + "\r\n"), std::string::npos)
+            << requests[0];
       }
       if (c.part.empty() && !requests.empty()) {
         EXPECT_EQ(requests[0].find("Range:"), std::string::npos);
@@ -154,7 +212,8 @@ TEST_F(HostileServerTest, ResumeSendsTheValidatorOfTheAnswerThatBeganThePart) {
     std::string headers;    // of the first answer
     std::string validator;  // what the resume sends in If-Range ("": it starts over, no range)
   } cases[] = {
-      {"a strong ETag before the date", "ETag: \"e-1\"\r\nLast-Modified: " + date + "\r\n", "\"e-1\""},
+      {"a strong ETag before the date", "ETag: \"e-1\"\r\nLast-Modified: " + date + "\r\n",
+       "\"e-1\""},
       {"a weak ETag: the date", "ETag: W/\"e-1\"\r\nLast-Modified: " + date + "\r\n", date},
       {"only a date", "last-modified:   " + date + " \r\n", date},
       {"neither", "", ""},
@@ -166,11 +225,16 @@ TEST_F(HostileServerTest, ResumeSendsTheValidatorOfTheAnswerThatBeganThePart) {
   for (const auto& c : cases) {
     for (int mode : {MoxThreadMulti, MoxThreadAlone}) {
       SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
-      const std::string rest = c.validator.empty()
-          ? reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", "0123456789")
-          : reply("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5-9/10\r\nContent-Length: 5\r\n", "56789");
+      const std::string rest =
+          c.validator.empty() ? reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", "0123456789")
+                              : reply(
+                                    "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
+                                    "5-9/10\r\nContent-Length: 5\r\n",
+                                    "56789");
       ScriptedServer server;
-      ASSERT_TRUE(server.start({{reply("HTTP/1.1 200 OK\r\n" + c.headers + "Content-Length: 10\r\n", "01234")}, {rest}}));
+      ASSERT_TRUE(server.start(
+          {{reply("HTTP/1.1 200 OK\r\n" + c.headers + "Content-Length: 10\r\n", "01234")},
+           {rest}}));
       const std::string path = folder + "/begun" + std::to_string(++serial);
       int id = MoxDownload::addTask2File(server.url("/x"), path, &notice, mode);
       ASSERT_TRUE(pumpUntil([&] { return notice.ended(id); }, 15));
@@ -186,7 +250,8 @@ TEST_F(HostileServerTest, ResumeSendsTheValidatorOfTheAnswerThatBeganThePart) {
         EXPECT_EQ(requests[1].find("Range"), std::string::npos) << requests[1];
       } else {
         EXPECT_NE(requests[1].find("\r\nRange: bytes=5-\r\n"), std::string::npos) << requests[1];
-        EXPECT_NE(requests[1].find("\r\nIf-Range: " + c.validator + "\r\n"), std::string::npos) << requests[1];
+        EXPECT_NE(requests[1].find("\r\nIf-Range: " + c.validator + "\r\n"), std::string::npos)
+            << requests[1];
       }
     }
   }

@@ -33,7 +33,8 @@ std::string answerHeader(const std::string& url, const char* name) {
   curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   std::string value;
   curl_header* header = nullptr;
-  if (curl_easy_perform(curl) == CURLE_OK && curl_easy_header(curl, name, 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
+  if (curl_easy_perform(curl) == CURLE_OK &&
+      curl_easy_header(curl, name, 0, CURLH_HEADER, -1, &header) == CURLHE_OK) {
     value = header->value;
   }
   curl_easy_cleanup(curl);

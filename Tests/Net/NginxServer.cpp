@@ -131,25 +131,47 @@ bool NginxServer::start() {
 bool NginxServer::launch() {
   m_port = pickFreePort();
   const std::string& d = m_folder;
-  const std::string conf = "daemon off;\n"
+  const std::string conf =
+      "daemon off;\n"
       "master_process off;\n"
       "worker_processes 1;\n"
-      "pid " + d + "/nginx.pid;\n"
-      "error_log " + d + "/error.log warn;\n"
+      "pid " +
+      d +
+      "/nginx.pid;\n"
+      "error_log " +
+      d +
+      "/error.log warn;\n"
       "events { worker_connections 512; }\n"
       "http {\n"
-      "  log_format korvane '$request_method $request_uri $status \"$http_range\" \"$request_body\" \"$http_if_range\"';\n"
-      "  access_log " + d + "/access.log korvane;\n"
-      "  client_body_temp_path " + d + "/tmp/body;\n"
-      "  proxy_temp_path " + d + "/tmp/proxy;\n"
-      "  fastcgi_temp_path " + d + "/tmp/fastcgi;\n"
-      "  uwsgi_temp_path " + d + "/tmp/uwsgi;\n"
-      "  scgi_temp_path " + d + "/tmp/scgi;\n"
+      "  log_format korvane '$request_method $request_uri $status \"$http_range\" "
+      "\"$request_body\" \"$http_if_range\"';\n"
+      "  access_log " +
+      d +
+      "/access.log korvane;\n"
+      "  client_body_temp_path " +
+      d +
+      "/tmp/body;\n"
+      "  proxy_temp_path " +
+      d +
+      "/tmp/proxy;\n"
+      "  fastcgi_temp_path " +
+      d +
+      "/tmp/fastcgi;\n"
+      "  uwsgi_temp_path " +
+      d +
+      "/tmp/uwsgi;\n"
+      "  scgi_temp_path " +
+      d +
+      "/tmp/scgi;\n"
       "  default_type application/octet-stream;\n"
       "  sendfile on;\n"
       "  server {\n"
-      "    listen 127.0.0.1:" + std::to_string(m_port) + ";\n"
-      "    root " + d + "/www;\n"
+      "    listen 127.0.0.1:" +
+      std::to_string(m_port) +
+      ";\n"
+      "    root " +
+      d +
+      "/www;\n"
       "    disable_symlinks off;\n"
       "    location /slow/ { limit_rate 16k; }\n"
       "    location /dated/ { etag off; }\n"
@@ -157,7 +179,9 @@ bool NginxServer::launch() {
       "    location = /error500 { return 500; }\n"
       "    location = /loop { return 302 /loop; }\n"
       "    location = /redirect { return 302 /files/small.bin; }\n"
-      "    location = /echo { proxy_pass http://127.0.0.1:" + std::to_string(m_port) + "/ok; }\n"
+      "    location = /echo { proxy_pass http://127.0.0.1:" +
+      std::to_string(m_port) +
+      "/ok; }\n"
       "    location = /ok { return 200 \"ok\"; }\n"
       "  }\n"
       "}\n";

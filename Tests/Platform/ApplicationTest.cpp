@@ -88,10 +88,14 @@ TEST(TargetPlatform, ParsesHostNamesAndHonoursTheOverride) {
     std::optional<kv::TargetPlatform> expected;
   };
   const Case cases[] = {
-      {"android", kv::TargetPlatform::Android}, {"iPad", kv::TargetPlatform::iPad},
-      {"IPHONE", kv::TargetPlatform::iPhone},   {"linux", kv::TargetPlatform::Linux},
-      {"other", kv::TargetPlatform::Other},     {"", std::nullopt},
-      {"android ", std::nullopt},               {"windows", std::nullopt},
+      {"android", kv::TargetPlatform::Android},
+      {"iPad", kv::TargetPlatform::iPad},
+      {"IPHONE", kv::TargetPlatform::iPhone},
+      {"linux", kv::TargetPlatform::Linux},
+      {"other", kv::TargetPlatform::Other},
+      {"", std::nullopt},
+      {"android ", std::nullopt},
+      {"windows", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(kv::parseTargetPlatform(c.text), c.expected) << '"' << c.text << '"';

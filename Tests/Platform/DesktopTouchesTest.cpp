@@ -101,8 +101,8 @@ TEST_F(DesktopTouchesTest, WheelNotchIsAPinchThatSpreadsAwayAndClosesTowards) {
 TEST_F(DesktopTouchesTest, OneGestureAtATime) {
   touches.buttonDown(MouseButton::Left, 100, 100, out);
   touches.buttonDown(MouseButton::Right, 200, 200, out);  // ignored: left is down
-  touches.wheel(2, out);                                 // ignored too
-  touches.buttonUp(MouseButton::Right, 200, 200, out);   // not the gesture's button
+  touches.wheel(2, out);                                  // ignored too
+  touches.buttonUp(MouseButton::Right, 200, 200, out);    // not the gesture's button
   touches.buttonUp(MouseButton::Left, 100, 100, out);
   ASSERT_EQ(out.size(), 2u);
   expectTouch(out[0], TouchPhase::Began, 0, 100, 100);
@@ -114,7 +114,7 @@ TEST_F(DesktopTouchesTest, CancelEndsEveryTouchOfTheGestureWhereItLastWas) {
   touches.motion(150, 120, out);
   out.clear();
   touches.cancel(out);
-  touches.cancel(out);  // nothing left to cancel
+  touches.cancel(out);                                  // nothing left to cancel
   touches.buttonUp(MouseButton::Right, 150, 120, out);  // the release after a cancel is no event
   ASSERT_EQ(out.size(), 2u);
   expectTouch(out[0], TouchPhase::Cancelled, 0, 150, 120);

@@ -36,7 +36,9 @@ class Recorder : public kv::Layer {
   std::vector<std::string> keys;
 
  private:
-  void note(kv::TouchPhase phase, kv::Touch* t) { touches.push_back({phase, t->getID(), t->getLocation()}); }
+  void note(kv::TouchPhase phase, kv::Touch* t) {
+    touches.push_back({phase, t->getID(), t->getLocation()});
+  }
 };
 
 class Typist : public kv::IMEDelegate {
@@ -99,7 +101,8 @@ class SdlGLViewTest : public ::testing::Test {
   }
   void TearDown() override {
     if (recorder) {
-      director->getTouchDispatcher()->removeDelegate(static_cast<kv::TargetedTouchDelegate*>(recorder.get()));
+      director->getTouchDispatcher()->removeDelegate(
+          static_cast<kv::TargetedTouchDelegate*>(recorder.get()));
       director->getKeypadDispatcher()->removeDelegate(recorder.get());
     }
     recorder.reset();

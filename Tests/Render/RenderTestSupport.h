@@ -78,10 +78,11 @@ std::vector<RenderSceneCase>& renderSceneCases();
 struct RenderSceneRegistrar {
   RenderSceneRegistrar(const char* name, int frames, void (*build)(kv::Scene*, const SceneArt&));
 };
-#define KV_RENDER_SCENE(name, frames)                                                     \
+#define KV_RENDER_SCENE(name, frames)                                                        \
   static void kvRenderScene_##name(kv::Scene* scene, const kv::test::SceneArt& art);         \
-  static kv::test::RenderSceneRegistrar kvRenderSceneRegistrar_##name(#name, frames,        \
-                                                                     kvRenderScene_##name); \
-  static void kvRenderScene_##name([[maybe_unused]] kv::Scene* scene, [[maybe_unused]] const kv::test::SceneArt& art)
+  static kv::test::RenderSceneRegistrar kvRenderSceneRegistrar_##name(#name, frames,         \
+                                                                      kvRenderScene_##name); \
+  static void kvRenderScene_##name([[maybe_unused]] kv::Scene* scene,                        \
+                                   [[maybe_unused]] const kv::test::SceneArt& art)
 
 }  // namespace kv::test

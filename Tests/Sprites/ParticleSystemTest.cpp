@@ -64,7 +64,8 @@ TEST_F(ParticleSystemTest, SameSeedSameParticlesAndTheGameGeneratorIsUntouched) 
     std::vector<Vec2> out;
     for (const auto& p : smoke->getParticles()) out.push_back(p.pos);
     smoke->removeFromParentAndCleanup(true);
-    EXPECT_EQ(kv::gameRandom().state(), kv::Random48(7).state()) << "particles drew from the game's generator";
+    EXPECT_EQ(kv::gameRandom().state(), kv::Random48(7).state())
+        << "particles drew from the game's generator";
     return out;
   };
   const std::vector<Vec2> first = run();
@@ -191,7 +192,8 @@ TEST_F(ParticleSystemTest, DrawsOneBatchWithTheRightBlending) {
   EXPECT_EQ(d.quads[0].tl.color, kv::Color4B(128, 64, 0, 128));
   p->setBlendAdditive(true);
   step();
-  EXPECT_EQ(renderer()->draws()[0].blend, (kv::BlendFunc{kv::BlendFactor::ONE, kv::BlendFactor::ONE}));
+  EXPECT_EQ(renderer()->draws()[0].blend,
+            (kv::BlendFunc{kv::BlendFactor::ONE, kv::BlendFactor::ONE}));
 }
 
 TEST_F(ParticleSystemTest, BadParametersAreRefused) {
@@ -210,7 +212,8 @@ TEST_F(ParticleSystemTest, BadParametersAreRefused) {
   EXPECT_FLOAT_EQ(smoke->getStartColor().r, 0.8f);
   smoke->setTotalParticles(kv::ParticleSystem::kMaxParticles + 1);
   EXPECT_EQ(smoke->getTotalParticles(), 50u);
-  EXPECT_EQ(kv::ParticleSystemQuad::createWithTotalParticles(kv::ParticleSystem::kMaxParticles + 1), nullptr);
+  EXPECT_EQ(kv::ParticleSystemQuad::createWithTotalParticles(kv::ParticleSystem::kMaxParticles + 1),
+            nullptr);
   EXPECT_TRUE(logs.contains("refused"));
 }
 

@@ -15,7 +15,9 @@ namespace {
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
-  bool operator==(const Picture& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
+  bool operator==(const Picture& o) const {
+    return width == o.width && height == o.height && pixels == o.pixels;
+  }
 };
 
 Picture draw(const std::string& name) {
@@ -67,7 +69,8 @@ TEST(PlaceholderArtTest, EveryLetterAndDigitLooksDifferent) {
   for (char c : shown) pictures.push_back(draw(std::string(1, c)));
   for (size_t i = 0; i < shown.size(); ++i) {
     EXPECT_FALSE(writtenRows(pictures[i]).empty()) << shown[i];
-    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(pictures[i] == pictures[j]) << shown[i] << " looks like " << shown[j];
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(pictures[i] == pictures[j]) << shown[i] << " looks like " << shown[j];
   }
 }
 
@@ -80,7 +83,8 @@ TEST(PlaceholderArtTest, NamesTheFontDoesNotHoldStillGiveASoundPicture) {
       {"small letters show as capitals", "ace_icon9.png", "ACE_ICON9.PNG"},
       {"bytes outside the font show as '?'", "\xC3\xA9t\xC3\xA9", "??T??"},
       {"control characters and NUL", std::string("a\0\tb", 4), "A??B"},
-      {"a name past the limit is cut", std::string(5000, 'x'), std::string(kv::kMaxPlaceholderNameChars, 'X')},
+      {"a name past the limit is cut", std::string(5000, 'x'),
+       std::string(kv::kMaxPlaceholderNameChars, 'X')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

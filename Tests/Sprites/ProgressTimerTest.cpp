@@ -15,14 +15,17 @@ using kv::Vec2;
 
 constexpr double kPi = 3.14159265358979323846;
 
-double cross(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+double cross(Vec2 a, Vec2 b, Vec2 c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 // Triangles of the quads (tl, bl, tr) and (tr, bl, br), as the renderer draws them.
 bool covers(const std::vector<kv::Quad>& quads, Vec2 p) {
-  auto inTriangle = [&](const kv::V3F_C4B_T2F& a, const kv::V3F_C4B_T2F& b, const kv::V3F_C4B_T2F& c) {
+  auto inTriangle = [&](const kv::V3F_C4B_T2F& a, const kv::V3F_C4B_T2F& b,
+                        const kv::V3F_C4B_T2F& c) {
     const Vec2 A(a.x, a.y), B(b.x, b.y), C(c.x, c.y);
     const double d1 = cross(A, B, p), d2 = cross(B, C, p), d3 = cross(C, A, p);
-    const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos) && std::fabs(cross(A, B, C)) > 0;
   };
   for (const kv::Quad& q : quads) {
@@ -57,7 +60,10 @@ TEST_F(ProgressTimerTest, RadialSweepsClockwiseFromTwelveOClock) {
     bool reverse;
     double area;
   } cases[] = {
-      {0, false, 0}, {25, false, 2500}, {30, false, 1250 + 25 * (100 - yHit)}, {100, false, 10000},
+      {0, false, 0},
+      {25, false, 2500},
+      {30, false, 1250 + 25 * (100 - yHit)},
+      {100, false, 10000},
       {30, true, 1250 + 25 * (100 - yHit)},
   };
   for (const auto& c : cases) {

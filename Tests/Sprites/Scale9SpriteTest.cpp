@@ -22,7 +22,8 @@ class Scale9SpriteTest : public UITest {
   // Left edges of the columns and bottom edges of the rows, with each cell's size.
   static std::vector<Rect> cells(const kv::Scale9Sprite* s) {
     std::vector<Rect> out;
-    for (const kv::Quad& q : s->getQuads()) out.emplace_back(q.bl.x, q.bl.y, q.br.x - q.bl.x, q.tl.y - q.bl.y);
+    for (const kv::Quad& q : s->getQuads())
+      out.emplace_back(q.bl.x, q.bl.y, q.br.x - q.bl.x, q.tl.y - q.bl.y);
     return out;
   }
   kv::Texture2D* tex = nullptr;

@@ -161,12 +161,14 @@ TEST_F(SpriteTest, MissingArtShowsTheMissingName) {
   kv::Sprite* ace = kv::Sprite::createWithSpriteFrameName("ace_icon9.png");
   kv::Sprite* aceAgain = kv::Sprite::createWithSpriteFrameName("ace_icon9.png");
   kv::Sprite* other = kv::Sprite::createWithSpriteFrameName("ship_bb02.png");
-  kv::Sprite* longName = kv::Sprite::createWithSpriteFrameName("Battle/Ships/BattleshipHeavyCruiserFrame04.png");
+  kv::Sprite* longName =
+      kv::Sprite::createWithSpriteFrameName("Battle/Ships/BattleshipHeavyCruiserFrame04.png");
   kv::Sprite* noFrame = kv::Sprite::createWithSpriteFrame(nullptr);
   for (kv::Sprite* s : {ace, aceAgain, other, longName, noFrame}) {
     ASSERT_NE(s, nullptr);
     ASSERT_NE(s->getTexture(), nullptr);
-    EXPECT_EQ(s->getContentSize(), Size(kv::Sprite::kPlaceholderSize, kv::Sprite::kPlaceholderSize));
+    EXPECT_EQ(s->getContentSize(),
+              Size(kv::Sprite::kPlaceholderSize, kv::Sprite::kPlaceholderSize));
   }
   EXPECT_NE(ace->getTexture(), other->getTexture());
   EXPECT_NE(ace->getTexture(), noFrame->getTexture());

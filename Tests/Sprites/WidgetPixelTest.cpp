@@ -86,11 +86,13 @@ class WidgetPixelTest : public ::testing::Test {
 
   // (x, y) in design points, y up.
   static Color4B at(const kv::Image& image, int x, int y) {
-    const uint8_t* p = &image.getData()[(static_cast<size_t>(kH - 1 - y) * image.getWidth() + x) * 4];
+    const uint8_t* p =
+        &image.getData()[(static_cast<size_t>(kH - 1 - y) * image.getWidth() + x) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
   static bool near(Color4B a, Color4B b) {
-    return std::abs(a.r - b.r) <= kChannel && std::abs(a.g - b.g) <= kChannel && std::abs(a.b - b.b) <= kChannel;
+    return std::abs(a.r - b.r) <= kChannel && std::abs(a.g - b.g) <= kChannel &&
+           std::abs(a.b - b.b) <= kChannel;
   }
 
   void expectMatchesReference(const std::string& name, const kv::Image& image) {
@@ -101,7 +103,8 @@ class WidgetPixelTest : public ::testing::Test {
   kv::Scene* scene = nullptr;
 };
 
-const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kWhite(255, 255, 255, 255), kBlack(0, 0, 0, 255);
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kWhite(255, 255, 255, 255),
+    kBlack(0, 0, 0, 255);
 const Color4B kBlue(0, 0, 255, 255), kYellow(255, 255, 0, 255);
 
 TEST_F(WidgetPixelTest, NineSliceAtThreeSizes) {
@@ -117,7 +120,8 @@ TEST_F(WidgetPixelTest, NineSliceAtThreeSizes) {
     kv::Vec2 centre;
   } boards[] = {{{40, 40}, {60, 160}}, {{120, 60}, {180, 160}}, {{200, 120}, {360, 160}}};
   for (const auto& b : boards) {
-    kv::Scale9Sprite* s = kv::Scale9Sprite::createWithSpriteFrame(kv::SpriteFrame::createWithTexture(t, {0, 0, 30, 30}));
+    kv::Scale9Sprite* s = kv::Scale9Sprite::createWithSpriteFrame(
+        kv::SpriteFrame::createWithTexture(t, {0, 0, 30, 30}));
     s->setPreferredSize(b.size);
     s->setPosition(b.centre);
     scene->addChild(s);
@@ -144,11 +148,13 @@ TEST_F(WidgetPixelTest, RadialAndBarProgressAtThirtyPercent) {
     if (y < 50) return x < 50 ? kRed : kGreen;
     return x < 50 ? kBlue : kYellow;
   };
-  kv::ProgressTimer* radial = kv::ProgressTimer::create(kv::Sprite::createWithTexture(makeTexture(100, 100, quadrants)));
+  kv::ProgressTimer* radial =
+      kv::ProgressTimer::create(kv::Sprite::createWithTexture(makeTexture(100, 100, quadrants)));
   radial->setPercentage(30);
   radial->setPosition(120, 160);
   scene->addChild(radial);
-  kv::ProgressTimer* bar = kv::ProgressTimer::create(kv::Sprite::createWithTexture(makeTexture(100, 100, quadrants)));
+  kv::ProgressTimer* bar =
+      kv::ProgressTimer::create(kv::Sprite::createWithTexture(makeTexture(100, 100, quadrants)));
   bar->setType(kv::ProgressTimerType::Bar);
   bar->setMidpoint({0.5f, 0});
   bar->setBarChangeRate({0, 1});

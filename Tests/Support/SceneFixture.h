@@ -40,7 +40,8 @@ kv::NullRenderer* nullRenderer();
 // The director reset with a headless view before each test, and reset again after it.
 class SceneTest : public ::testing::Test {
  protected:
-  explicit SceneTest(int viewWidth = 1024, int viewHeight = 768) : m_viewWidth(viewWidth), m_viewHeight(viewHeight) {}
+  explicit SceneTest(int viewWidth = 1024, int viewHeight = 768)
+      : m_viewWidth(viewWidth), m_viewHeight(viewHeight) {}
   void SetUp() override { resetDirector(m_viewWidth, m_viewHeight); }
   void TearDown() override { resetDirector(); }
 

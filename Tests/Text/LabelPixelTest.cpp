@@ -87,7 +87,8 @@ TEST_F(LabelPixelTest, TrueTypeTextIsUpright) {
 
 TEST_F(LabelPixelTest, EveryLabelKindMatchesItsReference) {
   kv::Scene* scene = runScene();
-  scene->addChild(kv::LayerColor::create(Color4B(20, 40, 80, 255), kv::test::kScreenW, kv::test::kScreenH));
+  scene->addChild(
+      kv::LayerColor::create(Color4B(20, 40, 80, 255), kv::test::kScreenW, kv::test::kScreenH));
 
   kv::LabelTTF* wrapped = kv::LabelTTF::create("The fleet sails at dawn.\nEvery captain must report to the harbour master.",
                                                "fonts/Round.ttf", 24, kv::Size(300, 0), kv::TextHAlignment::CENTER);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "Core/Scene.h"
+#include "SceneFixture.h"
 #include "Sprites/Texture2D.h"
 #include "Text/LabelTTF.h"
 #include "Text/TextLayout.h"
-#include "SceneFixture.h"
 #include "Text/TextRaster.h"
 #include "TextTestSupport.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "TextTestSupport.h"
+#include "Base/Utf8.h"
 #include "Text/LabelTTF.h"
 #include "Text/TextLayout.h"
-#include "Base/Utf8.h"
+#include "TextTestSupport.h"
 
 namespace {
 

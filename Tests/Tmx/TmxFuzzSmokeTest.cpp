@@ -1,6 +1,6 @@
 // Feeds damaged copies of the real maps (cut short, then damaged by the fuzz replay's mutation
-// engine) to the fuzz entry point. A bounded, repeatable run: it passes when nothing crashes or trips the
-// sanitizers; what the parser decides about each copy is checked elsewhere.
+// engine) to the fuzz entry point. A bounded, repeatable run: it passes when nothing crashes or
+// trips the sanitizers; what the parser decides about each copy is checked elsewhere.
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,13 @@ TEST(TmxFuzzSmokeTest, DamagedCopiesOfRealMapsNeverCrash) {
   test::LogCapture refusals;
   fuzz::Mutator mutator(20261223);
   std::vector<fuzz::Bytes> originals;
-  for (const char* name : kMaps) originals.push_back(test::readFileBytes(test::testdataDir() + "/" + name));
+  for (const char* name : kMaps)
+    originals.push_back(test::readFileBytes(test::testdataDir() + "/" + name));
   for (size_t m = 0; m < originals.size(); ++m) {
     SCOPED_TRACE(kMaps[m]);
     ASSERT_FALSE(originals[m].empty());
-    for (const fuzz::Bytes& cut : fuzz::evenCuts(originals[m], 60)) LLVMFuzzerTestOneInput(cut.data(), cut.size());
+    for (const fuzz::Bytes& cut : fuzz::evenCuts(originals[m], 60))
+      LLVMFuzzerTestOneInput(cut.data(), cut.size());
     for (int i = 0; i < 190; ++i) {
       const fuzz::Bytes copy = mutator.mutate(originals[m], originals);
       LLVMFuzzerTestOneInput(copy.data(), copy.size());

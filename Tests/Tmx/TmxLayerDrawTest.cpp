@@ -73,10 +73,10 @@ TEST_F(TmxLayerDrawTest, ALayerIsOneBatchOfQuadsOnItsCells) {
     float u0, vTop;  // the tile's top-left texture corner (v runs bottom-up)
   };
   const Expected expected[] = {
-      {0, 8, 0, 1},            // gid 1: tile 0
-      {16, 8, 0.25f, 1},       // gid 2: tile 1
-      {8, 0, 0.75f, 0.25f},    // gid 16: tile 15, the image's bottom-right
-      {16, 0, 0.5f, 1},        // gid 3: tile 2
+      {0, 8, 0, 1},          // gid 1: tile 0
+      {16, 8, 0.25f, 1},     // gid 2: tile 1
+      {8, 0, 0.75f, 0.25f},  // gid 16: tile 15, the image's bottom-right
+      {16, 0, 0.5f, 1},      // gid 3: tile 2
   };
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -131,10 +131,11 @@ TEST_F(TmxLayerDrawTest, FlipBitsTurnThePictureAsTheEditorShowsIt) {
 TEST_F(TmxLayerDrawTest, EachTilesetOfALayerIsItsOwnBatchAndLayersDrawInChildOrder) {
   writeSolidPng("maps/more.png", 16, 16, kv::Color4B(0, 0, 255, 255));
   const std::string more =
-      " <tileset firstgid=\"17\" name=\"more\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" columns=\"2\">\n"
+      " <tileset firstgid=\"17\" name=\"more\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" "
+      "columns=\"2\">\n"
       "  <image source=\"more.png\" width=\"16\" height=\"16\"/>\n </tileset>\n";
-  kv::TMXTiledMap* map =
-      show(mapXml(2, 2, kTile, csvLayer("mixed", "1,17,\n18,2") + csvLayer("upper", "20,0,0,0"), more));
+  kv::TMXTiledMap* map = show(
+      mapXml(2, 2, kTile, csvLayer("mixed", "1,17,\n18,2") + csvLayer("upper", "20,0,0,0"), more));
   ASSERT_NE(map, nullptr);
   const kv::TextureId tiles = textureOf("maps/tiles.png"), moreId = textureOf("maps/more.png");
   auto textures = [] {
@@ -167,7 +168,8 @@ TEST_F(TmxLayerDrawTest, OnlyCellsInTheVisibleAreaAreDrawn) {
     int covered = 0;
     for (const auto& d : nullRenderer()->draws()) {
       for (const kv::Quad& q : d.quads) {
-        const float cx = (q.bl.x + q.tr.x + q.tl.x + q.br.x) / 4, cy = (q.bl.y + q.tr.y + q.tl.y + q.br.y) / 4;
+        const float cx = (q.bl.x + q.tr.x + q.tl.x + q.br.x) / 4,
+                    cy = (q.bl.y + q.tr.y + q.tl.y + q.br.y) / 4;
         covered += screen.containsPoint(kv::Vec2(cx, cy));
       }
     }
@@ -255,8 +257,10 @@ TEST_F(TmxLayerDrawTest, MissingArtDrawsPlaceholderTiles) {
   LogCapture log;
   // No image file at all.
   const std::string missing =
-      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
-      "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" columns=\"2\">"
+      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"2\" height=\"1\" "
+      "tilewidth=\"8\" tileheight=\"8\">"
+      "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" "
+      "columns=\"2\">"
       "<image source=\"gone.png\" width=\"16\" height=\"16\"/></tileset>" +
       csvLayer("l", "1,2") + "</map>";
   kv::TMXTiledMap* map = show(missing);
@@ -276,8 +280,10 @@ TEST_F(TmxLayerDrawTest, MissingArtDrawsPlaceholderTiles) {
   m_scene->removeAllChildren();
   writeSolidPng("maps/small.png", 16, 8, kv::Color4B(0, 255, 0, 255));  // 2 × 1 tiles
   const std::string small =
-      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"3\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
-      "<tileset firstgid=\"1\" name=\"small\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" columns=\"2\">"
+      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"3\" height=\"1\" "
+      "tilewidth=\"8\" tileheight=\"8\">"
+      "<tileset firstgid=\"1\" name=\"small\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" "
+      "columns=\"2\">"
       "<image source=\"small.png\" width=\"16\" height=\"16\"/></tileset>" +
       csvLayer("l", "1,4,2") + "</map>";
   ASSERT_NE(show(small), nullptr);
@@ -291,13 +297,15 @@ TEST_F(TmxLayerDrawTest, MissingArtDrawsPlaceholderTiles) {
 }
 
 TEST_F(TmxLayerDrawTest, FileOpacityVisibilityAndNodeColourReachTheVertices) {
-  kv::TMXTiledMap* map = show(mapXml(1, 1, kTile,
-                                     csvLayer("half", "1", "opacity=\"0.5\"") + csvLayer("hidden", "2", "visible=\"0\"")));
+  kv::TMXTiledMap* map = show(
+      mapXml(1, 1, kTile,
+             csvLayer("half", "1", "opacity=\"0.5\"") + csvLayer("hidden", "2", "visible=\"0\"")));
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->layerNamed("half")->getOpacity(), 128);
   EXPECT_FALSE(map->layerNamed("hidden")->isVisible());
   ASSERT_EQ(quadsDrawn(), 1u);
-  EXPECT_EQ(nullRenderer()->draws()[0].quads[0].tl.color, kv::Color4B(128, 128, 128, 128));  // premultiplied
+  EXPECT_EQ(nullRenderer()->draws()[0].quads[0].tl.color,
+            kv::Color4B(128, 128, 128, 128));  // premultiplied
 
   map->layerNamed("half")->setOpacity(255);
   map->layerNamed("half")->setColor(kv::Color3B(255, 0, 0));
@@ -311,10 +319,13 @@ TEST_F(TmxLayerDrawTest, FileOpacityVisibilityAndNodeColourReachTheVertices) {
 TEST_F(TmxLayerDrawTest, LayerOffsetsTileOffsetsAndTilesLargerThanTheGrid) {
   writeSolidPng("maps/big.png", 32, 16, kv::Color4B(0, 0, 255, 255));  // 2 tiles of 16 × 16
   const std::string big =
-      " <tileset firstgid=\"17\" name=\"big\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"2\" columns=\"2\">\n"
-      "  <tileoffset x=\"2\" y=\"4\"/>\n  <image source=\"big.png\" width=\"32\" height=\"16\"/>\n </tileset>\n";
+      " <tileset firstgid=\"17\" name=\"big\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"2\" "
+      "columns=\"2\">\n"
+      "  <tileoffset x=\"2\" y=\"4\"/>\n  <image source=\"big.png\" width=\"32\" height=\"16\"/>\n "
+      "</tileset>\n";
   // 2 × 2 grid of 8 px: a 16 px tile at column 0, row 1 (bottom-left cell).
-  kv::TMXTiledMap* map = show(mapXml(2, 2, kTile, csvLayer("l", "0,0,\n17,0", "offsetx=\"5\" offsety=\"3\""), big));
+  kv::TMXTiledMap* map =
+      show(mapXml(2, 2, kTile, csvLayer("l", "0,0,\n17,0", "offsetx=\"5\" offsety=\"3\""), big));
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->layerNamed("l")->getPosition(), kv::Vec2(5, -3));  // y down in the file
   ASSERT_EQ(quadsDrawn(), 1u);
@@ -329,10 +340,13 @@ TEST_F(TmxLayerDrawTest, LayerOffsetsTileOffsetsAndTilesLargerThanTheGrid) {
 TEST_F(TmxLayerDrawTest, TheDiagonalFlipStandsATileThatIsNotSquareOnItsSide) {
   writeSolidPng("maps/wide.png", 16, 8, kv::Color4B(0, 0, 255, 255));  // one 16 × 8 tile
   const std::string wide =
-      " <tileset firstgid=\"17\" name=\"wide\" tilewidth=\"16\" tileheight=\"8\" tilecount=\"1\" columns=\"1\">\n"
+      " <tileset firstgid=\"17\" name=\"wide\" tilewidth=\"16\" tileheight=\"8\" tilecount=\"1\" "
+      "columns=\"1\">\n"
       "  <image source=\"wide.png\" width=\"16\" height=\"8\"/>\n </tileset>\n";
   // Bottom-left cell: plain, then turned a quarter clockwise (diagonal + horizontal).
-  ASSERT_NE(show(mapXml(2, 2, kTile, csvLayer("plain", "0,0,\n17,0") + csvLayer("turned", "0,0,\n2684354577,0"), wide)),
+  ASSERT_NE(show(mapXml(2, 2, kTile,
+                        csvLayer("plain", "0,0,\n17,0") + csvLayer("turned", "0,0,\n2684354577,0"),
+                        wide)),
             nullptr);
   ASSERT_EQ(nullRenderer()->draws().size(), 1u);
   ASSERT_EQ(nullRenderer()->draws()[0].quads.size(), 2u);
@@ -350,7 +364,8 @@ TEST_F(TmxLayerDrawTest, TheDiagonalFlipStandsATileThatIsNotSquareOnItsSide) {
 TEST_F(TmxLayerDrawTest, SetTileGIDAndRemoveTileAtEditTheCells) {
   writeSolidPng("maps/more.png", 16, 16, kv::Color4B(0, 0, 255, 255));
   const std::string more =
-      " <tileset firstgid=\"17\" name=\"more\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" columns=\"2\">\n"
+      " <tileset firstgid=\"17\" name=\"more\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\" "
+      "columns=\"2\">\n"
       "  <image source=\"more.png\" width=\"16\" height=\"16\"/>\n </tileset>\n";
   kv::TMXTiledMap* map = show(mapXml(2, 1, kTile, csvLayer("l", "1,0"), more));
   ASSERT_NE(map, nullptr);
@@ -371,7 +386,7 @@ TEST_F(TmxLayerDrawTest, SetTileGIDAndRemoveTileAtEditTheCells) {
   EXPECT_EQ(quadsDrawn(), 1u);
 
   LogCapture log;
-  layer->setTileGID(1, kv::Vec2(2, 0));           // outside
+  layer->setTileGID(1, kv::Vec2(2, 0));  // outside
   layer->setTileGID(1, kv::Vec2(-1, 0));
   layer->setTileGID(1, kv::Vec2(std::nanf(""), 0));
   EXPECT_EQ(log.count("outside the layer"), 3u);
@@ -388,8 +403,10 @@ TEST_F(TmxLayerDrawTest, SetTileGIDAndRemoveTileAtEditTheCells) {
   // Below the first tileset: no tileset holds it.
   m_scene->removeAllChildren();
   const std::string late =
-      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
-      "<tileset firstgid=\"10\" name=\"late\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"16\" columns=\"4\">"
+      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"1\" height=\"1\" "
+      "tilewidth=\"8\" tileheight=\"8\">"
+      "<tileset firstgid=\"10\" name=\"late\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"16\" "
+      "columns=\"4\">"
       "<image source=\"tiles.png\" width=\"32\" height=\"32\"/></tileset>" +
       csvLayer("l", "10") + "</map>";
   kv::TMXTiledMap* lateMap = show(late);
@@ -451,8 +468,12 @@ TEST_F(TmxLayerDrawTest, MapsBuiltInCodeAreCheckedBeforeUse) {
       {"zero tile width in a tileset", [](kv::TmxMap& m) { m.tilesets[0].tileWidth = 0; }},
       {"negative spacing", [](kv::TmxMap& m) { m.tilesets[0].spacing = -8; }},
       {"zero grid tile height", [](kv::TmxMap& m) { m.tileHeight = 0; }},
-      {"no columns at all", [](kv::TmxMap& m) { m.width = 0, m.layers[0].width = 0, m.layers[0].gids.clear(), m.layers[0].flips.clear(); }},
-      {"a tile offset that is not a number", [](kv::TmxMap& m) { m.tilesets[0].tileOffset.x = std::nanf(""); }},
+      {"no columns at all",
+       [](kv::TmxMap& m) {
+         m.width = 0, m.layers[0].width = 0, m.layers[0].gids.clear(), m.layers[0].flips.clear();
+       }},
+      {"a tile offset that is not a number",
+       [](kv::TmxMap& m) { m.tilesets[0].tileOffset.x = std::nanf(""); }},
       {"a huge margin", [](kv::TmxMap& m) { m.tilesets[0].margin = 1 << 30; }},
   };
   for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "TmxNodeTestSupport.h"
 #include "Tmx/TMXTiledMap.h"
+#include "TmxNodeTestSupport.h"
 
 namespace kv::test {
 namespace {
@@ -16,7 +16,8 @@ class TmxMapNodeTest : public TmxNodeTest {
  protected:
   void SetUp() override {
     TmxNodeTest::SetUp();
-    if (!copyTestdataMaps()) GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
+    if (!copyTestdataMaps())
+      GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
   }
   // Holds the map for the test's length (the pool drains between frames).
   kv::TMXTiledMap* load(const std::string& name) {
@@ -85,14 +86,56 @@ TEST_F(TmxMapNodeTest, CellLookupsGiveTheDecodedGidsWithFlipBitsMasked) {
     std::vector<uint32_t> first8;
   };
   const Case cases[] = {
-      {"rs-tiled/tiled_base64.tmx", "Tile Layer 1", 161, 0, 47, 5963, {35, 35, 35, 35, 35, 33, 33, 33}},
-      {"rs-tiled/tiled_base64_gzip.tmx", "Tile Layer 1", 161, 0, 47, 5963, {35, 35, 35, 35, 35, 33, 33, 33}},
-      {"rs-tiled/tiled_base64_zlib.tmx", "Tile Layer 1", 161, 0, 47, 5963, {35, 35, 35, 35, 35, 33, 33, 33}},
-      {"rs-tiled/tiled_csv.tmx", "Tile Layer 1", 161, 0, 47, 5963, {35, 35, 35, 35, 35, 33, 33, 33}},
+      {"rs-tiled/tiled_base64.tmx",
+       "Tile Layer 1",
+       161,
+       0,
+       47,
+       5963,
+       {35, 35, 35, 35, 35, 33, 33, 33}},
+      {"rs-tiled/tiled_base64_gzip.tmx",
+       "Tile Layer 1",
+       161,
+       0,
+       47,
+       5963,
+       {35, 35, 35, 35, 35, 33, 33, 33}},
+      {"rs-tiled/tiled_base64_zlib.tmx",
+       "Tile Layer 1",
+       161,
+       0,
+       47,
+       5963,
+       {35, 35, 35, 35, 35, 33, 33, 33}},
+      {"rs-tiled/tiled_csv.tmx",
+       "Tile Layer 1",
+       161,
+       0,
+       47,
+       5963,
+       {35, 35, 35, 35, 35, 33, 33, 33}},
       {"rs-tiled/tiled_xml.tmx", "Tile Layer 1", 70, 0, 74, 3188, {30, 30, 30, 30, 30, 30, 30, 30}},
-      {"tiled-examples/orthogonal-outside.tmx", "Ground", 1395, 3, 277, 222518, {223, 271, 199, 1, 6, 271, 175, 175}},
-      {"tiled-examples/orthogonal-outside.tmx", "Fringe", 190, 48, 288, 39757, {0, 93, 94, 0, 0, 0, 0, 0}},
-      {"tiled-examples/rpg/island.tmx", "Ground", 2726, 4, 580, 504927, {149, 149, 149, 149, 149, 149, 149, 149}},
+      {"tiled-examples/orthogonal-outside.tmx",
+       "Ground",
+       1395,
+       3,
+       277,
+       222518,
+       {223, 271, 199, 1, 6, 271, 175, 175}},
+      {"tiled-examples/orthogonal-outside.tmx",
+       "Fringe",
+       190,
+       48,
+       288,
+       39757,
+       {0, 93, 94, 0, 0, 0, 0, 0}},
+      {"tiled-examples/rpg/island.tmx",
+       "Ground",
+       2726,
+       4,
+       580,
+       504927,
+       {149, 149, 149, 149, 149, 149, 149, 149}},
       {"tiled-examples/rpg/island.tmx", "Fringe", 81, 0, 805, 41483, {0, 0, 0, 0, 0, 0, 0, 0}},
       {"tiled-examples/rpg/island.tmx", "Over", 69, 0, 769, 40929, {0, 0, 0, 0, 0, 0, 0, 0}},
       {"tmxlite/maps/platform.tmx", "Far", 179, 0, 41, 4795, {0, 0, 0, 0, 0, 0, 0, 0}},
@@ -134,12 +177,13 @@ TEST_F(TmxMapNodeTest, CoordinatesOutsideTheLayerReadAsEmpty) {
   ASSERT_NE(map, nullptr);
   kv::TMXLayer* ground = map->layerNamed("Ground");
   ASSERT_NE(ground, nullptr);
-  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN(),
+              inf = std::numeric_limits<float>::infinity();
   EXPECT_EQ(ground->tileGIDAt(kv::Vec2(0, 0)), 149u);
   EXPECT_EQ(ground->tileGIDAt(kv::Vec2(0.9f, 0.5f)), 149u);  // fractions dropped
-  for (const kv::Vec2& p : {kv::Vec2(-1, 0), kv::Vec2(0, -1), kv::Vec2(-0.5f, 0), kv::Vec2(58, 0), kv::Vec2(0, 47),
-                            kv::Vec2(nan, 0), kv::Vec2(0, nan), kv::Vec2(inf, 0), kv::Vec2(-inf, -inf),
-                            kv::Vec2(3e9f, 3e9f)}) {
+  for (const kv::Vec2& p : {kv::Vec2(-1, 0), kv::Vec2(0, -1), kv::Vec2(-0.5f, 0), kv::Vec2(58, 0),
+                            kv::Vec2(0, 47), kv::Vec2(nan, 0), kv::Vec2(0, nan), kv::Vec2(inf, 0),
+                            kv::Vec2(-inf, -inf), kv::Vec2(3e9f, 3e9f)}) {
     SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
     EXPECT_EQ(ground->tileGIDAt(p), 0u);
     EXPECT_EQ(ground->tileFlagsAt(p), 0);
@@ -171,7 +215,8 @@ TEST_F(TmxMapNodeTest, PropertiesOfTheMapLayersAndTiles) {
     ASSERT_NE(p, nullptr) << gid;
     EXPECT_EQ(p->valueOr("a tile property"), "123");
   }
-  for (uint32_t gid : {0u, 1u, 3u, 84u, 0x0FFFFFFFu}) EXPECT_EQ(sheet->propertiesForGID(gid), nullptr) << gid;
+  for (uint32_t gid : {0u, 1u, 3u, 84u, 0x0FFFFFFFu})
+    EXPECT_EQ(sheet->propertiesForGID(gid), nullptr) << gid;
 }
 
 TEST_F(TmxMapNodeTest, TheLayerTilesetNamesTheImageKeyAndAMissingImageHasNoTexture) {
@@ -182,8 +227,10 @@ TEST_F(TmxMapNodeTest, TheLayerTilesetNamesTheImageKeyAndAMissingImageHasNoTextu
     const char* image;
   };
   const Case cases[] = {
-      {"tiled-examples/rpg/island.tmx", "Ground", "beach_tileset", "tiled-examples/rpg/beach_tileset.png"},
-      {"tiled-examples/orthogonal-outside.tmx", "Fringe", "outdoor", "tiled-examples/buch-outdoor.png"},
+      {"tiled-examples/rpg/island.tmx", "Ground", "beach_tileset",
+       "tiled-examples/rpg/beach_tileset.png"},
+      {"tiled-examples/orthogonal-outside.tmx", "Fringe", "outdoor",
+       "tiled-examples/buch-outdoor.png"},
       {"tmxlite/maps/platform.tmx", "Middle", "platform", "tmxlite/images/tilemap/tileset.png"},
   };
   for (const Case& c : cases) {
@@ -196,7 +243,8 @@ TEST_F(TmxMapNodeTest, TheLayerTilesetNamesTheImageKeyAndAMissingImageHasNoTextu
     EXPECT_EQ(layer->getTileSet()->name, c.tileset);
     EXPECT_EQ(layer->getTileSet()->imageSource, c.image);
     EXPECT_EQ(layer->getTexture(), nullptr);
-    EXPECT_TRUE(m_missingImages.containsAt(kv::LogLevel::Error, std::string("cannot read ") + c.image));
+    EXPECT_TRUE(
+        m_missingImages.containsAt(kv::LogLevel::Error, std::string("cannot read ") + c.image));
   }
 }
 
@@ -253,7 +301,7 @@ TEST_F(TmxMapNodeTest, LayersReorderAndLeaveTheMapLikeAnyChild) {
   kv::Node* unit = kv::Node::create();
   map->addChild(unit, 0);
 
-  map->reorderChild(over, -1);  // under the units
+  map->reorderChild(over, -1);   // under the units
   map->reorderChild(fringe, 1);  // over them ("top")
   ASSERT_EQ(map->getChildren().size(), 4u);
   EXPECT_EQ(map->getChildren()[0], over);
@@ -286,11 +334,14 @@ TEST_F(TmxMapNodeTest, LayersReorderAndLeaveTheMapLikeAnyChild) {
 
 TEST_F(TmxMapNodeTest, MissingOrRefusedMapsGiveNoNode) {
   LogCapture log;
-  for (const char* name : {"no/such/map.tmx", "", "../rs-tiled/tiled_csv.tmx", "/etc/passwd", "rs-tiled/tiled_csv.tmx\\x"}) {
+  for (const char* name : {"no/such/map.tmx", "", "../rs-tiled/tiled_csv.tmx", "/etc/passwd",
+                           "rs-tiled/tiled_csv.tmx\\x"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(kv::TMXTiledMap::create(name), nullptr);
   }
-  writeResource("broken.tmx", "<map orientation=\"isometric\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>");
+  writeResource(
+      "broken.tmx",
+      "<map orientation=\"isometric\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\"/>");
   EXPECT_EQ(kv::TMXTiledMap::create("broken.tmx"), nullptr);
   writeResource("cut.tmx", "<map orientation=\"orthogonal\" width=\"2\" height=");
   EXPECT_EQ(kv::TMXTiledMap::create("cut.tmx"), nullptr);

@@ -23,16 +23,21 @@ bool TmxNodeTest::copyTestdataMaps() const {
 std::string TmxNodeTest::mapXml(int columns, int rows, int tile, const std::string& layers,
                                 const std::string& extraTilesets) {
   const std::string t = std::to_string(tile);
-  return "<?xml version=\"1.0\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
+  return "<?xml version=\"1.0\"?>\n<map version=\"1.8\" orientation=\"orthogonal\" "
+         "renderorder=\"right-down\" width=\"" +
          std::to_string(columns) + "\" height=\"" + std::to_string(rows) + "\" tilewidth=\"" + t +
-         "\" tileheight=\"" + t + "\" infinite=\"0\">\n <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"" + t +
-         "\" tileheight=\"" + t + "\" tilecount=\"16\" columns=\"4\">\n  <image source=\"tiles.png\" width=\"" +
-         std::to_string(4 * tile) + "\" height=\"" + std::to_string(4 * tile) + "\"/>\n </tileset>\n" + extraTilesets +
-         layers + "</map>\n";
+         "\" tileheight=\"" + t +
+         "\" infinite=\"0\">\n <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"" + t +
+         "\" tileheight=\"" + t +
+         "\" tilecount=\"16\" columns=\"4\">\n  <image source=\"tiles.png\" width=\"" +
+         std::to_string(4 * tile) + "\" height=\"" + std::to_string(4 * tile) +
+         "\"/>\n </tileset>\n" + extraTilesets + layers + "</map>\n";
 }
 
-std::string TmxNodeTest::csvLayer(const std::string& name, const std::string& csv, const std::string& attributes) {
-  return " <layer name=\"" + name + "\" " + attributes + ">\n  <data encoding=\"csv\">" + csv + "</data>\n </layer>\n";
+std::string TmxNodeTest::csvLayer(const std::string& name, const std::string& csv,
+                                  const std::string& attributes) {
+  return " <layer name=\"" + name + "\" " + attributes + ">\n  <data encoding=\"csv\">" + csv +
+         "</data>\n </layer>\n";
 }
 
 kv::TMXTiledMap* TmxNodeTest::mapFromXml(const std::string& xml) const {

@@ -22,7 +22,8 @@ class TmxNodeTest : public SpritesTest {
   static std::string mapXml(int columns, int rows, int tile, const std::string& layers,
                             const std::string& extraTilesets = "");
   // A csv tile layer.
-  static std::string csvLayer(const std::string& name, const std::string& csv, const std::string& attributes = "");
+  static std::string csvLayer(const std::string& name, const std::string& csv,
+                              const std::string& attributes = "");
   // Parses `xml` as "maps/test.tmx" (references resolve against "maps/") and builds the node.
   kv::TMXTiledMap* mapFromXml(const std::string& xml) const;
 };

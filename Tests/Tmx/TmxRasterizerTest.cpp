@@ -56,7 +56,8 @@ std::string findProgram(const std::string& name) {
 kv::Color4B standInPixel(int index, int x, int y, int tileW, int tileH) {
   if (x < tileW / 4 && y < tileH / 4) return kv::Color4B(0, 0, 0, 255);
   if (y < tileH / 8 && x >= tileW / 4 && x < 3 * tileW / 4) return kv::Color4B(255, 255, 255, 255);
-  return kv::Color4B(uint8_t(40 + (index * 97) % 160 + 48 * x / tileW), uint8_t(40 + (index * 57 + 80) % 160 + 48 * y / tileH),
+  return kv::Color4B(uint8_t(40 + (index * 97) % 160 + 48 * x / tileW),
+                     uint8_t(40 + (index * 57 + 80) % 160 + 48 * y / tileH),
                      uint8_t(40 + (index * 31 + 20) % 160), 255);
 }
 
@@ -72,7 +73,8 @@ struct MapCase {
   std::vector<std::string> layers;  // the tile layers both sides draw
   std::vector<TilesetImage> images;
   float scale = 1;
-  std::string xml = {};  // a map of our own, written to `file` first; empty for the third-party maps
+  std::string xml =
+      {};  // a map of our own, written to `file` first; empty for the third-party maps
 };
 
 // A map of our own for what the third-party maps leave out: a tileset with a margin and spacing,
@@ -80,12 +82,14 @@ struct MapCase {
 // square under the diagonal flip, and a half-opaque layer moved by a layer offset over an opaque
 // one.
 std::string ownMapXml() {
-  const uint32_t flips[8] = {0, 0x80000000u, 0x40000000u, 0xC0000000u, 0x20000000u, 0xA0000000u, 0x60000000u, 0xE0000000u};
+  const uint32_t flips[8] = {0,           0x80000000u, 0x40000000u, 0xC0000000u,
+                             0x20000000u, 0xA0000000u, 0x60000000u, 0xE0000000u};
   std::string ground, big;
   for (int row = 0; row < 8; ++row) {
     for (int column = 0; column < 12; ++column) {
-      const uint32_t gid = row == 0 ? uint32_t(1 + column % 8) | flips[column % 8]
-                                    : uint32_t(1 + (column * 3 + row * 5) % 16) | flips[(column + row) % 8];
+      const uint32_t gid =
+          row == 0 ? uint32_t(1 + column % 8) | flips[column % 8]
+                   : uint32_t(1 + (column * 3 + row * 5) % 16) | flips[(column + row) % 8];
       ground += std::to_string(gid) + (row == 7 && column == 11 ? "" : ",");
       uint32_t b = 0;
       if ((column == 1 || column == 2) && row == 2) b = 17 + column - 1;
@@ -101,18 +105,28 @@ std::string ownMapXml() {
     ground += "\n", big += "\n";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"12\" height=\"8\" "
+         "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"12\" "
+         "height=\"8\" "
          "tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
-         " <tileset firstgid=\"1\" name=\"gutters\" tilewidth=\"16\" tileheight=\"16\" spacing=\"1\" margin=\"2\" "
-         "tilecount=\"16\" columns=\"4\">\n  <image source=\"gutters.png\" width=\"71\" height=\"71\"/>\n </tileset>\n"
-         " <tileset firstgid=\"17\" name=\"big\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">\n"
-         "  <tileoffset x=\"4\" y=\"-6\"/>\n  <image source=\"big.png\" width=\"64\" height=\"64\"/>\n </tileset>\n"
-         " <tileset firstgid=\"21\" name=\"wide\" tilewidth=\"32\" tileheight=\"16\" tilecount=\"2\" columns=\"1\">\n"
+         " <tileset firstgid=\"1\" name=\"gutters\" tilewidth=\"16\" tileheight=\"16\" "
+         "spacing=\"1\" margin=\"2\" "
+         "tilecount=\"16\" columns=\"4\">\n  <image source=\"gutters.png\" width=\"71\" "
+         "height=\"71\"/>\n </tileset>\n"
+         " <tileset firstgid=\"17\" name=\"big\" tilewidth=\"32\" tileheight=\"32\" "
+         "tilecount=\"4\" columns=\"2\">\n"
+         "  <tileoffset x=\"4\" y=\"-6\"/>\n  <image source=\"big.png\" width=\"64\" "
+         "height=\"64\"/>\n </tileset>\n"
+         " <tileset firstgid=\"21\" name=\"wide\" tilewidth=\"32\" tileheight=\"16\" "
+         "tilecount=\"2\" columns=\"1\">\n"
          "  <image source=\"wide.png\" width=\"32\" height=\"32\"/>\n </tileset>\n"
-         " <layer id=\"1\" name=\"ground\" width=\"12\" height=\"8\">\n  <data encoding=\"csv\">\n" + ground +
+         " <layer id=\"1\" name=\"ground\" width=\"12\" height=\"8\">\n  <data "
+         "encoding=\"csv\">\n" +
+         ground +
          "</data>\n </layer>\n"
-         " <layer id=\"2\" name=\"big\" width=\"12\" height=\"8\" opacity=\"0.6\" offsetx=\"3\" offsety=\"5\">\n"
-         "  <data encoding=\"csv\">\n" + big + "</data>\n </layer>\n</map>\n";
+         " <layer id=\"2\" name=\"big\" width=\"12\" height=\"8\" opacity=\"0.6\" offsetx=\"3\" "
+         "offsety=\"5\">\n"
+         "  <data encoding=\"csv\">\n" +
+         big + "</data>\n </layer>\n</map>\n";
 }
 
 void PrintTo(const MapCase& c, std::ostream* out) { *out << c.file; }
@@ -150,7 +164,8 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
     TmxGLTest::SetUp();
     if (IsSkipped()) return;
     m_rasterizer = findProgram("tmxrasterizer");
-    if (m_rasterizer.empty()) GTEST_SKIP() << "tmxrasterizer is not installed (Debian package 'tiled')";
+    if (m_rasterizer.empty())
+      GTEST_SKIP() << "tmxrasterizer is not installed (Debian package 'tiled')";
     if (GetParam().xml.empty() && !copyTestdataMaps()) {
       GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
     }
@@ -164,14 +179,14 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
     const int rows = (image.height - 2 * image.margin + image.spacing) / pitchY;
     writePng(image.name, image.width, image.height, [&](int x, int y) {
       const int ix = x - image.margin, iy = y - image.margin;
-      if (ix < 0 || iy < 0 || ix / pitchX >= columns || iy / pitchY >= rows || ix % pitchX >= tileW ||
-          iy % pitchY >= tileH) {
+      if (ix < 0 || iy < 0 || ix / pitchX >= columns || iy / pitchY >= rows ||
+          ix % pitchX >= tileW || iy % pitchY >= tileH) {
         return kv::Color4B(0, 255, 0, 255);
       }
-      return standInPixel((iy / pitchY) * columns + ix / pitchX, ix % pitchX, iy % pitchY, tileW, tileH);
+      return standInPixel((iy / pitchY) * columns + ix / pitchX, ix % pitchX, iy % pitchY, tileW,
+                          tileH);
     });
   }
-
 
   // Both sides draw only the tile layers; tmxrasterizer also sizes its picture to take in every
   // object group and image layer (with their offsets), shown or not, so the copy loses them.
@@ -180,7 +195,8 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
     std::ifstream in(path);
     std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    static const std::regex others(R"(<(objectgroup|imagelayer)\b[^>]*/>|<(objectgroup|imagelayer)\b[\s\S]*?</\2>)");
+    static const std::regex others(
+        R"(<(objectgroup|imagelayer)\b[^>]*/>|<(objectgroup|imagelayer)\b[\s\S]*?</\2>)");
     xml = std::regex_replace(xml, others, "");
     std::filesystem::remove(path);  // the copy may be read-only
     std::ofstream(path) << xml;
@@ -189,17 +205,20 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
   // tmxrasterizer's picture of the case's layers; empty (and a failure) when it does not run.
   kv::RefPtr<kv::Image> rasterize(const MapCase& c) const {
     const std::string out = "rasterized.png";
-    std::string command = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + m_dir + "' '" + m_rasterizer +
-                          "' --no-smoothing --scale " + std::to_string(c.scale);
+    std::string command = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + m_dir + "' '" +
+                          m_rasterizer + "' --no-smoothing --scale " + std::to_string(c.scale);
     for (const std::string& layer : c.layers) command += " --show-layer '" + layer + "'";
-    command += " '" + m_resources + c.file + "' '" + m_resources + out + "' >'" + m_dir + "rasterizer.log' 2>&1";
+    command += " '" + m_resources + c.file + "' '" + m_resources + out + "' >'" + m_dir +
+               "rasterizer.log' 2>&1";
     const int status = std::system(command.c_str());
     kv::RefPtr<kv::Image> image(new kv::Image);
     image->release();
     std::ifstream logFile(m_dir + "rasterizer.log");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    const std::string log((std::istreambuf_iterator<char>(logFile)),
+                          std::istreambuf_iterator<char>());
     EXPECT_TRUE(status == 0 && image->initWithImageFile(out))
-        << "tmxrasterizer gave no image (status " << status << "): " << command << "\n" << log;
+        << "tmxrasterizer gave no image (status " << status << "): " << command << "\n"
+        << log;
     return image;
   }
 
@@ -228,13 +247,15 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
   scene->addChild(map);
   for (kv::Node* child : std::vector<kv::Node*>(map->getChildren())) {
     auto* layer = dynamic_cast<kv::TMXLayer*>(child);
-    if (layer && std::find(c.layers.begin(), c.layers.end(), layer->getLayerName()) == c.layers.end()) {
+    if (layer &&
+        std::find(c.layers.begin(), c.layers.end(), layer->getLayerName()) == c.layers.end()) {
       map->removeChild(layer, true);
     }
   }
   // Sharp sampling on both sides (--no-smoothing). A tileset only tile objects use is not loaded.
   for (const TilesetImage& image : c.images) {
-    if (kv::Texture2D* texture = kv::TextureCache::getInstance()->textureForKey(image.name)) texture->setAliasTexParameters();
+    if (kv::Texture2D* texture = kv::TextureCache::getInstance()->textureForKey(image.name))
+      texture->setAliasTexParameters();
   }
   map->setScale(c.scale);
   // tmxrasterizer's picture starts at the map's top-left corner and takes in the layer offsets.
@@ -262,7 +283,8 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
           const uint8_t* ours = &shot->getData()[(size_t(y) * kScreen + x) * 4];
           const uint8_t* theirs = &reference->getData()[(size_t(top + y) * width + left + x) * 4];
           int d = 0;
-          for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(ours[ch] - straightOverBlack(theirs, ch)));
+          for (int ch = 0; ch < 3; ++ch)
+            d = std::max(d, std::abs(ours[ch] - straightOverBlack(theirs, ch)));
           worst = std::max(worst, d);
           chunkDiffering += d > kChannelTolerance;
           drawnReference += theirs[3] > 0;
@@ -277,24 +299,28 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
         const std::string stem = dir + std::filesystem::path(c.file).stem().string();
         shot->saveToFile(stem + "-ours.png");
         reference->saveToFile(stem + "-tmxrasterizer.png");
-        std::printf("first differing screen at map pixel (%d, %d): %s-ours.png vs %s-tmxrasterizer.png\n", left, top,
-                    stem.c_str(), stem.c_str());
+        std::printf(
+            "first differing screen at map pixel (%d, %d): %s-ours.png vs %s-tmxrasterizer.png\n",
+            left, top, stem.c_str(), stem.c_str());
       }
     }
   }
-  std::printf("%s: %zu of %zu pixels differ by more than %d (worst %d)\n", c.file, differing, size_t(width) * height,
-              kChannelTolerance, worst);
+  std::printf("%s: %zu of %zu pixels differ by more than %d (worst %d)\n", c.file, differing,
+              size_t(width) * height, kChannelTolerance, worst);
   EXPECT_GT(drawnReference, 0u) << "tmxrasterizer drew nothing";
   EXPECT_GT(drawnOurs, 0u) << "our map drew nothing";
-  EXPECT_LE(differing, kDifferingPixelsAllowed) << differing << " of " << size_t(width) * height << " pixels differ by more than "
-                                          << kChannelTolerance << " (worst " << worst << ")";
+  EXPECT_LE(differing, kDifferingPixelsAllowed)
+      << differing << " of " << size_t(width) * height << " pixels differ by more than "
+      << kChannelTolerance << " (worst " << worst << ")";
 }
 
 TEST_F(TmxGLTest, MissingTilesetImagesShowAsMagentaPlaceholderTiles) {
   LogCapture log;
   const std::string xml =
-      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"3\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
-      "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">"
+      "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"3\" height=\"1\" "
+      "tilewidth=\"32\" tileheight=\"32\">"
+      "<tileset firstgid=\"1\" name=\"gone\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" "
+      "columns=\"2\">"
       "<image source=\"gone.png\" width=\"64\" height=\"64\"/></tileset>" +
       csvLayer("l", "1,2,0") + "</map>";
   kv::Scene* scene = runScene();
@@ -335,12 +361,16 @@ INSTANTIATE_TEST_SUITE_P(
                             0.5f},
                     MapCase{"own/gutters-flips-offsets.tmx",
                             {"ground", "big"},
-                            {{"own/gutters.png", 71, 71, 16, 2, 1}, {"own/big.png", 64, 64, 32}, {"own/wide.png", 32, 32, 32, 0, 0, 16}},
+                            {{"own/gutters.png", 71, 71, 16, 2, 1},
+                             {"own/big.png", 64, 64, 32},
+                             {"own/wide.png", 32, 32, 32, 0, 0, 16}},
                             1,
                             ownMapXml()}),
     [](const testing::TestParamInfo<MapCase>& info) {
       std::string name = std::filesystem::path(info.param.file).stem().string();
-      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+      std::replace_if(
+          name.begin(), name.end(),
+          [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
       return name;
     });
 

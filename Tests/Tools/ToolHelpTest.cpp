@@ -46,8 +46,9 @@ TEST_P(ToolWithoutArguments, FailsWithTheUsageOnStandardError) {
 }
 
 const Tool kTools[] = {
-    {"kvdata", {KVDATA_PROGRAM}},   {"kvpath", {KVPATH_PROGRAM}}, {"kvscml", {KVSCML_PROGRAM}},
-    {"genart", {GENART_PROGRAM}},   {"fntgen", {FNTGEN_PROGRAM}}, {"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}},
+    {"kvdata", {KVDATA_PROGRAM}}, {"kvpath", {KVPATH_PROGRAM}},
+    {"kvscml", {KVSCML_PROGRAM}}, {"genart", {GENART_PROGRAM}},
+    {"fntgen", {FNTGEN_PROGRAM}}, {"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}},
 };
 
 std::string testName(const ::testing::TestParamInfo<Tool>& info) {
@@ -58,7 +59,8 @@ std::string testName(const ::testing::TestParamInfo<Tool>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ToolHelp, ::testing::ValuesIn(kTools), testName);
-INSTANTIATE_TEST_SUITE_P(Game, ToolHelp, ::testing::Values(Tool{"korvane", {KORVANE_PROGRAM}}), testName);
+INSTANTIATE_TEST_SUITE_P(Game, ToolHelp, ::testing::Values(Tool{"korvane", {KORVANE_PROGRAM}}),
+                         testName);
 INSTANTIATE_TEST_SUITE_P(Table, ToolWithoutArguments, ::testing::ValuesIn(kTools), testName);
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST_F(MessageBoxLayerTest, TakesEveryTouchUntilItsButtonClosesTheNewestFirst) {
 
   tap(button);
   ASSERT_EQ(shownBoxes(), 1u);
-  EXPECT_EQ(director()->getNotificationNode()->getChildren()[0], first) << "the newest closes first";
+  EXPECT_EQ(director()->getNotificationNode()->getChildren()[0], first)
+      << "the newest closes first";
   tap(button);
   EXPECT_EQ(shownBoxes(), 0u);
   tap(button);

@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: genart <frames.txt> <font.ttf> <output folder> [--keep <folder>]\n";
+constexpr const char* kUsage =
+    "usage: genart <frames.txt> <font.ttf> <output folder> [--keep <folder>]\n";
 
 struct Picture {
   std::string name;

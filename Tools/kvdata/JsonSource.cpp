@@ -28,7 +28,8 @@ class SourceBuilder {
   bool number_float(Json::number_float_t value, const Json::string_t& token) {
     // Without a point or an exponent the text was an integer that no 64-bit type holds.
     if (token.find_first_of(".eE") == std::string::npos)
-      throw SourceError(childPath() + ": " + shortToken(token) + " is beyond the range of a 32-bit integer");
+      throw SourceError(childPath() + ": " + shortToken(token) +
+                        " is beyond the range of a 32-bit integer");
     return add(Json(value));
   }
   bool string(Json::string_t& value) { return add(Json(std::move(value))); }
@@ -40,7 +41,8 @@ class SourceBuilder {
   }
   bool key(Json::string_t& key) {
     if (!m_keys.back().insert(key).second)
-      throw SourceError(where(m_stack.back().path) + "key \"" + shortToken(key) + "\" appears twice in one object");
+      throw SourceError(where(m_stack.back().path) + "key \"" + shortToken(key) +
+                        "\" appears twice in one object");
     m_key = key;
     return true;
   }
@@ -59,7 +61,8 @@ class SourceBuilder {
   }
   bool parse_error(std::size_t, const std::string& token, const Json::exception& e) {
     // 406: a number beyond the double range ("1e400").
-    if (e.id == 406) throw SourceError(childPath() + ": " + shortToken(token) + " is too large for a number");
+    if (e.id == 406)
+      throw SourceError(childPath() + ": " + shortToken(token) + " is too large for a number");
     throw SourceError(std::string("not valid JSON: ") + e.what());
   }
 
@@ -75,7 +78,8 @@ class SourceBuilder {
   std::string childPath() const {
     if (m_stack.empty()) return "top level";
     const Level& top = m_stack.back();
-    if (top.container->is_array()) return top.path + "[" + std::to_string(top.container->size()) + "]";
+    if (top.container->is_array())
+      return top.path + "[" + std::to_string(top.container->size()) + "]";
     return top.path.empty() ? shortToken(m_key) : top.path + "." + shortToken(m_key);
   }
 
@@ -102,7 +106,8 @@ class SourceBuilder {
   void open(Json container) {
     std::string path = childPath();
     if (m_stack.size() >= kMaxSourceDepth)
-      throw SourceError(path + ": nested deeper than " + std::to_string(kMaxSourceDepth) + " levels");
+      throw SourceError(path + ": nested deeper than " + std::to_string(kMaxSourceDepth) +
+                        " levels");
     if (m_stack.empty()) path.clear();
     // Only the newest container receives values until it closes, so these pointers stay valid.
     Json* slot = &insert(std::move(container));
@@ -136,16 +141,20 @@ int jsonToInt(const Json& value, const std::string& where) {
 
 float jsonToFloat(const Json& value, const std::string& where, FloatRule rule) {
   float bits;
-  if (rule != FloatRule::Finite && value.is_string() && parseFloatBits(value.get<std::string>(), bits)) return bits;
+  if (rule != FloatRule::Finite && value.is_string() &&
+      parseFloatBits(value.get<std::string>(), bits))
+    return bits;
   if (!value.is_number()) throw SourceError(where + ": expected a number, got " + shortDump(value));
   const double d = value.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) throw SourceError(where + ": number out of range");
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+    throw SourceError(where + ": number out of range");
   const float f = static_cast<float>(d);
   if (rule == FloatRule::Exact && static_cast<double>(f) != d) {
     char stored[32];
     std::snprintf(stored, sizeof stored, "%.9g", static_cast<double>(f));
-    throw SourceError(where + ": " + shortDump(value) + " is not a value a float holds exactly (the file would keep " +
-                      stored + "); write a whole multiple of 0.25, or the exact value");
+    throw SourceError(where + ": " + shortDump(value) +
+                      " is not a value a float holds exactly (the file would keep " + stored +
+                      "); write a whole multiple of 0.25, or the exact value");
   }
   return f;
 }
@@ -162,10 +171,14 @@ std::string unescapeSourceText(const std::string& text, const std::string& where
 }
 
 Fields::Fields(const Json& object, std::string path) : m_object(object), m_path(std::move(path)) {
-  if (!m_object.is_object()) throw SourceError((m_path.empty() ? std::string("top level") : m_path) + ": expected an object");
+  if (!m_object.is_object())
+    throw SourceError((m_path.empty() ? std::string("top level") : m_path) +
+                      ": expected an object");
 }
 
-void Fields::fail(const std::string& key, const std::string& problem) const { throw SourceError(where(key) + ": " + problem); }
+void Fields::fail(const std::string& key, const std::string& problem) const {
+  throw SourceError(where(key) + ": " + problem);
+}
 
 const Json* Fields::raw(const char* key) {
   m_used.insert(key);
@@ -198,8 +211,9 @@ std::string Fields::text(const char* key, int width, const std::string& fallback
   std::string s = bytes(key);
   if (s.find('\0') != std::string::npos) fail(key, "text holds a NUL character");
   if (width > 0 && s.size() >= static_cast<size_t>(width))
-    fail(key, "\"" + shortToken(escapeText(s, TextForm::Json)) + "\" is " + std::to_string(s.size()) +
-                  " bytes; the field holds at most " + std::to_string(width - 1));
+    fail(key, "\"" + shortToken(escapeText(s, TextForm::Json)) + "\" is " +
+                  std::to_string(s.size()) + " bytes; the field holds at most " +
+                  std::to_string(width - 1));
   return s;
 }
 
@@ -208,7 +222,8 @@ std::vector<int> Fields::list(const char* key) {
   std::vector<int> out;
   if (!v) return out;
   if (!v->is_array()) fail(key, "expected a list of integers");
-  for (size_t i = 0; i < v->size(); ++i) out.push_back(jsonToInt((*v)[i], where(key) + "[" + std::to_string(i) + "]"));
+  for (size_t i = 0; i < v->size(); ++i)
+    out.push_back(jsonToInt((*v)[i], where(key) + "[" + std::to_string(i) + "]"));
   return out;
 }
 
@@ -217,7 +232,8 @@ std::vector<Fields> Fields::objects(const char* key) {
   std::vector<Fields> out;
   if (!v) return out;
   if (!v->is_array()) fail(key, "expected a list of objects");
-  for (size_t i = 0; i < v->size(); ++i) out.emplace_back((*v)[i], where(key) + "[" + std::to_string(i) + "]");
+  for (size_t i = 0; i < v->size(); ++i)
+    out.emplace_back((*v)[i], where(key) + "[" + std::to_string(i) + "]");
   return out;
 }
 

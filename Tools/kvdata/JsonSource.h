@@ -58,7 +58,9 @@ class Fields {
   bool has(const char* key) const { return m_object.contains(key); }
   const Json* raw(const char* key);
   const std::string& path() const { return m_path; }
-  std::string where(const std::string& key) const { return m_path.empty() ? key : m_path + "." + key; }
+  std::string where(const std::string& key) const {
+    return m_path.empty() ? key : m_path + "." + key;
+  }
   [[noreturn]] void fail(const std::string& key, const std::string& problem) const;
   void finish() const;
 

@@ -31,7 +31,7 @@ void putUnique(std::map<int, Record>& table, Record record, Fields& where) {
 
 std::vector<uint8_t> buildConfig(const std::string& source, Warnings&) {
   Json json = parseJsonSource(source);
-  Fields top(json, "");  // checks the top level is an object
+  Fields top(json, "");                        // checks the top level is an object
   std::map<std::string, Config_Value> values;  // ascending name order
   for (auto it = json.begin(); it != json.end(); ++it) {
     // A key is any text the file can hold: the key mask stores the byte 0xA7 as a NUL, which
@@ -46,21 +46,25 @@ std::vector<uint8_t> buildConfig(const std::string& source, Warnings&) {
     if (value.is_number_integer()) {
       v.type = 0;
       v.intValue = jsonToInt(value, where);
-    } else if (value.is_number_float() || (value.is_string() && parseFloatBits(value.get<std::string>(), bits))) {
+    } else if (value.is_number_float() ||
+               (value.is_string() && parseFloatBits(value.get<std::string>(), bits))) {
       v.type = 1;
       v.floatValue = jsonToFloat(value, where, FloatRule::Any);
     } else if (value.is_array()) {
       v.type = 2;
-      for (size_t i = 0; i < value.size(); ++i) v.array.push_back(jsonToInt(value[i], where + "[" + std::to_string(i) + "]"));
+      for (size_t i = 0; i < value.size(); ++i)
+        v.array.push_back(jsonToInt(value[i], where + "[" + std::to_string(i) + "]"));
     } else if (value.is_object()) {
       Fields odd(value, where);
       v.type = odd.integer("type", -1);
       if (v.type >= 0 && v.type <= 2) odd.fail("type", "types 0-2 are written as a plain value");
       odd.finish();
     } else {
-      top.fail(where, "expected an integer, a number with a point, a list of integers or {\"type\": n}");
+      top.fail(where,
+               "expected an integer, a number with a point, a list of integers or {\"type\": n}");
     }
-    if (!values.emplace(name, std::move(v)).second) top.fail(where, "names the same key as an earlier one");
+    if (!values.emplace(name, std::move(v)).second)
+      top.fail(where, "names the same key as an earlier one");
   }
   std::vector<ConfigRecord> records(values.begin(), values.end());
   return writeConfigFile(records);
@@ -81,10 +85,14 @@ std::string dumpConfig(const std::vector<uint8_t>& file) {
   Json json = Json::object();
   for (const auto& [name, v] : values) {
     Json& slot = json[escapeText(name, TextForm::Json)];
-    if (v.type == 0) slot = v.intValue;
-    else if (v.type == 1) slot = floatToJson(v.floatValue);
-    else if (v.type == 2) slot = v.array;
-    else slot = Json{{"type", v.type}};
+    if (v.type == 0)
+      slot = v.intValue;
+    else if (v.type == 1)
+      slot = floatToJson(v.floatValue);
+    else if (v.type == 2)
+      slot = v.array;
+    else
+      slot = Json{{"type", v.type}};
   }
   return dumpJson(json);
 }
@@ -288,10 +296,17 @@ std::string dumpCatalogue(const std::vector<uint8_t>& file) {
   json["version"] = c.version;
   Json& families = json["weapon_families"] = Json::array();
   for (const auto& [id, x] : c.weaponInfos)
-    families.push_back(Json{{"id", x.id},           {"kind", x.kind},           {"level", x.level},
-                            {"load", int(x.load)},  {"name", textJson(x.name)},           {"name_text", x.nameTextId},
-                            {"desc_text", x.descTextId}, {"icon", textJson(x.icon)},      {"price", int(x.price)},
-                            {"art", x.artIndex},    {"extra", x.extra}});
+    families.push_back(Json{{"id", x.id},
+                            {"kind", x.kind},
+                            {"level", x.level},
+                            {"load", int(x.load)},
+                            {"name", textJson(x.name)},
+                            {"name_text", x.nameTextId},
+                            {"desc_text", x.descTextId},
+                            {"icon", textJson(x.icon)},
+                            {"price", int(x.price)},
+                            {"art", x.artIndex},
+                            {"extra", x.extra}});
   Json& weapons = json["weapons"] = Json::array();
   for (const auto& [id, x] : c.weapons)
     weapons.push_back(Json{{"id", x.id},         {"kind", x.kind},           {"family", x.familyId},
@@ -445,7 +460,8 @@ std::vector<uint8_t> buildSave(const std::string& source, Warnings&) {
     // The mask stores a NUL as 0xC9, so an identity may hold one; 0xC9 itself it cannot.
     s.identity[i] = top.bytes(idKeys[i], i < 2 ? "notuse" : "");
     if (s.identity[i].size() >= static_cast<size_t>(kIdentityFieldWidth))
-      top.fail(idKeys[i], "is " + std::to_string(s.identity[i].size()) + " bytes; the field holds at most " +
+      top.fail(idKeys[i], "is " + std::to_string(s.identity[i].size()) +
+                              " bytes; the field holds at most " +
                               std::to_string(kIdentityFieldWidth - 1));
     if (s.identity[i].find(static_cast<char>(kIdentityMask)) != std::string::npos)
       top.fail(idKeys[i], "holds the byte 0xC9, which the identity mask would turn into a NUL");
@@ -545,8 +561,12 @@ std::string dumpTextKind(const std::vector<uint8_t>& bytes, const char* headerKe
   return dumpJson(Json{{headerKey, file.marker}, {"texts", texts}});
 }
 
-std::vector<uint8_t> buildText(const std::string& s, Warnings&) { return buildTextKind(s, "marker"); }
-std::vector<uint8_t> buildNotice(const std::string& s, Warnings&) { return buildTextKind(s, "header"); }
+std::vector<uint8_t> buildText(const std::string& s, Warnings&) {
+  return buildTextKind(s, "marker");
+}
+std::vector<uint8_t> buildNotice(const std::string& s, Warnings&) {
+  return buildTextKind(s, "header");
+}
 std::string dumpText(const std::vector<uint8_t>& b) {
   if (parseTextOrThrow(b).marker != 0) throw DamagedFile("format marker is not 0");
   return dumpTextKind(b, "marker");
@@ -670,7 +690,8 @@ std::string summaryStory(const std::vector<uint8_t>& file, Warnings& warnings) {
 void warnRefusedNames(const std::vector<RefusedName>& names, Warnings& warnings) {
   for (const RefusedName& n : names)
     warnings.push_back(n.where + " \"" + escapeText(n.name, TextForm::Word) +
-                       "\" is not an allowed file name ([A-Za-z0-9_./-], no \"..\"); the game treats it as a missing file");
+                       "\" is not an allowed file name ([A-Za-z0-9_./-], no \"..\"); the game "
+                       "treats it as a missing file");
 }
 
 std::string layoutWarning(const Kind& kind, const std::vector<uint8_t>& file) {
@@ -684,8 +705,10 @@ std::string layoutWarning(const Kind& kind, const std::vector<uint8_t>& file) {
   if (rebuilt == file) return "";
   size_t at = 0;
   while (at < file.size() && at < rebuilt.size() && file[at] == rebuilt[at]) ++at;
-  return "not in the layout kvdata writes (records out of order or repeated, bytes after a text's end, a text "
-         "filling its field): a build of its dump differs from byte " + std::to_string(at) + " on";
+  return "not in the layout kvdata writes (records out of order or repeated, bytes after a text's "
+         "end, a text "
+         "filling its field): a build of its dump differs from byte " +
+         std::to_string(at) + " on";
 }
 
 std::string checkFile(const Kind& kind, const std::vector<uint8_t>& file, Warnings& warnings) {

@@ -26,7 +26,9 @@ struct LineError {
 };
 
 // The C parsers stop at a NUL, so "whole" is measured against the text's own length.
-bool parsedWhole(const std::string& text, const char* end) { return !text.empty() && end == text.c_str() + text.size(); }
+bool parsedWhole(const std::string& text, const char* end) {
+  return !text.empty() && end == text.c_str() + text.size();
+}
 
 std::string shown(const std::string& text) { return escapeText(text, TextForm::Word); }
 
@@ -42,7 +44,8 @@ int parseInt(const std::string& text, const std::string& key) {
 float parseFloat(const std::string& text, const std::string& key) {
   char* end = nullptr;
   float v = std::strtof(text.c_str(), &end);
-  if (!parsedWhole(text, end) || !std::isfinite(v)) throw LineError{key + ": \"" + shown(text) + "\" is not a finite number"};
+  if (!parsedWhole(text, end) || !std::isfinite(v))
+    throw LineError{key + ": \"" + shown(text) + "\" is not a finite number"};
   return v;
 }
 
@@ -52,7 +55,8 @@ float parseSeconds(const std::string& text, const std::string& key) {
   if (parseFloatBits(text, bits)) return bits;
   char* end = nullptr;
   double v = std::strtod(text.c_str(), &end);
-  if (!parsedWhole(text, end) || !std::isfinite(v)) throw LineError{key + ": \"" + shown(text) + "\" is not a finite number"};
+  if (!parsedWhole(text, end) || !std::isfinite(v))
+    throw LineError{key + ": \"" + shown(text) + "\" is not a finite number"};
   try {
     return jsonToFloat(Json(v), key, FloatRule::Exact);
   } catch (const SourceError& e) {
@@ -162,11 +166,14 @@ ScriptRecord parseLine(const std::string& line) {
         case ScriptArgKind::List: v.list = parseList(take(arg.name), arg.name); break;
         case ScriptArgKind::Text: {
           std::string problem;
-          if (!unescapeText(take(arg.name), v.text, problem)) throw LineError{arg.name + ": " + problem};
-          if (v.text.find('\0') != std::string::npos) throw LineError{arg.name + ": text holds a NUL character"};
+          if (!unescapeText(take(arg.name), v.text, problem))
+            throw LineError{arg.name + ": " + problem};
+          if (v.text.find('\0') != std::string::npos)
+            throw LineError{arg.name + ": text holds a NUL character"};
           if (v.text.size() >= static_cast<size_t>(kTextFieldWidth))
-            throw LineError{arg.name + ": \"" + shown(v.text) + "\" is " + std::to_string(v.text.size()) +
-                            " bytes; the field holds at most " + std::to_string(kTextFieldWidth - 1)};
+            throw LineError{arg.name + ": \"" + shown(v.text) + "\" is " +
+                            std::to_string(v.text.size()) + " bytes; the field holds at most " +
+                            std::to_string(kTextFieldWidth - 1)};
           break;
         }
         case ScriptArgKind::Unit: {
@@ -236,7 +243,9 @@ std::string dumpScript(const std::vector<uint8_t>& file) {
         case ScriptArgKind::Bool: out += " " + name + "=" + std::to_string(v.i); break;
         case ScriptArgKind::Float: out += " " + name + "=" + formatFloat(v.f); break;
         case ScriptArgKind::List: out += " " + name + "=" + formatList(v.list); break;
-        case ScriptArgKind::Text: out += " " + name + "=" + escapeText(v.text, TextForm::Word); break;
+        case ScriptArgKind::Text:
+          out += " " + name + "=" + escapeText(v.text, TextForm::Word);
+          break;
         case ScriptArgKind::Unit: out += formatShip(name, v.unit); break;
       }
     }

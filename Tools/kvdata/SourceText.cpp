@@ -53,11 +53,13 @@ bool unescapeText(std::string_view text, std::string& bytes, std::string& proble
     } else if (i + 1 < text.size() && text[i + 1] == '\\') {
       bytes += '\\';
       ++i;
-    } else if (i + 3 < text.size() && text[i + 1] == 'x' && hexValue(text[i + 2]) >= 0 && hexValue(text[i + 3]) >= 0) {
+    } else if (i + 3 < text.size() && text[i + 1] == 'x' && hexValue(text[i + 2]) >= 0 &&
+               hexValue(text[i + 3]) >= 0) {
       bytes += static_cast<char>(hexValue(text[i + 2]) * 16 + hexValue(text[i + 3]));
       i += 3;
     } else {
-      problem = "a backslash starts \"\\\\\" (a backslash) or \"\\xHH\" (a byte), at byte " + std::to_string(i);
+      problem = "a backslash starts \"\\\\\" (a backslash) or \"\\xHH\" (a byte), at byte " +
+                std::to_string(i);
       return false;
     }
   }

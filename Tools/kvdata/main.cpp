@@ -1,4 +1,5 @@
-// kvdata: builds the game's binary data files from their text sources, dumps them back, checks them.
+// kvdata: builds the game's binary data files from their text sources, dumps them back, checks
+// them.
 //   kvdata build KIND SOURCE OUTPUT   kvdata dump KIND BINARY   kvdata check KIND BINARY
 // Errors name the file and the field or line, and exit 1; a failed build leaves no output file.
 // Warnings ("FILE: warning: ...") go to standard error and do not change the status.
@@ -42,8 +43,8 @@ bool readFile(const std::string& path, std::string& out) {
 // True when output names the very file input does (the same path, a link, another name for it).
 bool isSameFile(const std::string& input, const std::string& output) {
   struct stat in, out;
-  return stat(input.c_str(), &in) == 0 && stat(output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
-         in.st_ino == out.st_ino;
+  return stat(input.c_str(), &in) == 0 && stat(output.c_str(), &out) == 0 &&
+         in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
 void printWarnings(const std::string& file, const Warnings& warnings) {
