@@ -1,10 +1,11 @@
-#include "Core/LayerColor.h"
-#include "CoreTestSupport.h"
+// The renderer's decisions, as the null renderer records them: batching, the model-view stack,
+// scissor, render targets and the refusal of malformed draws.
+#include <gtest/gtest.h>
+
 #include "LogCapture.h"
+#include "Render/NullRenderer.h"
 
 namespace {
-
-using kv::test::CoreTest;
 
 kv::Quad unitQuad(uint8_t red) {
   kv::Quad q;
@@ -216,34 +217,6 @@ TEST_F(RendererTest, RenderTargetsNestAndResourcesAreChecked) {
   EXPECT_TRUE(r.readPixels(0, 0, -1, 2).empty());
   r.deleteRenderTarget(target);
   EXPECT_EQ(r.findTexture(texture), nullptr);
-}
-
-// Colour layers draw one untextured quad with their displayed colour, covering their size.
-TEST_F(CoreTest, LayerColorDrawsItsDisplayedColour) {
-  kv::Scene* scene = runScene();
-  kv::Node* parent = kv::Node::create();
-  parent->setCascadeOpacityEnabled(true);
-  parent->setOpacity(128);
-  parent->setPosition(10, 20);
-  scene->addChild(parent);
-  kv::LayerColor* layer = kv::LayerColor::create(kv::Color4B(0, 0, 0, 200), 300, 50);
-  parent->addChild(layer);
-  step();
-  ASSERT_EQ(renderer()->draws().size(), 1u);
-  const auto& d = renderer()->draws()[0];
-  EXPECT_EQ(d.texture, 0u);
-  EXPECT_EQ(d.program, kv::programId(kv::StandardProgram::PositionColor));
-  EXPECT_EQ(d.blend, kv::BlendFunc::alphaNonPremultiplied());
-  EXPECT_EQ(d.quads[0].bl.color.a, 100);
-  EXPECT_EQ(d.quads[0].bl.x, 10);
-  EXPECT_EQ(d.quads[0].tr.x, 310);
-  EXPECT_EQ(d.quads[0].tr.y, 70);
-  EXPECT_EQ(renderer()->getLastFrameDrawCalls(), 1u);
-  // Invalid blend factors are refused.
-  kv::test::LogCapture refusals;
-  layer->setBlendFunc({0xBEEF, 1});
-  EXPECT_TRUE(refusals.containsAt(kv::LogLevel::Assert, "invalid factors 0xbeef"));
-  EXPECT_EQ(layer->getBlendFunc(), kv::BlendFunc::alphaNonPremultiplied());
 }
 
 }  // namespace
