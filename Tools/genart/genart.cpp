@@ -4,7 +4,8 @@
 //
 // Every picture is a clear shape in a colour of its own (from its name) with its text drawn on
 // it, so a player sees what is what. Frames of one sheet are packed into <sheet>.png and listed
-// in <sheet>.plist (texture-packer format 2); images are files of their own; the anim lines
+// in <sheet>.plist (texture-packer format 2); images are files of their own, and so are tile
+// strips (a row of equal tiles, each its own box and label, for map tilesets); the anim lines
 // become anim/anim_inbattle.xml and their frames join the inbattle sheet. Any bad line stops the
 // tool with its line number and nothing is written.
 //
@@ -46,9 +47,17 @@ struct Animation {
   double delay = 0;
 };
 
+// A tileset image: one row of tiles of one size, each drawn as a picture of its own.
+struct TileStrip {
+  std::string name;
+  int tileWidth = 0, tileHeight = 0;
+  std::vector<std::string> labels;
+};
+
 struct ArtList {
   std::map<std::string, std::vector<Picture>> sheets;
   std::vector<Picture> images;
+  std::vector<TileStrip> strips;
   std::vector<Animation> animations;
 };
 
@@ -72,6 +81,23 @@ bool safeName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [](unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '-' || c == '.';
   });
+}
+
+// A file of its own may sit in a folder ("sea/sea_bed.png"): every part between slashes is a
+// safe name, and there is no leading, trailing or doubled slash.
+bool safePath(const std::string& name) {
+  if (name.empty() || name.size() > 128) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = name.find('/', start);
+    if (!safeName(name.substr(start, slash == std::string::npos ? std::string::npos : slash - start))) return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+bool isPngName(const std::string& name) {
+  return name.size() >= 5 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 
 Shape shapeFor(const std::string& name) {
@@ -107,15 +133,25 @@ bool readList(const std::string& path, ArtList* list) {
       in >> name >> size;
       Picture p;
       p.name = name;
-      if ((kind == "frame" && !safeName(sheet)) || !safeName(name) || name.size() < 5 ||
-          name.compare(name.size() - 4, 4, ".png") != 0)
-        return fail(where + "bad sheet or picture name");
+      const bool nameOk = kind == "frame" ? safeName(sheet) && safeName(name) : safePath(name);
+      if (!nameOk || !isPngName(name)) return fail(where + "bad sheet or picture name");
       if (!parseSize(size, &p.width, &p.height)) return fail(where + "bad size '" + size + "' (WxH, 1-1024)");
       p.text = restOfLine(in);
       if (p.text.empty()) p.text = name.substr(0, name.size() - 4);
       p.shape = shapeFor(name);
       if (kind == "frame") list->sheets[sheet].push_back(p);
       else list->images.push_back(p);
+    } else if (kind == "tiles") {
+      TileStrip strip;
+      std::string size, label;
+      in >> strip.name >> size;
+      while (in >> label) strip.labels.push_back(label);
+      if (!safePath(strip.name) || !isPngName(strip.name)) return fail(where + "bad tile strip name");
+      if (!parseSize(size, &strip.tileWidth, &strip.tileHeight))
+        return fail(where + "bad tile size '" + size + "' (WxH, 1-1024)");
+      if (strip.labels.empty() || strip.labels.size() * strip.tileWidth > 1024)
+        return fail(where + "a tile strip needs 1 or more labels and at most 1024 pixels of width");
+      list->strips.push_back(strip);
     } else if (kind == "anim") {
       Animation a;
       in >> a.name >> a.frames >> a.delay;
@@ -248,9 +284,27 @@ bool generate(const ArtList& list, TTF_Font* font, const Output& out) {
   std::error_code error;
   std::filesystem::create_directories(out.folder / "anim", error);
   if (error) return fail("cannot make " + (out.folder / "anim").string());
+  // Files of their own may sit in folders of the output.
+  auto prepare = [&](const std::string& name) {
+    std::filesystem::create_directories((out.folder / name).parent_path(), error);
+    return !error || fail("cannot make the folder of " + (out.folder / name).string());
+  };
   for (const Picture& p : list.images) {
     if (out.kept(p.name)) continue;
-    if (!writeCanvas(out.folder / p.name, drawPicture(p, font))) return false;
+    if (!prepare(p.name) || !writeCanvas(out.folder / p.name, drawPicture(p, font))) return false;
+  }
+  for (const TileStrip& strip : list.strips) {
+    if (out.kept(strip.name)) continue;
+    Canvas canvas(strip.tileWidth * int(strip.labels.size()), strip.tileHeight);
+    for (size_t i = 0; i < strip.labels.size(); ++i) {
+      Picture tile;
+      tile.name = strip.labels[i];
+      tile.text = strip.labels[i];
+      tile.width = strip.tileWidth;
+      tile.height = strip.tileHeight;
+      canvas.blit(drawPicture(tile, font), int(i) * strip.tileWidth, 0);
+    }
+    if (!prepare(strip.name) || !writeCanvas(out.folder / strip.name, canvas)) return false;
   }
   for (const auto& [sheet, pictures] : list.sheets) {
     int w = 0, h = 0;
