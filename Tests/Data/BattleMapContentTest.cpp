@@ -38,15 +38,17 @@ std::optional<kv::TmxMap> loadMap(const std::string& name, std::vector<std::stri
     files.read = [](const std::string& n) { return sampleFile(n); };
     files.exists = [](const std::string& n) { return packaged(n); };
     std::string error;
-    map = kv::parseTmxMap(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name, files,
-                          &error);
+    map =
+        kv::parseTmxMap(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                        name, files, &error);
   }
   *log = capture.lines();
   return map;
 }
 
 // The "block" value of a cell of "layer1"; nullopt when the cell's tile has none.
-std::optional<int> blockAt(const kv::TmxMap& map, const kv::TmxTileLayer& layer, int column, int row) {
+std::optional<int> blockAt(const kv::TmxMap& map, const kv::TmxTileLayer& layer, int column,
+                           int row) {
   const kv::TmxProperties* props = map.propertiesForGid(layer.gidAt(column, row));
   return props ? props->intValue("block") : std::nullopt;
 }
@@ -64,7 +66,8 @@ std::set<int> routesUsed(const _STAGEDATA& stage) {
   std::set<int> ids;
   auto add = [&](const _WAVEDATA& wave) {
     for (const _SHIP_DATA& ship : wave.units)
-      if (ship.roleType == 0 || ship.roleType == 1 || ship.roleType == 3) ids.insert(ship.extraValue);
+      if (ship.roleType == 0 || ship.roleType == 1 || ship.roleType == 3)
+        ids.insert(ship.extraValue);
   };
   for (const _WAVEDATA& wave : stage.waves) add(wave);
   if (!stage.preBuilt.empty()) add(stage.preBuilt.front());
@@ -75,7 +78,8 @@ class SampleMaps : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::vector<uint8_t> stage = sampleFile("data/stage.bin");
-    if (stage.empty() || !packaged("map/mapTuto.tmx")) GTEST_SKIP() << "the content build has not run";
+    if (stage.empty() || !packaged("map/mapTuto.tmx"))
+      GTEST_SKIP() << "the content build has not run";
     ASSERT_TRUE(StageData::GetInstance()->LoadFromBuffer(stage));
   }
 
@@ -116,10 +120,12 @@ TEST_F(SampleMaps, BattleMapsLoadWithoutALogLineAndCoverEveryCellWithABlockValue
     int bases = 0;
     for (int row = 0; row < map.height; ++row) {
       for (int column = 0; column < map.width; ++column) {
-        EXPECT_EQ(map.tilesetForGid(layer1->gidAt(column, row)), blocks) << "cell " << column << "," << row;
+        EXPECT_EQ(map.tilesetForGid(layer1->gidAt(column, row)), blocks)
+            << "cell " << column << "," << row;
         const std::optional<int> block = blockAt(map, *layer1, column, row);
         ASSERT_TRUE(block.has_value()) << "cell " << column << "," << row << " has no \"block\"";
-        EXPECT_TRUE(*block >= -1 && *block <= 3) << "cell " << column << "," << row << ": " << *block;
+        EXPECT_TRUE(*block >= -1 && *block <= 3)
+            << "cell " << column << "," << row << ": " << *block;
         bases += *block == 3;
       }
     }
@@ -132,7 +138,8 @@ TEST_F(SampleMaps, BattleMapsLoadWithoutALogLineAndCoverEveryCellWithABlockValue
       ASSERT_NE(map.tilesetForLayer(*layer), nullptr) << island << " is empty";
       for (uint32_t gid : layer->gids)
         if (gid) {
-          EXPECT_EQ(map.tilesetForGid(gid), map.tilesetForLayer(*layer)) << island << " mixes tilesets";
+          EXPECT_EQ(map.tilesetForGid(gid), map.tilesetForLayer(*layer))
+              << island << " mixes tilesets";
         }
       tops += layer->properties.has("top");
     }
@@ -186,7 +193,8 @@ TEST_F(SampleMaps, OpenWaterJoinsTheBaseToTheLaunchTilesAndTheRoutes) {
       for (int r = 0; r < map.height; ++r)
         for (int c = 0; c < map.width; ++c)
           if (line->gidAt(c, r) && open(c, r)) {
-            EXPECT_TRUE(reached[size_t(r) * map.width + c]) << "line" << n << " at " << c << "," << r;
+            EXPECT_TRUE(reached[size_t(r) * map.width + c])
+                << "line" << n << " at " << c << "," << r;
           }
   }
 }
@@ -200,7 +208,8 @@ TEST_F(SampleMaps, EachStageFindsItsRoutesEntrancesAndMusic) {
     // Route layers are read from "line1" up to the first gap: every id the records use is below it.
     int routes = 0;
     while (map.layerNamed("line" + std::to_string(routes + 1))) ++routes;
-    for (int route : routesUsed(stage)) EXPECT_TRUE(route >= 1 && route <= routes) << "route " << route;
+    for (int route : routesUsed(stage))
+      EXPECT_TRUE(route >= 1 && route <= routes) << "route " << route;
     for (int n = 1; n <= routes; ++n) {
       const kv::TmxTileLayer& line = *map.layerNamed("line" + std::to_string(n));
       int entrances = 0;
@@ -209,7 +218,8 @@ TEST_F(SampleMaps, EachStageFindsItsRoutesEntrancesAndMusic) {
           const uint32_t gid = line.gidAt(c, r);
           if (!gid) continue;
           EXPECT_EQ(map.tilesetForGid(gid), map.tilesetForLayer(*layer1)) << "line" << n;
-          EXPECT_LE(blockAt(map, *layer1, c, r).value_or(1), 0) << "line" << n << " over land at " << c << "," << r;
+          EXPECT_LE(blockAt(map, *layer1, c, r).value_or(1), 0)
+              << "line" << n << " over land at " << c << "," << r;
           if (!isEntrance(map, gid)) continue;
           ++entrances;
           EXPECT_TRUE(c == 0 || r == 0 || c == map.width - 1 || r == map.height - 1)
@@ -227,7 +237,8 @@ TEST_F(SampleMaps, EachStageFindsItsRoutesEntrancesAndMusic) {
       if (object.name == "entrance") markers.insert(object.properties.intValue("id").value_or(-1));
     }
     for (const _WAVEDATA& wave : stage.waves)
-      for (int entrance : wave.entrances) EXPECT_TRUE(markers.count(entrance)) << "entrance " << entrance;
+      for (int entrance : wave.entrances)
+        EXPECT_TRUE(markers.count(entrance)) << "entrance " << entrance;
     // The battle plays "sound/" + name + ".mp3".
     if (!stage.bgmName.empty()) {
       EXPECT_TRUE(packaged("sound/" + stage.bgmName + ".mp3")) << stage.bgmName;
@@ -241,15 +252,17 @@ TEST_F(SampleMaps, SeaMapsAndTheirPicturesExistForEveryBattleMap) {
   for (const std::string& name : battleMaps()) {
     const kv::TmxMap map = mustLoad(name);
     seas.insert("sea/" + map.properties.valueOr("background") + ".tmx");
-    if (map.properties.has("foreground")) pictures.insert(map.properties.valueOr("foreground") + ".png");
+    if (map.properties.has("foreground"))
+      pictures.insert(map.properties.valueOr("foreground") + ".png");
   }
   for (const std::string& sea : seas) {
     SCOPED_TRACE(sea);
     const kv::TmxMap map = mustLoad(sea);
     for (const char* image : {"wave_name", "sea_name"})
-      if (map.properties.has(image)) pictures.insert("sea/" + map.properties.valueOr(image) + ".png");
-    for (const char* number : {"move_duration", "wave_duration", "wave_move", "wave_scale", "wave_opacity_duration",
-                               "wave_opacity_max", "wave_opacity_min"})
+      if (map.properties.has(image))
+        pictures.insert("sea/" + map.properties.valueOr(image) + ".png");
+    for (const char* number : {"move_duration", "wave_duration", "wave_move", "wave_scale",
+                               "wave_opacity_duration", "wave_opacity_max", "wave_opacity_min"})
       if (map.properties.has(number)) {
         EXPECT_TRUE(map.properties.floatValue(number).has_value()) << number;
       }

@@ -90,7 +90,9 @@ bool safePath(const std::string& name) {
   size_t start = 0;
   while (true) {
     const size_t slash = name.find('/', start);
-    if (!safeName(name.substr(start, slash == std::string::npos ? std::string::npos : slash - start))) return false;
+    if (!safeName(
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start)))
+      return false;
     if (slash == std::string::npos) return true;
     start = slash + 1;
   }
@@ -146,7 +148,8 @@ bool readList(const std::string& path, ArtList* list) {
       std::string size, label;
       in >> strip.name >> size;
       while (in >> label) strip.labels.push_back(label);
-      if (!safePath(strip.name) || !isPngName(strip.name)) return fail(where + "bad tile strip name");
+      if (!safePath(strip.name) || !isPngName(strip.name))
+        return fail(where + "bad tile strip name");
       if (!parseSize(size, &strip.tileWidth, &strip.tileHeight))
         return fail(where + "bad tile size '" + size + "' (WxH, 1-1024)");
       if (strip.labels.empty() || strip.labels.size() * strip.tileWidth > 1024)
