@@ -3,6 +3,7 @@
 // its stage every route, entrance and picture the stage's records name.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "Data/StageData.h"
 #include "DataTestSupport.h"
 #include "LogCapture.h"
+#include "ProgramRun.h"
+#include "TempDir.h"
 #include "Tmx/TmxParser.h"
 
 namespace {
@@ -145,6 +148,15 @@ TEST_F(SampleMaps, BattleMapsLoadWithoutALogLineAndCoverEveryCellWithABlockValue
     }
     EXPECT_EQ(tops, 1);
     EXPECT_TRUE(map.properties.has("background"));
+    // The tileset pictures hold the tiles the tilesets list.
+    for (const kv::TmxTileset& tileset : map.tilesets) {
+      kv::Image image;
+      ASSERT_TRUE(image.initWithImageFile(kRoot + tileset.imageSource)) << tileset.imageSource;
+      EXPECT_EQ(image.getWidth(), tileset.imageWidth) << tileset.imageSource;
+      EXPECT_EQ(image.getHeight(), tileset.imageHeight) << tileset.imageSource;
+      EXPECT_EQ(tileset.tileCount,
+                (image.getWidth() / tileset.tileWidth) * (image.getHeight() / tileset.tileHeight));
+    }
   }
 }
 
@@ -295,6 +307,78 @@ TEST_F(SampleMaps, TheTutorialLeavesRoomForItsShips) {
     ASSERT_GT(middle + offset, 0);
     ASSERT_LT(middle + offset, map.height - 1);
     EXPECT_EQ(blockAt(map, *layer1, map.width - 20, middle + offset), 0);
+  }
+}
+
+// The Tiled editor's own renderer draws each battle map, collision, route and object layers
+// hidden, with every island tile where the map puts it: the tile's picture from its tileset at
+// its cell, clear water elsewhere. So Tiled finds the shared tilesets and their images under the
+// names our reader resolves, and reads the same cells.
+TEST_F(SampleMaps, TiledDrawsEachMapsIslandsWhereTheMapPutsThem) {
+  if (kv::test::runCommand("command -v tmxrasterizer").status != 0)
+    GTEST_SKIP() << "no tmxrasterizer (package tiled)";
+  kv::test::TempDir scratch;
+  for (const std::string& name : battleMaps()) {
+    SCOPED_TRACE(name);
+    const kv::TmxMap map = mustLoad(name);
+    std::string command =
+        "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + scratch.path() + " tmxrasterizer";
+    std::vector<const kv::TmxTileLayer*> islands;
+    for (const kv::TmxTileLayer& layer : map.layers) {
+      if (layer.name.rfind("island", 0) == 0)
+        islands.push_back(&layer);
+      else
+        command += " --hide-layer " + layer.name;
+    }
+    for (const kv::TmxObjectGroup& group : map.objectGroups)
+      command += " --hide-layer " + group.name;
+    const std::string out = scratch / "render.png";
+    command += " " + kRoot + name + " " + out;
+    const kv::test::ProgramRun run = kv::test::runCommand(command);
+    ASSERT_EQ(run.status, 0) << run.err;
+    kv::Image render;
+    ASSERT_TRUE(render.initWithImageFile(out));
+    ASSERT_EQ(render.getWidth(), int(map.pixelWidth()));
+    ASSERT_EQ(render.getHeight(), int(map.pixelHeight()));
+    std::map<std::string, kv::Image> tilesets;
+    auto pixel = [](const kv::Image& image, int x, int y) {
+      return &image.getData()[(size_t(y) * image.getWidth() + x) * 4];
+    };
+    int wrong = 0;
+    for (int row = 0; row < map.height; ++row) {
+      for (int column = 0; column < map.width; ++column) {
+        uint32_t gid = 0;
+        for (const kv::TmxTileLayer* layer : islands)
+          gid = layer->gidAt(column, row) ? layer->gidAt(column, row) : gid;
+        // The middle of the cell's bottom quarter: inside the tile's box, below its label.
+        const int x = column * map.tileWidth + map.tileWidth / 2,
+                  y = row * map.tileHeight + map.tileHeight * 7 / 8;
+        const uint8_t* drawn = pixel(render, x, y);
+        if (!gid) {
+          wrong += drawn[3] != 0;
+          continue;
+        }
+        const kv::TmxTileset* tileset = map.tilesetForGid(gid);
+        ASSERT_NE(tileset, nullptr);
+        if (!tilesets.count(tileset->imageSource)) {
+          ASSERT_TRUE(
+              tilesets[tileset->imageSource].initWithImageFile(kRoot + tileset->imageSource));
+        }
+        const kv::Image& image = tilesets[tileset->imageSource];
+        const int local = int(gid - tileset->firstGid),
+                  columns = image.getWidth() / tileset->tileWidth;
+        const uint8_t* expected =
+            pixel(image, (local % columns) * tileset->tileWidth + (x - column * map.tileWidth),
+                  (local / columns) * tileset->tileHeight + (y - row * map.tileHeight));
+        for (int channel = 0; channel < 4; ++channel) {
+          if (std::abs(int(drawn[channel]) - int(expected[channel])) > 8) {
+            ++wrong;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "cells drawn otherwise than the map says";
   }
 }
 
