@@ -49,6 +49,7 @@ const Tool kTools[] = {
     {"kvdata", {KVDATA_PROGRAM}}, {"kvpath", {KVPATH_PROGRAM}},
     {"kvscml", {KVSCML_PROGRAM}}, {"genart", {GENART_PROGRAM}},
     {"fntgen", {FNTGEN_PROGRAM}}, {"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}},
+    {"genmaps.py", {"/usr/bin/env", "python3", GENMAPS_SCRIPT}},
 };
 
 std::string testName(const ::testing::TestParamInfo<Tool>& info) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the sample battle maps and sea maps as Tiled saves them (TMX 1.8, csv layers).
+"""usage: genmaps.py [--check] <resource folder>
 
-    genmaps.py <resource folder>            writes map/*.tmx, map/*.tsx and sea/*.tmx below it
-    genmaps.py --check <resource folder>    exits 1 when a written file differs from what this
-                                            script would write (the checked-in maps are its output)
+Writes the sample battle maps and sea maps as Tiled saves them (TMX 1.8, csv layers).
+
+    genmaps.py Content/iphone           writes map/*.tmx, map/*.tsx and sea/*.tmx below it
+    genmaps.py --check Content/iphone   exits 1 when a file there differs from what this script
+                                        writes (the checked-in maps are its output)
 
 The maps are described below as plain data (islands, base, oil fields, launch tiles, routes,
 objects, properties); the script turns them into the collision layer "layer1", the island layers,
@@ -418,8 +420,11 @@ def outputs():
 
 
 def main(argv):
+    if len(argv) == 2 and argv[1] == "--help":
+        sys.stdout.write(__doc__)
+        return 0
     check = len(argv) == 3 and argv[1] == "--check"
-    if len(argv) != 2 and not check:
+    if len(argv) != 2 and not check or argv[-1].startswith("--"):
         sys.stderr.write(__doc__)
         return 2
     root = Path(argv[-1])
