@@ -46,9 +46,12 @@ TEST_P(ToolWithoutArguments, FailsWithTheUsageOnStandardError) {
 }
 
 const Tool kTools[] = {
-    {"kvdata", {KVDATA_PROGRAM}}, {"kvpath", {KVPATH_PROGRAM}},
-    {"kvscml", {KVSCML_PROGRAM}}, {"genart", {GENART_PROGRAM}},
-    {"fntgen", {FNTGEN_PROGRAM}}, {"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}},
+    {"kvdata", {KVDATA_PROGRAM}},
+    {"kvpath", {KVPATH_PROGRAM}},
+    {"kvscml", {KVSCML_PROGRAM}},
+    {"genart", {GENART_PROGRAM}},
+    {"fntgen", {FNTGEN_PROGRAM}},
+    {"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}},
     {"genmaps.py", {"/usr/bin/env", "python3", GENMAPS_SCRIPT}},
 };
 
