@@ -12,11 +12,12 @@ mkdir -p "$work/real/anim"
 printf 'real picture' > "$work/real/logo.png"
 printf 'real sheet list' > "$work/real/ui.plist"
 printf 'real pack' > "$work/real/anim/anim_inbattle.xml"
+printf 'real skeleton' > "$work/real/anim/entity_anim.scml"
 
 # Once with the real files already copied in, once before the copy: neither time are they written.
 mkdir -p "$work/copied/anim"
 cp "$work/real/logo.png" "$work/real/ui.plist" "$work/copied/"
-cp "$work/real/anim/anim_inbattle.xml" "$work/copied/anim/"
+cp "$work/real/anim/anim_inbattle.xml" "$work/real/anim/entity_anim.scml" "$work/copied/anim/"
 for out in copied fresh; do
   if ! "$genart" "$work/list.txt" "$font" "$work/$out" --keep "$work/real" 2> "$work/err"; then
     echo "FAIL ($out): refused: $(cat "$work/err")"; status=1; continue
@@ -25,7 +26,7 @@ for out in copied fresh; do
     [ -s "$work/$out/$f" ] || { echo "FAIL ($out): no placeholder $f"; status=1; }
   done
 done
-for f in logo.png ui.plist anim/anim_inbattle.xml; do
+for f in logo.png ui.plist anim/anim_inbattle.xml anim/entity_anim.scml; do
   cmp -s "$work/real/$f" "$work/copied/$f" || { echo "FAIL: the real $f was overwritten"; status=1; }
   [ ! -e "$work/fresh/$f" ] || { echo "FAIL: wrote a placeholder for the real $f"; status=1; }
 done

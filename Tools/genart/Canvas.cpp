@@ -60,6 +60,17 @@ void Canvas::drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount) 
   const float cx = (m_width - 1) / 2.0f, cy = (m_height - 1) / 2.0f;
   const float radius = std::min(m_width, m_height) / 2.0f - 1;
   const int corner = std::min({6, m_width / 4, m_height / 4});
+  // The hull: a bow tapering to a point over the top third, straight sides, a rounded stern.
+  const float beam = m_width / 2.0f - 1;
+  const float bow = m_height / 3.0f, sternStart = m_height - std::min(beam, m_height / 6.0f);
+  auto halfWidth = [&](int y) {
+    if (y < bow) return beam * std::sqrt(y / bow);
+    if (y > sternStart) {
+      const float t = (y - sternStart) / (m_height - sternStart);
+      return beam * std::sqrt(std::max(0.0f, 1 - t * t * 0.5f));
+    }
+    return beam;
+  };
   for (int y = 0; y < m_height; ++y) {
     for (int x = 0; x < m_width; ++x) {
       // Distance outside the rounded box (negative inside) and from its edge.
@@ -82,6 +93,20 @@ void Canvas::drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount) 
         case Shape::Disc:
           if (disc <= 0) blend(x, y, disc > -2.5f ? dark : colour, 255);
           break;
+        case Shape::Hull: {
+          const float inside = halfWidth(y) - std::fabs(x - cx);
+          if (inside < 0) break;
+          const bool edge = inside < 2 || y >= m_height - 2;
+          // A deck house amidships, so the picture reads as a ship at any size.
+          const bool house = std::fabs(x - cx) < beam / 2 && y > m_height * 0.45f && y < m_height * 0.7f;
+          blend(x, y, edge || house ? dark : colour, 255);
+          break;
+        }
+        case Shape::Paint: {
+          const float inside = halfWidth(y) - std::fabs(x - cx);
+          if (inside >= 3 && y >= 3 && y < m_height - 3) blend(x, y, Rgb{255, 255, 255}, 160);
+          break;
+        }
         case Shape::Burst: {
           const float grown = radius * (0.35f + 0.65f * (frameIndex + 1) / std::max(frameCount, 1));
           const float d = std::hypot(x - cx, y - cy);
@@ -113,6 +138,22 @@ void Canvas::drawText(TTF_Font* font, const std::string& fullText) {
   while (!fits(font, 8, text, maxWidth) && text.find('_') != std::string::npos) text.erase(0, text.find('_') + 1);
   int size = std::clamp(m_height / 3, 8, 64);
   while (size > 8 && !fits(font, size, text, maxWidth)) --size;
+  drawRendered(font, text, size);
+}
+
+void Canvas::drawGlyph(TTF_Font* font, const std::string& character) {
+  if (!font || character.empty()) return;
+  // The font's line is taller than its digits: start a little above the picture's height.
+  const int maxWidth = std::max(m_width - 2, 1);
+  int size = std::clamp(m_height + m_height / 4, 6, 128);
+  int w = 0, h = 0;
+  while (size > 6 && (!fits(font, size, character, maxWidth) ||
+                      TTF_SizeUTF8(font, character.c_str(), &w, &h) != 0 || h > m_height + m_height / 3))
+    --size;
+  drawRendered(font, character, size);
+}
+
+void Canvas::drawRendered(TTF_Font* font, const std::string& text, int size) {
   TTF_SetFontSize(font, size);
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!rendered) return;

@@ -12,6 +12,8 @@ enum class Shape {
   NineSlice,  // a border frame, corners of 12 pixels, half-clear middle: stretches cleanly
   Disc,       // a filled circle with a ring
   Burst,      // an animation frame: a ring that grows with the frame index
+  Hull,       // a ship seen from above, bow at the top of the picture (+y in the game)
+  Paint,      // a ship's paint: the hull's inside in white, half clear, for the game to tint
 };
 
 struct Rgb {
@@ -34,11 +36,14 @@ class Canvas {
   // fits the width less a sixteenth (at least 3 pixels) on each side; leading "word_" parts are
   // dropped while even 8 pixels is too wide.
   void drawText(TTF_Font* font, const std::string& text);
+  // One character of a char-map font: white with a dark outline, as tall as fits the picture.
+  void drawGlyph(TTF_Font* font, const std::string& character);
   // Copies `source` with its top-left corner at (x, y); parts outside are cut off.
   void blit(const Canvas& source, int x, int y);
 
  private:
   void blend(int x, int y, Rgb colour, uint8_t alpha);
+  void drawRendered(TTF_Font* font, const std::string& text, int size);
 
   int m_width, m_height;
   std::vector<uint8_t> m_pixels;

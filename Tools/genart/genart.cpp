@@ -9,6 +9,10 @@
 // become anim/anim_inbattle.xml and their frames join the inbattle sheet. Any bad line stops the
 // tool with its line number and nothing is written.
 //
+// Skeletal parts ("part" lines) are frames of their sheet too, and become entities of
+// anim/entity_anim.scml: each entity has one looping "idle" animation in which every part swings
+// by its angle and back, the sheet being the folder (so the runtime finds the sheet's plist).
+//
 // --keep names the folder of real art (the checked-in files the build copies into the same
 // tree): a file of the output that exists there, by its path below the output folder, is not
 // written, so the real picture (or sheet list, or pack) is the one the game reads.
@@ -17,6 +21,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,11 +52,21 @@ struct Animation {
   double delay = 0;
 };
 
-// A tileset image: one row of tiles of one size, each drawn as a picture of its own.
+// A tileset image: one row of tiles of one size, each drawn as a picture of its own. A char-map
+// font is such a row too, one character a tile, drawn as white glyphs on a clear ground.
 struct TileStrip {
   std::string name;
   int tileWidth = 0, tileHeight = 0;
   std::vector<std::string> labels;
+  bool glyphs = false;
+};
+
+// One picture of a skeletal entity: where it sits (from the entity's centre, y up) and how far it
+// swings, in degrees counter-clockwise, over the idle animation.
+struct Part {
+  std::string sheet, entity, frame;
+  int width = 0, height = 0;
+  double x = 0, y = 0, swing = 0;
 };
 
 struct ArtList {
@@ -59,6 +74,7 @@ struct ArtList {
   std::vector<Picture> images;
   std::vector<TileStrip> strips;
   std::vector<Animation> animations;
+  std::vector<Part> parts;
 };
 
 bool fail(const std::string& message) {
@@ -107,6 +123,7 @@ Shape shapeFor(const std::string& name) {
     if (name.find(part) != std::string::npos) return Shape::NineSlice;
   for (const char* part : {"icon", "medal", "star", "rate", "mark", "point", "range"})
     if (name.find(part) != std::string::npos) return Shape::Disc;
+  if (name.find("_hull") != std::string::npos) return Shape::Hull;
   return Shape::Box;
 }
 
@@ -129,25 +146,52 @@ bool readList(const std::string& path, ArtList* list) {
     std::string kind;
     in >> kind;
     const std::string where = path + ":" + std::to_string(number) + ": ";
-    if (kind == "frame" || kind == "image") {
+    const bool inSheet = kind == "frame" || kind == "hull" || kind == "paint";
+    if (inSheet || kind == "image") {
       std::string sheet, name, size;
-      if (kind == "frame") in >> sheet;
+      if (inSheet) in >> sheet;
       in >> name >> size;
       Picture p;
       p.name = name;
-      const bool nameOk = kind == "frame" ? safeName(sheet) && safeName(name) : safePath(name);
+      const bool nameOk = inSheet ? safeName(sheet) && safeName(name) : safePath(name);
       if (!nameOk || !isPngName(name)) return fail(where + "bad sheet or picture name");
       if (!parseSize(size, &p.width, &p.height)) return fail(where + "bad size '" + size + "' (WxH, 1-1024)");
       p.text = restOfLine(in);
       if (p.text.empty()) p.text = name.substr(0, name.size() - 4);
-      p.shape = shapeFor(name);
-      if (kind == "frame") list->sheets[sheet].push_back(p);
+      p.shape = kind == "hull" ? Shape::Hull : kind == "paint" ? Shape::Paint : shapeFor(name);
+      if (inSheet) list->sheets[sheet].push_back(p);
       else list->images.push_back(p);
-    } else if (kind == "tiles") {
+    } else if (kind == "part") {
+      Part part;
+      std::string size;
+      in >> part.sheet >> part.entity >> part.frame >> size >> part.x >> part.y >> part.swing;
+      if (!in || !safeName(part.sheet) || !safeName(part.entity) || !safeName(part.frame) || !isPngName(part.frame))
+        return fail(where + "bad part line (sheet, entity, frame, WxH, x, y, swing)");
+      if (!parseSize(size, &part.width, &part.height)) return fail(where + "bad part size '" + size + "' (WxH, 1-1024)");
+      if (std::fabs(part.x) > 1024 || std::fabs(part.y) > 1024 || std::fabs(part.swing) > 180)
+        return fail(where + "a part sits within 1024 pixels of its centre and swings at most 180 degrees");
+      if (!restOfLine(in).empty()) return fail(where + "bad part line (sheet, entity, frame, WxH, x, y, swing)");
+      Picture p;
+      p.name = part.frame;
+      p.width = part.width;
+      p.height = part.height;
+      p.text = part.frame.substr(0, part.frame.size() - 4);
+      p.shape = shapeFor(part.frame);
+      list->sheets[part.sheet].push_back(p);
+      list->parts.push_back(part);
+    } else if (kind == "tiles" || kind == "glyphs") {
       TileStrip strip;
       std::string size, label;
       in >> strip.name >> size;
-      while (in >> label) strip.labels.push_back(label);
+      strip.glyphs = kind == "glyphs";
+      if (strip.glyphs) {
+        // One word of characters, each a tile of its own.
+        in >> label;
+        for (char c : label) strip.labels.push_back(std::string(1, c));
+        if (!restOfLine(in).empty()) strip.labels.clear();
+      } else {
+        while (in >> label) strip.labels.push_back(label);
+      }
       if (!safePath(strip.name) || !isPngName(strip.name))
         return fail(where + "bad tile strip name");
       if (!parseSize(size, &strip.tileWidth, &strip.tileHeight))
@@ -184,8 +228,9 @@ Canvas drawPicture(const Picture& p, TTF_Font* font) {
   Canvas canvas(p.width, p.height);
   // An animation keeps one colour across its frames.
   canvas.drawShape(p.shape, colourForName(p.frameCount ? p.text : p.name), p.frameIndex, p.frameCount);
-  // A 9-slice stretches its middle: text there would smear, so boards and buttons stay plain.
-  if (p.shape != Shape::NineSlice) canvas.drawText(font, p.text);
+  // A 9-slice stretches its middle: text there would smear, so boards and buttons stay plain. A
+  // paint lies over its hull, whose name already shows.
+  if (p.shape != Shape::NineSlice && p.shape != Shape::Paint) canvas.drawText(font, p.text);
   return canvas;
 }
 
@@ -258,6 +303,73 @@ std::string packXml(const std::vector<Animation>& animations) {
   return out.str();
 }
 
+// The skeletal entities of the part lines, in the order their first part comes. Every part keeps
+// its own timeline; the idle animation swings each part to its angle by half time and back by the
+// end, turning the short way both times.
+std::string entityScml(const std::vector<Part>& parts) {
+  constexpr int kIdleLength = 1200;
+  std::vector<std::string> sheets, entities;
+  auto indexOf = [](std::vector<std::string>& names, const std::string& name) {
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) return int(found - names.begin());
+    names.push_back(name);
+    return int(names.size()) - 1;
+  };
+  std::map<int, std::vector<int>> filesOfFolder;  // folder → part positions, one file each
+  std::vector<int> fileOf(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::vector<int>& files = filesOfFolder[indexOf(sheets, parts[i].sheet)];
+    fileOf[i] = int(files.size());
+    files.push_back(int(i));
+    indexOf(entities, parts[i].entity);
+  }
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<spriter_data scml_version=\"1.0\" generator=\"genart\" generator_version=\"1\">\n";
+  for (size_t f = 0; f < sheets.size(); ++f) {
+    out << "  <folder id=\"" << f << "\" name=\"" << sheets[f] << "\">\n";
+    for (int i : filesOfFolder[int(f)]) {
+      out << "    <file id=\"" << fileOf[i] << "\" name=\"" << sheets[f] << "/" << parts[i].frame << "\" width=\""
+          << parts[i].width << "\" height=\"" << parts[i].height << "\" pivot_x=\"0.5\" pivot_y=\"0.5\"/>\n";
+    }
+    out << "  </folder>\n";
+  }
+  for (size_t e = 0; e < entities.size(); ++e) {
+    std::vector<size_t> own;
+    for (size_t i = 0; i < parts.size(); ++i)
+      if (parts[i].entity == entities[e]) own.push_back(i);
+    out << "  <entity id=\"" << e << "\" name=\"" << entities[e] << "\">\n"
+        << "    <animation id=\"0\" name=\"idle\" length=\"" << kIdleLength << "\" looping=\"true\">\n"
+        << "      <mainline>\n";
+    for (int key = 0; key < 2; ++key) {
+      out << "        <key id=\"" << key << "\" time=\"" << key * kIdleLength / 2 << "\">\n";
+      for (size_t t = 0; t < own.size(); ++t)
+        out << "          <object_ref id=\"" << t << "\" timeline=\"" << t << "\" key=\"" << key << "\" z_index=\"" << t
+            << "\"/>\n";
+      out << "        </key>\n";
+    }
+    out << "      </mainline>\n";
+    for (size_t t = 0; t < own.size(); ++t) {
+      const Part& part = parts[own[t]];
+      const int folder = indexOf(sheets, part.sheet);
+      out << "      <timeline id=\"" << t << "\">\n";
+      for (int key = 0; key < 2; ++key) {
+        // The turn from this key to the next: spin -1 turns clockwise (toward a smaller angle).
+        const double angle = key == 0 ? 0 : part.swing, next = key == 0 ? part.swing : 0;
+        out << "        <key id=\"" << key << "\" time=\"" << key * kIdleLength / 2 << "\" spin=\""
+            << (next < angle ? -1 : 1) << "\">\n"
+            << "          <object folder=\"" << folder << "\" file=\"" << fileOf[own[t]] << "\" x=\"" << part.x
+            << "\" y=\"" << part.y << "\" pivot_x=\"0.5\" pivot_y=\"0.5\" angle=\"" << angle << "\"/>\n"
+            << "        </key>\n";
+      }
+      out << "      </timeline>\n";
+    }
+    out << "    </animation>\n  </entity>\n";
+  }
+  out << "</spriter_data>\n";
+  return out.str();
+}
+
 // Where the output goes and which of its files real art provides instead.
 struct Output {
   std::filesystem::path folder;
@@ -305,7 +417,9 @@ bool generate(const ArtList& list, TTF_Font* font, const Output& out) {
       tile.text = strip.labels[i];
       tile.width = strip.tileWidth;
       tile.height = strip.tileHeight;
-      canvas.blit(drawPicture(tile, font), int(i) * strip.tileWidth, 0);
+      Canvas glyph(strip.tileWidth, strip.tileHeight);
+      if (strip.glyphs) glyph.drawGlyph(font, strip.labels[i]);
+      canvas.blit(strip.glyphs ? glyph : drawPicture(tile, font), int(i) * strip.tileWidth, 0);
     }
     if (!prepare(strip.name) || !writeCanvas(out.folder / strip.name, canvas)) return false;
   }
@@ -322,6 +436,9 @@ bool generate(const ArtList& list, TTF_Font* font, const Output& out) {
         !writeText(out.folder / (sheet + ".plist"), plistFor(sheet + ".png", placed, w, h)))
       return false;
   }
+  if (!out.kept("anim/entity_anim.scml") &&
+      !writeText(out.folder / "anim" / "entity_anim.scml", entityScml(list.parts)))
+    return false;
   if (out.kept("anim/anim_inbattle.xml")) return true;
   return writeText(out.folder / "anim" / "anim_inbattle.xml", packXml(list.animations));
 }
