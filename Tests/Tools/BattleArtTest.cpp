@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../Sprites/SpritesTestSupport.h"
 #include "Animation/AnimatePacker.h"
 #include "Animation/ScmlAnimate.h"
 #include "Animation/ScmlAnimationCache.h"
@@ -19,7 +21,6 @@
 #include "FileContents.h"
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"
-#include "../Sprites/SpritesTestSupport.h"
 #include "Sprites/TextureCache.h"
 
 namespace {
@@ -34,22 +35,53 @@ struct SheetFrames {
 };
 const SheetFrames kBattleFrames[] = {
     {"inbattle",
-     {"aim_mark.png",          "airdrop_box.png",         "airdrop_box_s.png",
-      "airdrop_parachute.png", "bang_icon.png",           "base_hp_black.png",
-      "base_hp_gold.png",      "base_hp_green.png",       "bat_airdrop_btn.png",
-      "bat_airdrop_icon.png",  "bat_airdrop_pg.png",      "bat_icon_wave_b.png",
-      "bat_icon_wave_s.png",   "bat_info_board.png",      "bat_myforce_icon.png",
-      "bat_oil_fetch_board.png", "bat_oil_fetch_progress.png", "bat_pause.png",
-      "bat_skip.png",          "bat_trangle_blue.png",    "bat_trangle_gray.png",
-      "bat_trangle_red.png",   "bat_wave_start_btn.png",  "bat_wave_start_pg.png",
-      "bat_wave_warn_b.png",   "bat_wave_warn_s.png",     "boom_icon.png",
-      "cloud.png",             "dest_arrow.png",          "dest_board.png",
-      "disable_zone.png",      "exp_add.png",             "money_add.png",
-      "nuclear_explode_1.png", "nuclear_explode_wave.png", "oil_crane.png",
-      "oil_platform.png",      "oil_range.png",           "range_red.png",
-      "range_ship.png",        "ship_wave_end.png",       "smoke.png",
-      "smoke1.png",            "smoke2.png",              "smoke3.png",
-      "water_wave_1.png",      "wave.png"}},
+     {"aim_mark.png",
+      "airdrop_box.png",
+      "airdrop_box_s.png",
+      "airdrop_parachute.png",
+      "bang_icon.png",
+      "base_hp_black.png",
+      "base_hp_gold.png",
+      "base_hp_green.png",
+      "bat_airdrop_btn.png",
+      "bat_airdrop_icon.png",
+      "bat_airdrop_pg.png",
+      "bat_icon_wave_b.png",
+      "bat_icon_wave_s.png",
+      "bat_info_board.png",
+      "bat_myforce_icon.png",
+      "bat_oil_fetch_board.png",
+      "bat_oil_fetch_progress.png",
+      "bat_pause.png",
+      "bat_skip.png",
+      "bat_trangle_blue.png",
+      "bat_trangle_gray.png",
+      "bat_trangle_red.png",
+      "bat_wave_start_btn.png",
+      "bat_wave_start_pg.png",
+      "bat_wave_warn_b.png",
+      "bat_wave_warn_s.png",
+      "boom_icon.png",
+      "cloud.png",
+      "dest_arrow.png",
+      "dest_board.png",
+      "disable_zone.png",
+      "exp_add.png",
+      "money_add.png",
+      "nuclear_explode_1.png",
+      "nuclear_explode_wave.png",
+      "oil_crane.png",
+      "oil_platform.png",
+      "oil_range.png",
+      "range_red.png",
+      "range_ship.png",
+      "ship_wave_end.png",
+      "smoke.png",
+      "smoke1.png",
+      "smoke2.png",
+      "smoke3.png",
+      "water_wave_1.png",
+      "wave.png"}},
     {"commonUI",
      {"ace_icon1.png", "ace_icon2.png", "ace_icon3.png", "com_btn_pause.png", "com_icon_exp.png",
       "com_icon_money.png", "ship_selected_icon2.png"}},
@@ -69,7 +101,8 @@ class BattleArtTest : public kv::test::SpritesTest {
         !std::filesystem::exists(kPackaged + "data/stage.bin"))
       GTEST_SKIP() << "the content build has not run";
     kv::FileUtils::getInstance()->setResourceRoot(kPackaged);
-    ASSERT_TRUE(StageData::GetInstance()->LoadFromBuffer(kv::test::readFileBytes(kPackaged + "data/stage.bin")));
+    ASSERT_TRUE(StageData::GetInstance()->LoadFromBuffer(
+        kv::test::readFileBytes(kPackaged + "data/stage.bin")));
   }
   void TearDown() override {
     AnimatePacker::getInstance()->clear();
@@ -79,7 +112,8 @@ class BattleArtTest : public kv::test::SpritesTest {
 
   // Loads the sheet into the frame cache; its texture.
   static kv::Texture2D* loadSheet(const std::string& sheet) {
-    EXPECT_TRUE(kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet + ".plist")) << sheet;
+    EXPECT_TRUE(kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet + ".plist"))
+        << sheet;
     return kv::TextureCache::getInstance()->addImage(sheet + ".png");
   }
   static kv::SpriteFrame* frame(const std::string& name) {
@@ -155,14 +189,15 @@ TEST_F(BattleArtTest, SkeletalShipsPlayTheirIdleAnimationFromTheShipsSheet) {
     // The node is the size of the ship's still picture.
     EXPECT_NE(frame(type.image + ".png"), nullptr);
     kv::RefPtr<scml::ScmlSprite> node(scml::ScmlSprite::create());
-    kv::RefPtr<scml::ScmlAnimate> idle(scml::ScmlAnimate::create("anim/entity_anim.scml", type.image, "idle"));
+    kv::RefPtr<scml::ScmlAnimate> idle(
+        scml::ScmlAnimate::create("anim/entity_anim.scml", type.image, "idle"));
     ASSERT_NE(idle.get(), nullptr);
     ASSERT_NE(idle->getFile()->findEntity(type.image), nullptr);
     EXPECT_EQ(idle->getFile()->getAnimationNames(type.image), (std::vector<std::string>{"idle"}));
     EXPECT_EQ(idle->getFile()->getPlistNames(), (std::vector<std::string>{"ships.plist"}));
     idle->startWithTarget(node.get());
     std::vector<float> rotations;
-    for (float t : {0.0f, 0.5f}) {
+    for (float t : {0.0f, 0.5f, 0.75f}) {
       idle->update(t);
       ASSERT_GE(node->getSprites().size(), 2u);
       for (const auto& sprite : node->getSprites()) {
@@ -172,6 +207,8 @@ TEST_F(BattleArtTest, SkeletalShipsPlayTheirIdleAnimationFromTheShipsSheet) {
       rotations.push_back(node->getSprites()[1]->getRotation());
     }
     EXPECT_NE(rotations[0], rotations[1]) << "the idle animation moves";
+    // On the way back a part turns the short way, not nearly a full turn the other way round.
+    EXPECT_LT(std::fabs(rotations[2]), std::fabs(rotations[1]));
     idle->stop();
   }
   EXPECT_GT(skeletal, 0) << "the sample catalogue draws a type by the skeletal runtime";

@@ -98,7 +98,8 @@ void Canvas::drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount) 
           if (inside < 0) break;
           const bool edge = inside < 2 || y >= m_height - 2;
           // A deck house amidships, so the picture reads as a ship at any size.
-          const bool house = std::fabs(x - cx) < beam / 2 && y > m_height * 0.45f && y < m_height * 0.7f;
+          const bool house =
+              std::fabs(x - cx) < beam / 2 && y > m_height * 0.45f && y < m_height * 0.7f;
           blend(x, y, edge || house ? dark : colour, 255);
           break;
         }
@@ -147,8 +148,9 @@ void Canvas::drawGlyph(TTF_Font* font, const std::string& character) {
   const int maxWidth = std::max(m_width - 2, 1);
   int size = std::clamp(m_height + m_height / 4, 6, 128);
   int w = 0, h = 0;
-  while (size > 6 && (!fits(font, size, character, maxWidth) ||
-                      TTF_SizeUTF8(font, character.c_str(), &w, &h) != 0 || h > m_height + m_height / 3))
+  while (size > 6 &&
+         (!fits(font, size, character, maxWidth) ||
+          TTF_SizeUTF8(font, character.c_str(), &w, &h) != 0 || h > m_height + m_height / 3))
     --size;
   drawRendered(font, character, size);
 }

@@ -159,18 +159,23 @@ bool readList(const std::string& path, ArtList* list) {
       p.text = restOfLine(in);
       if (p.text.empty()) p.text = name.substr(0, name.size() - 4);
       p.shape = kind == "hull" ? Shape::Hull : kind == "paint" ? Shape::Paint : shapeFor(name);
-      if (inSheet) list->sheets[sheet].push_back(p);
+      if (inSheet)
+        list->sheets[sheet].push_back(p);
       else list->images.push_back(p);
     } else if (kind == "part") {
       Part part;
       std::string size;
       in >> part.sheet >> part.entity >> part.frame >> size >> part.x >> part.y >> part.swing;
-      if (!in || !safeName(part.sheet) || !safeName(part.entity) || !safeName(part.frame) || !isPngName(part.frame))
+      if (!in || !safeName(part.sheet) || !safeName(part.entity) || !safeName(part.frame) ||
+          !isPngName(part.frame))
         return fail(where + "bad part line (sheet, entity, frame, WxH, x, y, swing)");
-      if (!parseSize(size, &part.width, &part.height)) return fail(where + "bad part size '" + size + "' (WxH, 1-1024)");
+      if (!parseSize(size, &part.width, &part.height))
+        return fail(where + "bad part size '" + size + "' (WxH, 1-1024)");
       if (std::fabs(part.x) > 1024 || std::fabs(part.y) > 1024 || std::fabs(part.swing) > 180)
-        return fail(where + "a part sits within 1024 pixels of its centre and swings at most 180 degrees");
-      if (!restOfLine(in).empty()) return fail(where + "bad part line (sheet, entity, frame, WxH, x, y, swing)");
+        return fail(where +
+                    "a part sits within 1024 pixels of its centre and swings at most 180 degrees");
+      if (!restOfLine(in).empty())
+        return fail(where + "bad part line (sheet, entity, frame, WxH, x, y, swing)");
       Picture p;
       p.name = part.frame;
       p.width = part.width;
@@ -329,8 +334,9 @@ std::string entityScml(const std::vector<Part>& parts) {
   for (size_t f = 0; f < sheets.size(); ++f) {
     out << "  <folder id=\"" << f << "\" name=\"" << sheets[f] << "\">\n";
     for (int i : filesOfFolder[int(f)]) {
-      out << "    <file id=\"" << fileOf[i] << "\" name=\"" << sheets[f] << "/" << parts[i].frame << "\" width=\""
-          << parts[i].width << "\" height=\"" << parts[i].height << "\" pivot_x=\"0.5\" pivot_y=\"0.5\"/>\n";
+      out << "    <file id=\"" << fileOf[i] << "\" name=\"" << sheets[f] << "/" << parts[i].frame
+          << "\" width=\"" << parts[i].width << "\" height=\"" << parts[i].height
+          << "\" pivot_x=\"0.5\" pivot_y=\"0.5\"/>\n";
     }
     out << "  </folder>\n";
   }
@@ -339,13 +345,14 @@ std::string entityScml(const std::vector<Part>& parts) {
     for (size_t i = 0; i < parts.size(); ++i)
       if (parts[i].entity == entities[e]) own.push_back(i);
     out << "  <entity id=\"" << e << "\" name=\"" << entities[e] << "\">\n"
-        << "    <animation id=\"0\" name=\"idle\" length=\"" << kIdleLength << "\" looping=\"true\">\n"
+        << "    <animation id=\"0\" name=\"idle\" length=\"" << kIdleLength
+        << "\" looping=\"true\">\n"
         << "      <mainline>\n";
     for (int key = 0; key < 2; ++key) {
       out << "        <key id=\"" << key << "\" time=\"" << key * kIdleLength / 2 << "\">\n";
       for (size_t t = 0; t < own.size(); ++t)
-        out << "          <object_ref id=\"" << t << "\" timeline=\"" << t << "\" key=\"" << key << "\" z_index=\"" << t
-            << "\"/>\n";
+        out << "          <object_ref id=\"" << t << "\" timeline=\"" << t << "\" key=\"" << key
+            << "\" z_index=\"" << t << "\"/>\n";
       out << "        </key>\n";
     }
     out << "      </mainline>\n";
@@ -358,8 +365,9 @@ std::string entityScml(const std::vector<Part>& parts) {
         const double angle = key == 0 ? 0 : part.swing, next = key == 0 ? part.swing : 0;
         out << "        <key id=\"" << key << "\" time=\"" << key * kIdleLength / 2 << "\" spin=\""
             << (next < angle ? -1 : 1) << "\">\n"
-            << "          <object folder=\"" << folder << "\" file=\"" << fileOf[own[t]] << "\" x=\"" << part.x
-            << "\" y=\"" << part.y << "\" pivot_x=\"0.5\" pivot_y=\"0.5\" angle=\"" << angle << "\"/>\n"
+            << "          <object folder=\"" << folder << "\" file=\"" << fileOf[own[t]]
+            << "\" x=\"" << part.x << "\" y=\"" << part.y
+            << "\" pivot_x=\"0.5\" pivot_y=\"0.5\" angle=\"" << angle << "\"/>\n"
             << "        </key>\n";
       }
       out << "      </timeline>\n";
