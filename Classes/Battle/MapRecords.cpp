@@ -20,7 +20,8 @@ constexpr int kFirePointGroups = 10;
 
 // Neighbours a route is traced through, in the order the route tracer tries them: up, right, down,
 // left, then the diagonals. Routes on maps with forks depend on this order.
-constexpr int kRouteSteps[8][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+constexpr int kRouteSteps[8][2] = {{0, -1}, {1, 0},  {0, 1},  {-1, 0},
+                                   {1, 1},  {-1, 1}, {1, -1}, {-1, -1}};
 
 const std::string* nonEmpty(const kv::TmxProperties& properties, std::string_view name) {
   const std::string* value = properties.find(name);
@@ -41,14 +42,16 @@ float floatOr(const kv::TmxProperties& properties, std::string_view name, float 
 
 // prefix + value + suffix when the property is set and the name passes the path rule; empty
 // otherwise (a refused name is logged and behaves as a missing file).
-std::string resourceName(const kv::TmxProperties& properties, std::string_view property, const std::string& prefix,
-                         const std::string& suffix, const std::string& mapName) {
+std::string resourceName(const kv::TmxProperties& properties, std::string_view property,
+                         const std::string& prefix, const std::string& suffix,
+                         const std::string& mapName) {
   const std::string* value = nonEmpty(properties, property);
   if (!value) return {};
   std::string name = prefix + *value + suffix;
   if (!kv::FileUtils::isSafeRelativeName(name)) {
-    kv::logWarning("map %s: property \"%.*s\" names a file the path rule refuses; treated as missing",
-                   mapName.c_str(), int(property.size()), property.data());
+    kv::logWarning(
+        "map %s: property \"%.*s\" names a file the path rule refuses; treated as missing",
+        mapName.c_str(), int(property.size()), property.data());
     return {};
   }
   return name;
@@ -133,7 +136,8 @@ void readRoutes(const kv::TmxMap& map, MapRecords& records) {
     if (!layer) break;
     std::vector<kv::Vec2> route = traceRoute(map, *layer);
     if (route.empty()) {
-      kv::logWarning("map %s: route layer line%d has no entrance cell; it gives no route", map.name.c_str(), n);
+      kv::logWarning("map %s: route layer line%d has no entrance cell; it gives no route",
+                     map.name.c_str(), n);
       continue;
     }
     records.routes.push_back(EvilPath{std::move(route), n});
@@ -211,7 +215,8 @@ void readIslands(const kv::TmxMap& map, MapRecords& records) {
     const kv::TmxTileLayer* layer = map.layerNamed("island" + std::to_string(n));
     if (!layer) break;
     records.islands.push_back(IslandLayerInfo{layer->name, layer->properties.has("top")});
-    if (const kv::TmxTileset* tileset = map.tilesetForLayer(*layer)) records.islandImageKey = tileset->imageSource;
+    if (const kv::TmxTileset* tileset = map.tilesetForLayer(*layer))
+      records.islandImageKey = tileset->imageSource;
   }
 }
 
@@ -238,13 +243,14 @@ bool BuildMapRecords(const kv::TmxMap& map, float contentScale, MapRecords* out)
   *out = MapRecords{};
   const char* name = map.name.c_str();
   if (!std::isfinite(contentScale) || contentScale <= 0) {
-    kv::logError("map %s: content scale factor %g cannot place the map", name, double(contentScale));
+    kv::logError("map %s: content scale factor %g cannot place the map", name,
+                 double(contentScale));
     return false;
   }
-  if (map.width < 1 || map.height < 1 || map.width > kBattleMapMaxSide || map.height > kBattleMapMaxSide ||
-      int64_t{map.width} * map.height > kBattleMapMaxCells) {
-    kv::logError("map %s: %d x %d cells is past the battle's limit of %d a side and %d cells", name, map.width,
-                 map.height, kBattleMapMaxSide, kBattleMapMaxCells);
+  if (map.width < 1 || map.height < 1 || map.width > kBattleMapMaxSide ||
+      map.height > kBattleMapMaxSide || int64_t{map.width} * map.height > kBattleMapMaxCells) {
+    kv::logError("map %s: %d x %d cells is past the battle's limit of %d a side and %d cells", name,
+                 map.width, map.height, kBattleMapMaxSide, kBattleMapMaxCells);
     return false;
   }
   for (const kv::TmxTileLayer& layer : map.layers) {
@@ -264,7 +270,8 @@ bool BuildMapRecords(const kv::TmxMap& map, float contentScale, MapRecords* out)
   records.rows = map.height;
   const float toPoints = contentScale == 1 ? 1 : contentScale;
   records.tileSize = kv::Size(float(map.tileWidth) / toPoints, float(map.tileHeight) / toPoints);
-  records.mapSize = kv::Size(float(map.width) * records.tileSize.width, float(map.height) * records.tileSize.height);
+  records.mapSize = kv::Size(float(map.width) * records.tileSize.width,
+                             float(map.height) * records.tileSize.height);
   readIslands(map, records);
   readWalkGrid(map, *collision, records);
   readRoutes(map, records);

@@ -35,9 +35,9 @@ struct MapRecords {
   std::vector<kv::Vec2> oilTiles;     // "block" 2, rows from the top
   std::vector<kv::Vec2> launchTiles;  // "block" −1, rows from the top
 
-  std::vector<EvilPath> routes;                // by id, from "line1" up to the first missing layer
-  std::vector<MapEffectNode> mapEffects;       // clouds and smoke, in object order
-  std::vector<MapEffectNode> entranceEffects;  // entrances, in object order
+  std::vector<EvilPath> routes;                 // by id, from "line1" up to the first missing layer
+  std::vector<MapEffectNode> mapEffects;        // clouds and smoke, in object order
+  std::vector<MapEffectNode> entranceEffects;   // entrances, in object order
   std::vector<FirePointGroup> firePointGroups;  // by id, only groups with points
   std::vector<kv::Vec2> airDropPoints;          // map points, in object order
 
@@ -67,7 +67,7 @@ const FirePointGroup* GetFirePointGroup(const std::vector<FirePointGroup>& group
 // The sea description map's settings. An absent, empty, non-numeric or non-finite value, and an
 // image name the path rule refuses, keeps the default.
 struct SeaMapSettings {
-  std::string waveImage = "sea/sea_wave.png";  // "sea/" + wave_name + ".png"
+  std::string waveImage = "sea/sea_wave.png";   // "sea/" + wave_name + ".png"
   std::string seaBedImage = "sea/sea_bed.png";  // "sea/" + sea_name + ".png"
   float moveDuration = 30;                      // seconds
   float waveDuration = 3;                       // seconds

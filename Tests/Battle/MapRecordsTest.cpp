@@ -26,7 +26,9 @@ const std::string kPackaged = std::string(KV_BINARY_DIR) + "/Resources/iphone/";
 // A map read the way the game reads it, the files it names taken from `root` ("map/x" is
 // root + "x" for the fixtures, root + "map/x" for the packaged tree).
 kv::TmxMap parse(const std::string& root, const std::string& name, bool fixtures) {
-  auto path = [=](const std::string& n) { return fixtures ? root + n.substr(n.find('/') + 1) : root + n; };
+  auto path = [=](const std::string& n) {
+    return fixtures ? root + n.substr(n.find('/') + 1) : root + n;
+  };
   const std::string xml = readFile(path(name));
   kv::TmxFiles files;
   files.read = [=](const std::string& n) { return readFileBytes(path(n)); };
@@ -58,7 +60,8 @@ TEST(MapRecords, WalkGridCoversEveryCellAndCountsCellsWithoutABlockValueAsBlocke
   // Blocked: the empty cell (0, 0), land (1, 1), the oil fields, the base, the tile whose
   // properties lack "block" (2, 4) and the tile with none (7, 5). The "block" that is no number,
   // at (5, 0), is open water; so are the launch tiles.
-  const std::set<std::pair<int, int>> blocked = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {2, 4}, {6, 4}, {7, 5}};
+  const std::set<std::pair<int, int>> blocked = {{0, 0}, {1, 1}, {2, 1}, {3, 2},
+                                                 {2, 4}, {6, 4}, {7, 5}};
   for (int row = 0; row < 6; ++row)
     for (int column = 0; column < 8; ++column)
       EXPECT_EQ(records.walkGrid[size_t(row * 8 + column)], blocked.count({column, row}) ? 1 : 0)
@@ -142,9 +145,8 @@ TEST(MapRecords, EffectMarkersTakeTheirOwnValuesOrTheDefaults) {
   const std::vector<Expected> expected = {
       {MapEffectNode::kCloud, 12, 1, 2},  // rightward, scale 2
       {MapEffectNode::kCloud, 8, 0, 1},   // neither dir nor scale: leftward at scale 1
-      {MapEffectNode::kSmoke, 0, 30, 1},
-      {MapEffectNode::kSmoke, 0, 0, 1},   // empty dir
-      {MapEffectNode::kCloud, 0, 0, 1},   // speed "nan", scale "inf": the defaults
+      {MapEffectNode::kSmoke, 0, 30, 1}, {MapEffectNode::kSmoke, 0, 0, 1},  // empty dir
+      {MapEffectNode::kCloud, 0, 0, 1},  // speed "nan", scale "inf": the defaults
   };
   ASSERT_EQ(records.mapEffects.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -240,7 +242,8 @@ TEST(MapRecords, MapsTheBattleCannotPlayAreRefusedWithALogLine) {
     records.walkGrid.assign(3, 0);
     EXPECT_FALSE(BuildMapRecords(c.map, c.scale, &records));
     EXPECT_TRUE(records.walkGrid.empty());
-    EXPECT_TRUE(log.containsAt(kv::LogLevel::Error, c.logged)) << (log.lines().empty() ? "" : log.lines()[0]);
+    EXPECT_TRUE(log.containsAt(kv::LogLevel::Error, c.logged))
+        << (log.lines().empty() ? "" : log.lines()[0]);
   }
   // The largest sizes still play.
   EXPECT_TRUE(BuildMapRecords(waterMap(1024, 976), 1, &records));
@@ -250,8 +253,9 @@ TEST(MapRecords, MapsTheBattleCannotPlayAreRefusedWithALogLine) {
 TEST(MapRecords, SeaSettingsTakeEachValueOrItsDefault) {
   const SeaMapSettings defaults;
   auto same = [](const SeaMapSettings& a, const SeaMapSettings& b) {
-    return a.waveImage == b.waveImage && a.seaBedImage == b.seaBedImage && a.moveDuration == b.moveDuration &&
-           a.waveDuration == b.waveDuration && a.waveMove == b.waveMove && a.waveScale == b.waveScale &&
+    return a.waveImage == b.waveImage && a.seaBedImage == b.seaBedImage &&
+           a.moveDuration == b.moveDuration && a.waveDuration == b.waveDuration &&
+           a.waveMove == b.waveMove && a.waveScale == b.waveScale &&
            a.waveOpacityMax == b.waveOpacityMax && a.waveOpacityMin == b.waveOpacityMin &&
            a.waveOpacityDuration == b.waveOpacityDuration;
   };
@@ -266,8 +270,9 @@ TEST(MapRecords, SeaSettingsTakeEachValueOrItsDefault) {
   const kv::TmxProperties none;
   EXPECT_TRUE(same(ReadSeaMapSettings(&none), defaults));
 
-  const char* names[] = {"wave_name", "sea_name", "move_duration", "wave_duration", "wave_move",
-                         "wave_scale", "wave_opacity_max", "wave_opacity_min", "wave_opacity_duration"};
+  const char* names[] = {"wave_name",        "sea_name",         "move_duration",
+                         "wave_duration",    "wave_move",        "wave_scale",
+                         "wave_opacity_max", "wave_opacity_min", "wave_opacity_duration"};
   // The last case is past the range of a float, and of an int for the two opacity bounds.
   for (const char* bad : {"", "abc", "nan", "inf", "-", "1e999"}) {
     SCOPED_TRACE(bad);
@@ -310,7 +315,8 @@ TEST(MapRecords, EverySampleBattleMapGivesTheRecordsItsStagesUse) {
     std::set<int> routes;
     auto add = [&](const _WAVEDATA& wave) {
       for (const _SHIP_DATA& ship : wave.units)
-        if (ship.roleType == 0 || ship.roleType == 1 || ship.roleType == 3) routes.insert(ship.extraValue);
+        if (ship.roleType == 0 || ship.roleType == 1 || ship.roleType == 3)
+          routes.insert(ship.extraValue);
     };
     for (const _WAVEDATA& wave : stage.waves) add(wave);
     for (const _WAVEDATA& group : stage.preBuilt) add(group);

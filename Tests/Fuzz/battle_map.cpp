@@ -30,7 +30,9 @@ const std::string kTileset =
     R"(<tile id="6"><properties><property name="block" value="0"/>)"
     R"(<property name="enemy_entrance" value="1"/></properties></tile></tileset>)";
 
-bool isTsx(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".tsx") == 0; }
+bool isTsx(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".tsx") == 0;
+}
 
 bool inside(const MapRecords& r, const kv::Vec2& cell) {
   return cell.x >= 0 && cell.y >= 0 && cell.x < float(r.columns) && cell.y < float(r.rows) &&
@@ -53,7 +55,8 @@ void checkRecords(const MapRecords& r) {
   for (const FirePointGroup& group : r.firePointGroups) {
     KV_FUZZ_CHECK(group.id > lastGroup && group.id <= 9 && !group.points.empty());
     lastGroup = group.id;
-    for (size_t i = 1; i < group.points.size(); ++i) KV_FUZZ_CHECK(group.points[i - 1].time <= group.points[i].time);
+    for (size_t i = 1; i < group.points.size(); ++i)
+      KV_FUZZ_CHECK(group.points[i - 1].time <= group.points[i].time);
   }
   for (const std::string* name : {&r.seaMapName, &r.foregroundImage, &r.shaderName})
     KV_FUZZ_CHECK(name->empty() || kv::FileUtils::isSafeRelativeName(*name));
@@ -75,7 +78,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kv::TmxFiles files;
   files.read = [](const std::string& name) {
-    return isTsx(name) ? std::vector<uint8_t>(kTileset.begin(), kTileset.end()) : std::vector<uint8_t>{};
+    return isTsx(name) ? std::vector<uint8_t>(kTileset.begin(), kTileset.end())
+                       : std::vector<uint8_t>{};
   };
   files.exists = [](const std::string&) { return true; };
   std::string_view xml(reinterpret_cast<const char*>(data), size);
