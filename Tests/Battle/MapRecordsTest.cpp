@@ -183,6 +183,19 @@ TEST(MapRecords, FirePointGroupsAreDigitsZeroToNineSortedByWholeSecondsInObjectO
   EXPECT_EQ(records.airDropPoints, (std::vector<kv::Vec2>{{300, 150}, {90, 120}}));
 }
 
+TEST(MapRecords, ALargeFirePointGroupKeepsObjectOrderAmongEqualTimes) {
+  // 40 points with times 0, 1 and 2 in turn, object i at x = i: a sort that is not stable
+  // shuffles equal times once the group is past a handful of points.
+  const MapRecords records = build("firepoints.tmx");
+  ASSERT_EQ(records.firePointGroups.size(), 1u);
+  const std::vector<FirePoint>& points = records.firePointGroups[0].points;
+  ASSERT_EQ(points.size(), 40u);
+  for (size_t i = 1; i < points.size(); ++i) {
+    ASSERT_LE(points[i - 1].time, points[i].time) << i;
+    if (points[i - 1].time == points[i].time) EXPECT_LT(points[i - 1].position.x, points[i].position.x) << i;
+  }
+}
+
 TEST(MapRecords, ContentScaleDividesEffectsAboveOneAndFireAndAirDropPointsFromTwo) {
   struct Case {
     float scale;
