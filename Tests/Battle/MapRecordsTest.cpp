@@ -192,7 +192,8 @@ TEST(MapRecords, ALargeFirePointGroupKeepsObjectOrderAmongEqualTimes) {
   ASSERT_EQ(points.size(), 40u);
   for (size_t i = 1; i < points.size(); ++i) {
     ASSERT_LE(points[i - 1].time, points[i].time) << i;
-    if (points[i - 1].time == points[i].time) EXPECT_LT(points[i - 1].position.x, points[i].position.x) << i;
+    if (points[i - 1].time == points[i].time)
+      EXPECT_LT(points[i - 1].position.x, points[i].position.x) << i;
   }
 }
 
