@@ -18,7 +18,8 @@ class SampleMapNodeTest : public TmxNodeTest {
  protected:
   void SetUp() override {
     TmxNodeTest::SetUp();
-    if (!std::filesystem::is_directory(kPackaged / "map")) GTEST_SKIP() << "the content build has not run";
+    if (!std::filesystem::is_directory(kPackaged / "map"))
+      GTEST_SKIP() << "the content build has not run";
     // The maps with their tilesets, pictures and sea maps, as the game finds them.
     for (const char* folder : {"map", "sea"})
       std::filesystem::copy(kPackaged / folder, std::filesystem::path(m_resources) / folder,
@@ -29,7 +30,8 @@ class SampleMapNodeTest : public TmxNodeTest {
 TEST_F(SampleMapNodeTest, EveryBattleMapBuildsItsLayersWithTheirPicturesAndDrawsWithoutALogLine) {
   std::vector<std::string> maps;
   for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map"))
-    if (entry.path().extension() == ".tmx") maps.push_back("map/" + entry.path().filename().string());
+    if (entry.path().extension() == ".tmx")
+      maps.push_back("map/" + entry.path().filename().string());
   std::sort(maps.begin(), maps.end());
   ASSERT_GE(maps.size(), 4u);
   kv::Scene* scene = runScene();
