@@ -13,6 +13,7 @@
 #include "Battle/CAstar.h"
 #include "Battle/MapRecords.h"
 #include "Data/StageData.h"
+#include "DataTestSupport.h"
 #include "FileContents.h"
 #include "LogCapture.h"
 #include "Tmx/TmxParser.h"
@@ -192,8 +193,9 @@ TEST(MapRecords, ALargeFirePointGroupKeepsObjectOrderAmongEqualTimes) {
   ASSERT_EQ(points.size(), 40u);
   for (size_t i = 1; i < points.size(); ++i) {
     ASSERT_LE(points[i - 1].time, points[i].time) << i;
-    if (points[i - 1].time == points[i].time)
+    if (points[i - 1].time == points[i].time) {
       EXPECT_LT(points[i - 1].position.x, points[i].position.x) << i;
+    }
   }
 }
 
@@ -325,17 +327,8 @@ TEST(MapRecords, EverySampleBattleMapGivesTheRecordsItsStagesUse) {
   if (stages.empty()) GTEST_SKIP() << "the content build has not run";
   ASSERT_TRUE(StageData::GetInstance()->LoadFromBuffer(stages));
   std::vector<std::pair<std::string, std::set<int>>> maps;
-  for (const auto& [id, stage] : StageData::GetInstance()->GetCatalogue().stages) {
-    std::set<int> routes;
-    auto add = [&](const _WAVEDATA& wave) {
-      for (const _SHIP_DATA& ship : wave.units)
-        if (ship.roleType == 0 || ship.roleType == 1 || ship.roleType == 3)
-          routes.insert(ship.extraValue);
-    };
-    for (const _WAVEDATA& wave : stage.waves) add(wave);
-    for (const _WAVEDATA& group : stage.preBuilt) add(group);
-    maps.emplace_back("map/" + stage.mapName, routes);
-  }
+  for (const auto& [id, stage] : StageData::GetInstance()->GetCatalogue().stages)
+    maps.emplace_back("map/" + stage.mapName, routesUsed(stage));
   maps.emplace_back("map/mapTuto.tmx", std::set<int>{});
   for (const auto& [name, routes] : maps) {
     SCOPED_TRACE(name);

@@ -63,20 +63,6 @@ bool isEntrance(const kv::TmxMap& map, uint32_t gid) {
 
 bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-// Routes the stage's ships start on: every wave ship, friendly escort and target, and the placed
-// ships of the first pre-built group. Air drops and messages spawn no ship.
-std::set<int> routesUsed(const _STAGEDATA& stage) {
-  std::set<int> ids;
-  auto add = [&](const _WAVEDATA& wave) {
-    for (const _SHIP_DATA& ship : wave.units)
-      if (ship.roleType == 0 || ship.roleType == 1 || ship.roleType == 3)
-        ids.insert(ship.extraValue);
-  };
-  for (const _WAVEDATA& wave : stage.waves) add(wave);
-  if (!stage.preBuilt.empty()) add(stage.preBuilt.front());
-  return ids;
-}
-
 class SampleMaps : public ::testing::Test {
  protected:
   void SetUp() override {

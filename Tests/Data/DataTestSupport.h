@@ -2,11 +2,13 @@
 // Helpers shared by the data tests: the compiled sample files and small byte builders.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Data/DataFile.h"
 #include "Data/FileDataWriter.h"
+#include "Data/StageData.h"
 #include "FileContents.h"
 
 // What the player is shown when the save is rejected.
@@ -31,4 +33,18 @@ std::vector<uint8_t> withTrailer(DigestKind kind, Fn fn) {
 inline void retrailer(std::vector<uint8_t>& bytes, DigestKind kind) {
   bytes.resize(bytes.size() - 64);
   appendTrailer(bytes, kind);
+}
+
+// Routes the stage's ships start on: every wave ship, friendly escort and target, and the placed
+// ships of the first pre-built group. Air drops and messages spawn no ship.
+inline std::set<int> routesUsed(const _STAGEDATA& stage) {
+  std::set<int> ids;
+  auto add = [&](const _WAVEDATA& wave) {
+    for (const _SHIP_DATA& ship : wave.units)
+      if (ship.roleType == 0 || ship.roleType == 1 || ship.roleType == 3)
+        ids.insert(ship.extraValue);
+  };
+  for (const _WAVEDATA& wave : stage.waves) add(wave);
+  if (!stage.preBuilt.empty()) add(stage.preBuilt.front());
+  return ids;
 }

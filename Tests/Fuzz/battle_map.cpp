@@ -30,10 +30,6 @@ const std::string kTileset =
     R"(<tile id="6"><properties><property name="block" value="0"/>)"
     R"(<property name="enemy_entrance" value="1"/></properties></tile></tileset>)";
 
-bool isTsx(const std::string& name) {
-  return name.size() > 4 && name.compare(name.size() - 4, 4, ".tsx") == 0;
-}
-
 bool inside(const MapRecords& r, const kv::Vec2& cell) {
   return cell.x >= 0 && cell.y >= 0 && cell.x < float(r.columns) && cell.y < float(r.rows) &&
          cell.x == float(int(cell.x)) && cell.y == float(int(cell.y));
@@ -76,12 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kv::TmxFiles files;
-  files.read = [](const std::string& name) {
-    return isTsx(name) ? std::vector<uint8_t>(kTileset.begin(), kTileset.end())
-                       : std::vector<uint8_t>{};
-  };
-  files.exists = [](const std::string&) { return true; };
+  const kv::TmxFiles files = kv::fuzz::tilesetOnlyFiles(kTileset);
   std::string_view xml(reinterpret_cast<const char*>(data), size);
   std::optional<kv::TmxMap> map = kv::parseTmxMap(xml, "map/fuzz.tmx", files);
   if (!map) return 0;

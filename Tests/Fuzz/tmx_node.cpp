@@ -25,8 +25,6 @@ const std::string kTileset =
     R"(<tileset name="t" tilewidth="8" tileheight="8" spacing="1" margin="1" tilecount="9" columns="3">)"
     R"(<tileoffset x="3" y="-5"/><image source="t.png" width="26" height="26"/></tileset>)";
 
-bool isTsx(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".tsx") == 0; }
-
 kv::Scene* g_scene = nullptr;
 
 // Images under the names the seeds use, so real tiles are cut as well as placeholders drawn.
@@ -56,11 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kv::TmxFiles files;
-  files.read = [](const std::string& name) {
-    return isTsx(name) ? std::vector<uint8_t>(kTileset.begin(), kTileset.end()) : std::vector<uint8_t>{};
-  };
-  files.exists = [](const std::string&) { return true; };
+  const kv::TmxFiles files = kv::fuzz::tilesetOnlyFiles(kTileset);
   std::optional<kv::TmxMap> parsed =
       kv::parseTmxMap(std::string_view(reinterpret_cast<const char*>(data), size), "map/fuzz.tmx", files);
   if (!parsed) return 0;

@@ -18,8 +18,6 @@ const std::string kTileset =
     R"(<image source="t.png" width="32" height="32"/>)"
     R"(<tile id="1"><properties><property name="block" value="1"/></properties></tile></tileset>)";
 
-bool isTsx(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".tsx") == 0; }
-
 void checkName(const std::string& name) { KV_FUZZ_CHECK(name.empty() || kv::FileUtils::isSafeRelativeName(name)); }
 
 void checkMap(const kv::TmxMap& map) {
@@ -58,11 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kv::TmxFiles files;
-  files.read = [](const std::string& name) {
-    return isTsx(name) ? std::vector<uint8_t>(kTileset.begin(), kTileset.end()) : std::vector<uint8_t>{};
-  };
-  files.exists = [](const std::string&) { return true; };
+  const kv::TmxFiles files = kv::fuzz::tilesetOnlyFiles(kTileset);
   std::string_view xml(reinterpret_cast<const char*>(data), size);
   if (std::optional<kv::TmxMap> map = kv::parseTmxMap(xml, "map/fuzz.tmx", files)) checkMap(*map);
   (void)kv::parseTmxMapProperties(xml, "map/fuzz.tmx");
