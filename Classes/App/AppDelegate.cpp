@@ -4,7 +4,7 @@
 #include "App/DesignResolution.h"
 #include "App/IdentityHolders.h"
 #include "App/LogoScene.h"
-#include "App/SoundArchive.h"
+#include "Common/SoundArchive.h"
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"

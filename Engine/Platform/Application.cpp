@@ -52,7 +52,7 @@ Application::~Application() {
 
 Application* Application::getInstance() { return g_instance; }
 
-TargetPlatform Application::getTargetPlatform() const {
+TargetPlatform Application::getTargetPlatform() {
   if (g_platformOverride) return *g_platformOverride;
 #if defined(__ANDROID__)
   return TargetPlatform::Android;

@@ -40,7 +40,7 @@ class Application {
   bool isInBackground() const { return m_inBackground; }
 
   // The build's platform unless overridden (the host's --platform flag).
-  TargetPlatform getTargetPlatform() const;
+  static TargetPlatform getTargetPlatform();
   static void setTargetPlatformOverride(std::optional<TargetPlatform> platform);
 
  private:

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "App/SoundArchive.h"
+#include "Common/SoundArchive.h"
 #include "Assets/FileUtils.h"
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "App/UIDialogBtnConfig.h"
+#include "Dialog/UIDialogBtnConfig.h"
 #include "Core/Layer.h"
 #include "UI/Control.h"
 

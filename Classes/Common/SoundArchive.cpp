@@ -1,4 +1,4 @@
-#include "App/SoundArchive.h"
+#include "Common/SoundArchive.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "App/UIBaseDialog.h"
+#include "Dialog/UIBaseDialog.h"
 
 #include "Common/Fonts.h"
 #include "Core/Director.h"

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "App/LayerVoidTouch.h"
-#include "App/SoundArchive.h"
-#include "App/UIBaseDialog.h"
-#include "App/UIConfirmMenu.h"
-#include "AppTestSupport.h"
+#include "Dialog/LayerVoidTouch.h"
+#include "Common/SoundArchive.h"
+#include "Dialog/UIBaseDialog.h"
+#include "Dialog/UIConfirmMenu.h"
+#include "../App/AppTestSupport.h"
 #include "Audio/NullAudioBackend.h"
 #include "Core/Layer.h"
 #include "Core/LayerColor.h"

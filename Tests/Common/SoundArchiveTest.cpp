@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "App/SoundArchive.h"
+#include "Common/SoundArchive.h"
 #include "Assets/FileUtils.h"
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"

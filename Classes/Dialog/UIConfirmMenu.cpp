@@ -1,7 +1,7 @@
-#include "App/UIConfirmMenu.h"
+#include "Dialog/UIConfirmMenu.h"
 
 #include "Actions/Actions.h"
-#include "App/SoundArchive.h"
+#include "Common/SoundArchive.h"
 #include "Common/Fonts.h"
 #include "Core/LayerColor.h"
 #include "Sprites/Scale9Sprite.h"

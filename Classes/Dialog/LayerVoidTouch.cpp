@@ -1,4 +1,4 @@
-#include "App/LayerVoidTouch.h"
+#include "Dialog/LayerVoidTouch.h"
 
 #include "Common/Fonts.h"
 #include "Core/Director.h"

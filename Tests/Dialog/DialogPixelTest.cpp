@@ -1,10 +1,10 @@
 // A confirm dialog as the player sees it, drawn by the GLES2 renderer (SDL's offscreen driver or
-// xvfb-run) and compared with Tests/App/reference/confirm_dialog.png. Skips, saying why, when
+// xvfb-run) and compared with Tests/Dialog/reference/confirm_dialog.png. Skips, saying why, when
 // no GL ES context can be made.
 #include <gtest/gtest.h>
 
 #include "../Render/RenderTestSupport.h"
-#include "App/UIConfirmMenu.h"
+#include "Dialog/UIConfirmMenu.h"
 #include "Assets/FileUtils.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"

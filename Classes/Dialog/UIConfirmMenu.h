@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "App/UIBaseDialog.h"
+#include "Dialog/UIBaseDialog.h"
 
 class UIConfirmMenu : public UIBaseDialog {
  public:

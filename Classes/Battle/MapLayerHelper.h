@@ -1,0 +1,366 @@
+#pragma once
+// The battle map layer: the one live battle. It loads the stage's tile map and builds the
+// battle's records from it (walk grid, base tile, oil fields, launch tiles, enemy routes, fire
+// points, air-drop points, map effects), builds the animated sea around the map, and hosts the
+// whole battle: the director's state machine, the two force lists, the economy, the info board,
+// the wave button, air drops and crates, and the purchase of ships.
+//
+// One class in several source files: MapLayerHelper.cpp (lifetime, the map and its records,
+// entering and leaving, batches, pause, camera clamp), MapLayerSea.cpp (sea, clouds, smoke),
+// MapLayerScreen.cpp (screenshot, a map that cannot be played), MapLayerDirector.cpp (state
+// machine and waves), MapLayerRegistry.cpp (the unit adders and the start of a battle),
+// MapLayerEconomy.cpp (coins, experience, info board, oil), MapLayerAirDrop.cpp (air drops and
+// crates), MapLayerPurchase.cpp (buying ships and their cool-downs), MapLayerMarkers.cpp (the
+// wave button and the off-screen markers).
+//
+// Lifetime: a process-wide singleton while a battle lives. Only the scene shells create it
+// (GetInstance); everything else reaches it through Peek(), which never creates one, so a late
+// callback after the battle left finds none. Leaving the scene forgets the pointer only when it
+// still points to this layer, so a new layer made before the old one left stays registered.
+//
+// Coordinates: a tile is (column, row), row 0 at the top, carried as whole-numbered floats; a map
+// position is in map points, origin at the bottom left.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Base/Geometry.h"
+#include "Battle/BattleTypes.h"
+#include "Core/Layer.h"
+
+struct _SHIP_DATA;
+class AirPackage;
+class OilField;
+class EnemyEntranceWarnningSprite;
+class Vehicle;
+class Battleship;
+namespace kv {
+class LabelTTF;
+class Menu;
+class MenuItem;
+class ProgressTimer;
+class Sprite;
+class SpriteBatchNode;
+class TMXTiledMap;
+class Image;
+}  // namespace kv
+
+// The battle states.
+enum BattleState {
+  kBattleWaiting = 0,   // waiting for the next wave
+  kBattleSpawning = 1,  // spawning the current wave
+  kBattleWaveOver = 2,
+  kBattleVictory = 3,  // victory countdown
+  kBattleDefeat = 4,   // defeat countdown
+  kBattleScript = 5,   // script mode: no battle logic
+};
+
+// What buying a ship came to.
+enum class PurchaseOutcome { kBought, kLimit, kCooling, kArea, kLand, kCost, kPath };
+const char* PurchaseOutcomeName(PurchaseOutcome outcome);
+
+// A ship the player may buy in this battle, in the order of the saved selection.
+struct BuyableShip {
+  int shipId = 0;
+  int cost = 0;
+  float coolDownSeconds = 0;  // the ship's freeze value in seconds
+};
+
+using UnitList = std::vector<Vehicle*>;  // newest first
+
+class MapLayerHelper : public kv::Layer {
+ public:
+  // --- Lifetime ---
+  // The live layer, creating it (not yet in a scene) when there is none. Scene shells only.
+  static MapLayerHelper* GetInstance();
+  // The live layer or nullptr; never creates one.
+  static MapLayerHelper* Peek();
+  static bool IsInGameScene();
+  // Forgets the pointer; the caller has removed the layer from the scene already.
+  static void PurgeInstance();
+
+  // A line for every battle event (waves, spawns, deaths, purchases, air drops, crates,
+  // assistant messages, results): kind and its key=value fields. Process-wide, so it outlives
+  // restarts; kvsim and the host's trace print it. Empty by default.
+  using EventListener = std::function<void(const std::string& kind, const std::string& fields)>;
+  static void SetEventListener(EventListener listener);
+  void ReportEvent(const std::string& kind, const std::string& fields) const;
+
+  // --- Set-up (before entering) ---
+  void SetHardLevel(int stage, int hardLevel);
+  void SetStageID(int stage) { m_stageId = stage; }
+  void SetFreeMode(bool on) { m_freeMode = on; }
+  void SetScriptMode(bool on, const std::string& scriptName);
+  // Loads the tile map and builds every record; false (with a log line) for a map the battle
+  // cannot play: missing, refused by the path rule, without "layer1", or past the size cap.
+  bool SetMapData(int stage, bool scriptMode, const std::string& tmxName);
+
+  void onEnter() override;
+  void onExit() override;
+
+  // --- Map ---
+  int GetStageID() const { return m_stageId; }
+  int GetHardLevel() const { return m_hardLevel; }
+  bool IsFreeMode() const { return m_freeMode; }
+  bool IsScriptMode() const { return m_scriptMode; }
+  bool IsTutorialShips() const { return m_tutorialShips; }
+  kv::TMXTiledMap* GetMapNode() const { return m_mapNode; }
+  kv::Size GetTileSize() const { return m_tileSize; }
+  kv::Size GetMapTileCount() const { return kv::Size(float(m_columns), float(m_rows)); }
+  kv::Size GetMapSizeInPoints() const { return m_mapSize; }
+  const std::vector<int>& GetWalkGrid() const { return m_walkGrid; }
+  kv::Vec2 GetBaseTile() const { return m_baseTile; }
+  const std::vector<kv::Vec2>& GetOilTiles() const { return m_oilTiles; }
+  const std::vector<kv::Vec2>& GetLaunchTiles() const { return m_launchTiles; }
+  const std::vector<EvilPath>& GetEvilPaths() const { return m_routes; }
+  const std::vector<MapEffectNode>& GetMapEffects() const { return m_mapEffects; }
+  const std::vector<MapEffectNode>& GetEntranceEffects() const { return m_entranceEffects; }
+  const std::vector<kv::Vec2>& GetAirDropPoints() const { return m_airDropPoints; }
+  const std::string& GetSeaMapName() const { return m_seaMapName; }
+  const std::string& GetForegroundImage() const { return m_foregroundImage; }
+  const std::string& GetShaderName() const { return m_shaderName; }
+
+  kv::Vec2 TilePositionFromCood(const kv::Vec2& tile) const;
+  kv::Vec2 TileCoordFromPosition(const kv::Vec2& position) const;
+  // 1 blocked, 0 open; 1 on column 0, row 0 and past the map.
+  int GetTile(const kv::Vec2& tile) const;
+  bool IsOutOfMap(const kv::Vec2& position) const;
+  bool IsInTouchableArea(const kv::Vec2& position) const;
+  // The route with that id, the first route for an unknown id, nullptr when there are none.
+  const EvilPath* GetEvilPathByID(int id) const;
+  const FirePointGroup* GetFirePointGroup(int id) const;
+
+  // --- Batches: every sprite of the battle atlas draws in one of four calls ---
+  void AddToMainNode(kv::Node* node, int z);
+  void AddEffect(kv::Node* node, int z = 0);
+  void AddWaterEffect(kv::Node* node);
+  void AddUnderWaterEffect(kv::Node* node);
+  void AddUIElement(kv::Node* node, int z = 0);
+  kv::SpriteBatchNode* GetEffectBatch() const { return m_effectBatch; }
+  kv::SpriteBatchNode* GetWaterEffectBatch() const { return m_waterEffectBatch; }
+  kv::SpriteBatchNode* GetUnderWaterEffectBatch() const { return m_underWaterEffectBatch; }
+  kv::SpriteBatchNode* GetUIBatch() const { return m_uiBatch; }
+
+  // Pauses (resumes) the timers and actions of the layer and everything below it; sound
+  // effects keep playing.
+  void MapPause();
+  void MapResume();
+  bool IsMapPaused() const { return m_paused; }
+  // The map node alone drawn at the window's size, saved as "screenshot.jpg" in the writable
+  // folder. nullptr when it could not be drawn or saved.
+  kv::Image* ScreenShot();
+
+  // --- Camera ---
+  float GetMapScale() const;
+  float GetStartZoom() const { return m_startZoom; }
+  // Clamps a map node position to its scroll window; returns whether y was clamped.
+  bool CheckMapPosValid(kv::Vec2& position) const;
+  // The visible part of the map, in map points.
+  kv::Rect GetVisibleRect() const;
+  // Moves the map node so that the map position is at the window's centre, clamped.
+  void CenterMapOn(const kv::Vec2& position);
+  // The free strip of the bottom bar; empty until the build bar lands.
+  kv::Rect GetMenuSpaceRect() const { return m_menuSpaceRect; }
+
+  // --- Director ---
+  void update(float dt) override;
+  void GenetatorUpdate(float dt);
+  void StopGenerator();
+  void onResetWhenUnitDead(kv::Ref* unit);
+  void ShowGameResultMenu();
+  int GetBattleState() const { return m_battleState; }
+  int GetStateCounter() const { return m_stateCounter; }
+  int GetWaveIndex() const { return m_waveIndex; }
+  int GetWaveCount() const { return m_waveCount; }
+  int GetWaveWaitTime() const { return m_waveWaitTime; }
+  int GetSpawnIndex() const { return m_spawnIndex; }
+  int GetWaveFrameCounter() const { return m_waveFrameCounter; }
+  bool IsBattleOver() const { return m_battleOver; }
+
+  // --- Registry ---
+  Battleship* AddMyUnit(const kv::Vec2& tile, int shipId, bool useDefaults);
+  Battleship* AddMyUnit(const kv::Vec2& tile, const _SHIP_DATA& record);
+  Battleship* AddEnemyUnit(const kv::Vec2& tile, const _SHIP_DATA& record, bool preBuilt);
+  // nullptr route: the record is skipped.
+  Battleship* AddEnemyUnit(const EvilPath* route, const _SHIP_DATA& record, bool preBuilt);
+  Battleship* AddNpcUnit(const kv::Vec2& tile, const _SHIP_DATA& record);
+  Battleship* AddNpcUnit(const EvilPath* route, const _SHIP_DATA& record);
+  void RemoveUnitFromList(bool mine, Vehicle* unit);
+  const UnitList& GetMyForce() const { return m_myForce; }
+  const UnitList& GetEnemyForce() const { return m_enemyForce; }
+  // The enemy list first, then the player's; none for an id below 0.
+  Vehicle* GetUnitByID(int id) const;
+  // The unit with that battle serial in either list, or none.
+  Vehicle* GetUnitBySerial(uint32_t serial) const;
+  bool IsReachMaxShips() const;
+  int GetMyShipNum() const;
+  int GetMaxShips() const;
+
+  // --- Economy ---
+  float GetEnemyHpFactor() const { return m_enemyHpFactor; }
+  float GetExpDropFactor() const { return m_expDropFactor; }
+  int GetExpCap() const { return m_expCap; }
+  int GetExpGained() const { return m_expGained; }
+  int GetStageCoins() const;
+  // Adds a destroyed enemy's experience within the battle's cap; returns what was added.
+  int GrantKillExperience(int reward, const kv::Vec2& position);
+  void AddCoinEffect(int amount, const kv::Vec2& position, float delay);
+  void AddExpEffect(int amount, const kv::Vec2& position, float delay);
+  void MapOilUpdate(float dt);
+  bool IsInOilField(const kv::Vec2& position) const;
+  void RefreshLabel();
+  void RefreshCoinLable(kv::Ref* sender);
+  void RefreshExpLable(kv::Ref* sender);
+  void RefreshLabelShipNum();
+
+  // --- Wave button ---
+  void SetWaveWaitBtnHide(bool hide);
+  void WaveWaitBtnCallback(kv::Ref* sender);
+  void UpdateWaveWaitBtn();
+  // The wave button's progress, 0 to 100.
+  int GetWaveWaitProgress() const;
+
+  // --- Air drops and crates ---
+  void AirPackageDrop();
+  void AddPackage(AirPackage* crate);
+  void RemoveAirPackageFromList(AirPackage* crate);
+  const std::vector<AirPackage*>& GetAirPackages() const { return m_airPackages; }
+  // A tap at a map point: the first crate whose CheckTouched holds pays, leaves the crate list
+  // with its marker and is removed from the map. False when no crate took the tap.
+  bool TouchAirPackage(const kv::Vec2& mapPoint);
+  int GetAirDropCoins() const { return m_airDropCoins; }
+  int GetAirDropExp() const { return m_airDropExp; }
+  float GetAirDropChance() const { return m_airDropChance; }
+  float GetAirDropCharge() const { return m_airDropCharge; }
+
+  // --- Purchase ---
+  // Buys ship shipId and sends it from its launch tile to the tile under mapPoint.
+  PurchaseOutcome BuyShip(int shipId, const kv::Vec2& mapPoint);
+  // The ships the player may buy in this battle.
+  std::vector<BuyableShip> GetBuyableShips() const;
+  // Seconds of cool-down left for a ship id (0 when none runs).
+  float GetShipCoolDown(int shipId) const;
+  const std::map<int, float>& GetShipCoolDowns() const { return m_coolDowns; }
+  void CoolDownUpdate(float dt);
+
+  // --- Other battle operations ---
+  void VoidTouch(bool on);
+  void MapShake(float duration, float strengthX, float strengthY);
+  void ShowPlayView(bool show);
+  void SetIsUnitStateIconShow(int id, bool show);
+  void SetIsUnitHighlight(int id, bool on);
+  void AllUnitStateIconShowOff();
+  void AllUnitUnhighlight();
+  kv::Node* GetUIRoot() const { return m_uiRoot; }
+
+ protected:
+  MapLayerHelper() = default;
+  ~MapLayerHelper() override;
+  bool init() override;
+
+ private:
+  friend class MapLayerHelperTestAccess;
+
+  // Entering, in order (MapLayerHelper.cpp calls each).
+  void BuildSea();                    // MapLayerSea.cpp
+  void BuildMapEffects();             // clouds and smoke, MapLayerSea.cpp
+  void WaveOpacityUpdate(float dt);   // MapLayerSea.cpp
+  void CreateOilFields();             // MapLayerEconomy.cpp
+  void InitEconomy();                 // MapLayerEconomy.cpp
+  void InitLabel();                   // MapLayerEconomy.cpp
+  void InitWaveWaitBtn();             // MapLayerMarkers.cpp
+  void InitAirDropBtn();              // MapLayerAirDrop.cpp
+  void StartModeSetUp();              // MapLayerRegistry.cpp: the tutorial stages, the base camera, the oil timer
+  void PlacePreBuiltUnits();          // MapLayerRegistry.cpp
+  void UpdateMarkers();               // MapLayerMarkers.cpp: off-screen markers of warnings and crates
+  void OnMapLoadFailed();             // MapLayerScreen.cpp: the message box and the exit
+  Battleship* Register(Battleship* unit, bool mine, bool front = true);
+
+  // --- Map state ---
+  int m_stageId = 0;
+  int m_hardLevel = 1;
+  bool m_freeMode = false;
+  bool m_scriptMode = false;
+  std::string m_scriptName;
+  bool m_tutorialShips = false;
+  bool m_mapLoaded = false;
+  kv::TMXTiledMap* m_mapNode = nullptr;  // retained
+  kv::Size m_tileSize;
+  int m_columns = 0;
+  int m_rows = 0;
+  kv::Size m_mapSize;
+  std::vector<int> m_walkGrid;
+  kv::Vec2 m_baseTile{-1, -1};
+  std::vector<kv::Vec2> m_oilTiles;
+  std::vector<kv::Vec2> m_launchTiles;
+  std::vector<EvilPath> m_routes;
+  std::vector<MapEffectNode> m_mapEffects;
+  std::vector<MapEffectNode> m_entranceEffects;
+  std::vector<FirePointGroup> m_firePointGroups;
+  std::vector<kv::Vec2> m_airDropPoints;
+  std::string m_seaMapName;
+  std::string m_foregroundImage;
+  std::string m_shaderName;
+  std::string m_islandImageKey;
+  float m_enemyHpFactor = 1.0f;
+  float m_expDropFactor = 1.0f;
+  int m_waveOpacity = 100;
+  bool m_waveOpacityRising = true;
+  int m_waveOpacityMax = 150;
+  int m_waveOpacityMin = 100;
+  kv::Sprite* m_seaBed = nullptr;
+  kv::Sprite* m_waveOverlay = nullptr;
+  float m_startZoom = 1.0f;
+  bool m_paused = false;
+
+  kv::SpriteBatchNode* m_effectBatch = nullptr;
+  kv::SpriteBatchNode* m_waterEffectBatch = nullptr;
+  kv::SpriteBatchNode* m_underWaterEffectBatch = nullptr;
+  kv::SpriteBatchNode* m_uiBatch = nullptr;
+  kv::Node* m_uiRoot = nullptr;
+  kv::Rect m_menuSpaceRect;
+
+  // --- Director state ---
+  int m_battleState = kBattleWaiting;
+  int m_stateCounter = 0;
+  int m_waveIndex = 0;
+  int m_waveCount = 0;
+  int m_waveWaitTime = 900;
+  int m_spawnIndex = 0;
+  int m_waveFrameCounter = 0;
+  bool m_battleOver = false;  // the end acted once; countdowns test it first
+  UnitList m_myForce;
+  UnitList m_enemyForce;
+  uint32_t m_nextSerial = 1;
+  int m_myShipNum = 0;   // held as plain ints: the battle hash reads them
+  int m_maxShips = 10;
+  int m_stageCoins = 0;
+  int m_expCap = 0;
+  int m_expGained = 0;
+  int m_oilIncome = 0;
+  int m_oilInterval = 0;
+  int m_airDropCoins = 0;
+  int m_airDropExp = 0;
+  float m_airDropChance = 1.0f;
+  float m_airDropCharge = 0;
+  std::vector<AirPackage*> m_airPackages;  // retained by the map node
+  std::vector<OilField*> m_oilFields;
+  std::vector<EnemyEntranceWarnningSprite*> m_entranceWarnings;
+  std::map<int, float> m_coolDowns;  // ship id -> seconds left
+
+  // Info board, wave button, air-drop indicator.
+  kv::LabelTTF* m_coinLabel = nullptr;
+  kv::LabelTTF* m_expLabel = nullptr;
+  kv::LabelTTF* m_shipNumLabel = nullptr;
+  kv::LabelTTF* m_waveLabel = nullptr;
+  kv::Menu* m_waveMenu = nullptr;
+  kv::MenuItem* m_waveButton = nullptr;
+  kv::ProgressTimer* m_waveProgress = nullptr;
+  kv::Node* m_waveTip = nullptr;
+  kv::Sprite* m_airDropIndicator = nullptr;
+  kv::ProgressTimer* m_airDropProgress = nullptr;
+  kv::Node* m_voidTouch = nullptr;
+};
