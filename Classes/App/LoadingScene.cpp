@@ -2,17 +2,13 @@
 
 #include <cmath>
 
-#include "Animation/AnimatePacker.h"
+#include "App/ContentLoading.h"
 #include "App/ScreenLayer.h"
 #include "App/TitlePlaceholderScene.h"
 #include "Base/Log.h"
 #include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Core/Layer.h"
-#include "Data/GameConfigData.h"
-#include "Data/GameData.h"
-#include "Data/StageData.h"
-#include "Data/StoryData.h"
 #include "Data/TextData.h"
 #include "Net/GameUpdateScene.h"
 #include "Net/UIUpdateNoticeLayer.h"
@@ -25,10 +21,6 @@
 namespace {
 
 constexpr int kLoadingTextId = 2243;
-constexpr const char* kTextures[] = {"ships.png", "inbattle.png", "commonUI.png"};
-constexpr const char* kSheets[] = {"ships.plist", "inbattle.plist", "commonUI.plist"};
-constexpr size_t kTextureCount = std::size(kTextures);
-constexpr size_t kSheetCount = std::size(kSheets);
 
 }  // namespace
 
@@ -69,13 +61,6 @@ void LoadingScene::onExit() {
   kv::TextureCache::getInstance()->removeTextureForKey("mainmenu.png");
 }
 
-bool LoadingScene::LoadTables() {
-  // The catalogue is read only after the configuration loaded; either failing stops loading.
-  const bool config = GameConfigData::GetInstance()->LoadData("data/config.bin");
-  const bool stage = config && StageData::GetInstance()->LoadData("data/stage.bin");
-  return config && stage;
-}
-
 void LoadingScene::Fail() {
   unschedule(schedule_selector(LoadingScene::Step));
   m_stopped = true;
@@ -90,36 +75,35 @@ void LoadingScene::Step(float /*dt*/) {
       m_step = 1;
       break;
     case 1:
-      if (!LoadTables()) {
+      if (!ContentLoading::LoadTables()) {
         Fail();
         return;
       }
-      GameData::GetInstance()->Init();
-      kv::TextureCache::getInstance()->addImage(kTextures[0]);
+      ContentLoading::InitNewGame();
+      ContentLoading::LoadSharedTexture(0);
       m_index = 1;
       m_step = 2;
       break;
     case 2:
-      if (m_index < kTextureCount) kv::TextureCache::getInstance()->addImage(kTextures[m_index++]);
-      if (m_index >= kTextureCount) {
+      if (m_index < ContentLoading::kSharedTextureCount) ContentLoading::LoadSharedTexture(m_index++);
+      if (m_index >= ContentLoading::kSharedTextureCount) {
         m_index = 0;
         m_step = 3;
       }
       break;
     case 3:
-      if (m_index < kSheetCount) kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheets[m_index++]);
-      if (m_index >= kSheetCount) {
+      if (m_index < ContentLoading::kSharedSheetCount) ContentLoading::LoadSharedSheet(m_index++);
+      if (m_index >= ContentLoading::kSharedSheetCount) {
         m_index = 0;
         m_step = 4;
       }
       break;
     case 4:
-      if (!AnimatePacker::getInstance()->loadAnimations("anim/anim_inbattle.xml"))
-        kv::logError("loading: the animation pack did not load; battle animations stay empty");
+      ContentLoading::LoadAnimationPack();
       m_step = 5;
       break;
     case 5:
-      m_saveExisted = GameData::GetInstance()->Load();
+      m_saveExisted = ContentLoading::LoadSave();
       m_step = 6;
       break;
     case 6: {
@@ -131,7 +115,7 @@ void LoadingScene::Step(float /*dt*/) {
     }
     case 8: {
       unschedule(schedule_selector(LoadingScene::Step));
-      StoryData::GetInstance()->LoadData(1);  // an empty story leaves the menus empty, never a crash
+      ContentLoading::LoadStory();
       RefreshLabel();
       kv::Director::getInstance()->replaceScene(TitlePlaceholderScene::scene(m_saveExisted));
       return;

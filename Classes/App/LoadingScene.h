@@ -44,7 +44,6 @@ class LoadingScene : public kv::Scene {
   void Step(float dt);
   // The notice layer's finish callback.
   void NoticeFinished();
-  bool LoadTables();
   void Fail();
   void RefreshLabel();
 

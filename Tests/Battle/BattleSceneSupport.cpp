@@ -1,0 +1,101 @@
+#include "BattleSceneSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "App/ContentLoading.h"
+#include "Assets/FileUtils.h"
+#include "Audio/AudioEngine.h"
+#include "Base/Random.h"
+#include "Battle/MapLayerHelper.h"
+#include "Core/Director.h"
+#include "Core/Scene.h"
+#include "Data/StageData.h"
+#include "Kinds.h"
+#include "Platform/Application.h"
+#include "Sprites/AnimationCache.h"
+#include "Sprites/SpriteFrameCache.h"
+#include "Sprites/TextureCache.h"
+
+namespace kv::test {
+
+namespace {
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+void BattleTest::SetUp() {
+  SceneTest::SetUp();
+  kv::AudioEngine::getInstance()->useNullBackend();
+  kv::Application::setTargetPlatformOverride(kv::TargetPlatform::Android);
+  kv::FileUtils* files = kv::FileUtils::getInstance();
+  files->setWritablePath(m_dir.path());
+  files->setResourceRoot(std::string(KV_BINARY_DIR) + "/Resources/");
+  files->setSearchPaths({m_dir / "resources/", "iphone"});
+  ASSERT_TRUE(ContentLoading::LoadAll(false)) << "the built content did not load";
+  kv::seedRandom(1);
+}
+
+void BattleTest::TearDown() {
+  if (MapLayerHelper* layer = MapLayerHelper::Peek()) {
+    layer->removeFromParentAndCleanup(true);
+    MapLayerHelper::PurgeInstance();
+  }
+  SceneTest::TearDown();
+  kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  kv::TextureCache::getInstance()->removeAllTextures();
+  kv::Application::setTargetPlatformOverride(std::nullopt);
+  kv::FileUtils::getInstance()->setSearchPaths({});
+}
+
+void BattleTest::addResource(const std::string& name, const std::string& contents) {
+  const std::filesystem::path path = m_dir / ("resources/" + name);
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+void BattleTest::addResourceFile(const std::string& name, const std::string& sourcePath) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(sourcePath)) << sourcePath;
+  addResource(name, readText(sourcePath));
+}
+
+void BattleTest::loadCatalogue(const std::string& json) {
+  Warnings warnings;
+  std::vector<uint8_t> file;
+  try {
+    file = findKind("catalogue")->build(json, warnings);
+  } catch (const std::exception& e) {
+    FAIL() << "the catalogue source does not build: " << e.what();
+  }
+  ASSERT_TRUE(StageData::GetInstance()->LoadFromBuffer(file));
+}
+
+std::string BattleTest::sampleCatalogueSource() {
+  return readText(std::string(KV_SOURCE_DIR) + "/Content/data/catalogue.json");
+}
+
+MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode) {
+  if (MapLayerHelper* old = MapLayerHelper::Peek()) {
+    old->removeFromParentAndCleanup(true);
+    MapLayerHelper::PurgeInstance();
+  }
+  // The scene first: running it steps a frame, which would drain a layer made before it.
+  kv::Scene* scene = kv::Director::getInstance()->getRunningScene();
+  if (!scene) scene = runScene();
+  MapLayerHelper* layer = MapLayerHelper::GetInstance();
+  if (!layer) return nullptr;
+  layer->SetHardLevel(stage, hardLevel);
+  layer->SetStageID(stage);
+  layer->SetFreeMode(freeMode);
+  scene->addChild(layer);
+  return layer;
+}
+
+}  // namespace kv::test

@@ -1,0 +1,48 @@
+#pragma once
+// Battles headless for the tests. Each test gets the sample game's content as the loading scene
+// loads it (from the build's packaged resources), a folder of its own that the game writes to and
+// finds resources in first (fixture maps, edited stages), the Android phone at 1280 × 720, the
+// game's generator seeded with 1, and the new-game save values.
+//
+//   class HarbourTest : public kv::test::BattleTest {};
+//   TEST_F(HarbourTest, WavesArrive) {
+//     addResourceFile("map/harbour.tmx", KV_FIXTURE_DIR "/maps/harbour.tmx");
+//     loadCatalogue(editedCatalogue);                       // optional: the content tool's JSON
+//     MapLayerHelper* layer = enterBattle(1);               // in a running scene, entered
+//     step(182);
+//   }
+
+#include <string>
+
+#include "SceneFixture.h"
+#include "TempDir.h"
+
+class MapLayerHelper;
+
+namespace kv::test {
+
+class BattleTest : public SceneTest {
+ protected:
+  BattleTest() : SceneTest(1280, 720) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // A file of the game's resources, found before the packaged ones: `name` as the game names it
+  // ("map/harbour.tmx"), with these contents or a copy of that file.
+  void addResource(const std::string& name, const std::string& contents);
+  void addResourceFile(const std::string& name, const std::string& sourcePath);
+
+  // Replaces the catalogue with one built from its source (the content tool's JSON form); a
+  // source that does not build fails the test.
+  void loadCatalogue(const std::string& json);
+  // The sample catalogue's source, for tests that edit it.
+  static std::string sampleCatalogueSource();
+
+  // A fresh battle layer for the stage, set up as the battle scene sets it up (hard level, stage,
+  // free mode) and entered in a running scene of its own. nullptr when it could not be created.
+  MapLayerHelper* enterBattle(int stage, int hardLevel = 1, bool freeMode = false);
+
+  TempDir m_dir;
+};
+
+}  // namespace kv::test
