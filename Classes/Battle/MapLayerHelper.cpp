@@ -5,6 +5,7 @@
 
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
+#include "Battle/BattleTrace.h"
 #include "Battle/CAstar.h"
 #include "Battle/MapRecords.h"
 #include "Common/Notifications.h"
@@ -303,7 +304,7 @@ void MapLayerHelper::onEnter() {
   }
   const bool loaded = SetMapData(m_stageId, false, "");
   kv::Layer::onEnter();
-  ReportEvent("start", "stage=" + std::to_string(m_stageId));
+  BattleTrace("battle: start " + std::to_string(m_stageId));
   if (!loaded) {
     OnMapLoadFailed();
     return;
