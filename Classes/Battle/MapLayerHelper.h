@@ -62,6 +62,9 @@ enum BattleState {
 enum class PurchaseOutcome { kBought, kLimit, kCooling, kArea, kLand, kCost, kPath };
 const char* PurchaseOutcomeName(PurchaseOutcome outcome);
 
+// A ship's freeze value is in frames at this rate: its purchase cool-down lasts freeze ÷ 60 s.
+inline constexpr float kFreezeFramesPerSecond = 60;
+
 // A ship the player may buy in this battle, in the order of the saved selection.
 struct BuyableShip {
   int shipId = 0;
@@ -171,6 +174,15 @@ class MapLayerHelper : public kv::Layer {
   void StopGenerator();
   void onResetWhenUnitDead(kv::Ref* unit);
   void ShowGameResultMenu();
+  // Who shows the result once the battle has ended: the battle scene sets it (it pauses the map
+  // and stores win, value and GetUnlockedShips()). Without one the result is only reported.
+  using ResultHandler = std::function<void(bool win, int value)>;
+  void SetResultHandler(ResultHandler handler) { m_resultHandler = std::move(handler); }
+  // The ship ids this victory unlocked, in the stage's order; empty until then.
+  const std::vector<int>& GetUnlockedShips() const { return m_unlockedShips; }
+  // The unit's death code reports each death here once it has paid its rewards: killerSerial is
+  // the credited attacker's battle serial (0 for none), coins and exp what the kill paid.
+  void OnUnitDeathReport(const Vehicle* unit, uint32_t killerSerial, int coins, int exp) const;
   int GetBattleState() const { return m_battleState; }
   int GetStateCounter() const { return m_stateCounter; }
   int GetWaveIndex() const { return m_waveIndex; }
@@ -205,6 +217,10 @@ class MapLayerHelper : public kv::Layer {
   int GetExpCap() const { return m_expCap; }
   int GetExpGained() const { return m_expGained; }
   int GetStageCoins() const;
+  // The chance that a destroyed enemy of that role pays its experience: 1 for a target (role 1),
+  // else 0.5 × the experience drop factor while that factor is below 1 (a negative one counts as
+  // 1), else 0.5. The unit grants it when a draw r < the chance.
+  float KillExpChance(int roleType) const;
   // Adds a destroyed enemy's experience within the battle's cap; returns what was added.
   int GrantKillExperience(int reward, const kv::Vec2& position);
   void AddCoinEffect(int amount, const kv::Vec2& position, float delay);
@@ -278,6 +294,19 @@ class MapLayerHelper : public kv::Layer {
   void UpdateMarkers();               // MapLayerMarkers.cpp: off-screen markers of warnings and crates
   void OnMapLoadFailed();             // MapLayerScreen.cpp: the message box and the exit
   Battleship* Register(Battleship* unit, bool mine, bool front = true);
+
+  // The director's own steps.
+  void StartWave();                                 // state 1, the button hidden, reported
+  void SpawnRecord(const _SHIP_DATA& record, bool preBuilt);  // a wave or pre-built unit record
+  void ShowResult(bool win, int value);             // reported, then the result handler
+  void StartAirDrop(const _SHIP_DATA& record);      // MapLayerAirDrop.cpp: a role-4 record
+  void ShowCoins();                                 // the labels' text, without a pop
+  void ShowExp();
+  // Puts an owner's off-screen marker on the screen's edge toward it, or hides it while the
+  // owner is in view; the marker's arrow turns to the edge's side + 90.
+  void PlaceOffScreenMarker(const kv::Node* owner, kv::Node* marker, kv::Node* arrow) const;
+  int ShipBuildCost(int shipId) const;              // MapLayerPurchase.cpp
+  float ShipCoolDownTotal(int shipId) const;        // seconds
 
   // --- Map state ---
   int m_stageId = 0;
@@ -363,4 +392,8 @@ class MapLayerHelper : public kv::Layer {
   kv::Sprite* m_airDropIndicator = nullptr;
   kv::ProgressTimer* m_airDropProgress = nullptr;
   kv::Node* m_voidTouch = nullptr;
+  kv::Sprite* m_infoBoard = nullptr;
+  int m_waveProgressPercent = 0;
+  ResultHandler m_resultHandler;
+  std::vector<int> m_unlockedShips;
 };
