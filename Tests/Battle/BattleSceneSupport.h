@@ -23,7 +23,9 @@ namespace kv::test {
 
 class BattleTest : public SceneTest {
  protected:
-  BattleTest() : SceneTest(1280, 720) {}
+  // The Android phone's 1280 × 720 unless a suite needs another screen.
+  explicit BattleTest(int viewWidth = 1280, int viewHeight = 720)
+      : SceneTest(viewWidth, viewHeight) {}
   void SetUp() override;
   void TearDown() override;
 
