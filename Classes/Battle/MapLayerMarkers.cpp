@@ -134,10 +134,10 @@ void MapLayerHelper::PlaceOffScreenMarker(const kv::Node* owner, kv::Node* marke
   if (!owner || !marker || !arrow || !owner->isVisible()) return;
   // The view widened by most of an arrow's width, so that an owner just past the edge, still
   // partly in sight, gets no marker.
-  kv::Rect view = GetVisibleRect();
+  const kv::Rect visible = GetVisibleRect();
   const float grow = 0.8f * arrow->getContentSize().width;
-  view.origin = view.origin - kv::Vec2(grow / 2, grow / 2);
-  view.size = kv::Size(view.size.width + grow, view.size.height + grow);
+  const kv::Rect view(visible.origin.x - grow / 2, visible.origin.y - grow / 2,
+                      visible.size.width + grow, visible.size.height + grow);
   const kv::Vec2 target = owner->getPosition();
   if (view.containsPoint(target)) {
     marker->setVisible(false);
@@ -146,8 +146,11 @@ void MapLayerHelper::PlaceOffScreenMarker(const kv::Node* owner, kv::Node* marke
   marker->setVisible(true);
   float side = 0;
   const kv::Vec2 crossing = CommonHelper::LineIntersectRect(target, view, side);
+  // To the screen from the visible part's own origin: measured from the widened one, every
+  // marker would shift by half the widening toward the top right, and the right edge's markers
+  // would stand off the screen.
   const float scale = GetMapScale();
-  kv::Vec2 at = (crossing - view.origin) * scale;
+  kv::Vec2 at = (crossing - visible.origin) * scale;
   // Inward from the edge by most of the arrow's length.
   const float inward = 0.6f * arrow->getContentSize().height * marker->getScale();
   const float radians = (side + 90) * float(M_PI) / 180;
