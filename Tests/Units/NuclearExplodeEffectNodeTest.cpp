@@ -270,5 +270,21 @@ TEST_F(NuclearExplodeEffectNodeTest, InTheBattleItDrawsInTheEffectBatchAndFlashe
   EXPECT_EQ(node->getParent(), nullptr);
 }
 
+TEST_F(NuclearExplodeEffectNodeTest, AnExplosionTakenOffEarlyTakesItsFlashWithIt) {
+  MapLayerHelper* layer = enterBattle(1);
+  ASSERT_NE(layer, nullptr);
+  step();
+  const size_t mapChildren = layer->GetMapNode()->getChildrenCount();
+  NuclearExplodeEffectNode* node = NuclearExplodeEffectNode::create(kCentre, kDamage, false, 2);
+  m_node = node;
+  layer->AddEffect(node, 1);
+  stepFrames(60);
+  ASSERT_EQ(layer->GetMapNode()->getChildrenCount(), mapChildren + 1);
+  node->removeFromParentAndCleanup(true);
+  EXPECT_EQ(layer->GetMapNode()->getChildrenCount(), mapChildren);
+  stepFrames(200);
+  EXPECT_EQ(layer->GetMapNode()->getChildrenCount(), mapChildren);
+}
+
 }  // namespace
 }  // namespace kv::test
