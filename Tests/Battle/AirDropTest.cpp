@@ -7,6 +7,7 @@
 #include "Battle/MapLayerHelper.h"
 #include "Data/GameData.h"
 #include "DirectorTestSupport.h"
+#include "RandomDraws.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Tmx/TMXTiledMap.h"
@@ -112,7 +113,7 @@ TEST_F(AirDropTest, TheDropPointIsTheDrawSpreadOverAHundredTimesThePointsModuloT
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(draws[i]);
       m_events.clear();
-      setNextDraw(draws[i]);
+      setUpcomingDraw(0, draws[i]);
       layer->AirPackageDrop();
       ASSERT_EQ(events("airdrop").size(), 1u);
       EXPECT_EQ(events("airdrop")[0].rfind("point=" + std::to_string(c.index[i]) + " ", 0), 0u)
@@ -170,7 +171,7 @@ TEST_F(CrateTest, ACrateCannotBeTouchedWhileItFallsAndPaysOnceByTheDrawAfterLand
     EXPECT_TRUE(crate->IsTouchable());
     EXPECT_EQ(crate->getPosition(), m_ground);
     EXPECT_FALSE(layer->TouchAirPackage(m_ground + kv::Vec2(25, 0))) << "beside the picture";
-    setNextDraw(c.draw);
+    setUpcomingDraw(0, c.draw);
     EXPECT_TRUE(layer->TouchAirPackage(m_ground + kv::Vec2(23, -23)));
     EXPECT_EQ(GameData::GetInstance()->GetCoin(), coins + c.coins);
     EXPECT_EQ(GameData::GetInstance()->GetExp(), exp + c.exp);
@@ -211,13 +212,13 @@ TEST_F(CrateTest, OfTwoCratesUnderOneTapOnlyTheFirstPays) {
   dropCrate(layer);
   dropCrate(layer);
   step(90);
-  setNextDraw(0.1);
+  setUpcomingDraw(0, 0.1);
   const int coins = GameData::GetInstance()->GetCoin();
   EXPECT_TRUE(layer->TouchAirPackage(m_ground));
   EXPECT_EQ(GameData::GetInstance()->GetCoin(), coins + 100);
   EXPECT_EQ(layer->GetAirPackages().size(), 1u);
   step(30);
-  setNextDraw(0.1);
+  setUpcomingDraw(0, 0.1);
   EXPECT_TRUE(layer->TouchAirPackage(m_ground));
   EXPECT_EQ(GameData::GetInstance()->GetCoin(), coins + 200);
   EXPECT_TRUE(layer->GetAirPackages().empty());

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Base/Random.h"
 #include "Battle/MapLayerHelper.h"
 
 namespace kv::test {
@@ -119,17 +118,6 @@ std::string stage(const std::string& waves, const std::string& more) {
   return R"([{"id": 1, "map": "director.tmx", "coin": 500, "exp_max": 300, "ship_max": 5,
              "unlock_ships": [103], "waves": )" +
          waves + more + "}]";
-}
-
-void setNextDraw(double r) {
-  constexpr uint64_t kMultiplier = 0x5DEECE66Dull;
-  constexpr uint64_t kIncrement = 0xB;
-  constexpr uint64_t kMask = (1ull << 48) - 1;
-  // The multiplier's inverse modulo 2^64 (Newton's iteration doubles the good bits each step).
-  uint64_t inverse = kMultiplier;
-  for (int i = 0; i < 6; ++i) inverse *= 2 - kMultiplier * inverse;
-  const uint64_t next = uint64_t(r * double(1ull << 48)) & kMask;
-  kv::gameRandom().setState(((next - kIncrement) * inverse) & kMask);
 }
 
 void DirectorTest::SetUp() {

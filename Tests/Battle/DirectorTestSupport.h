@@ -1,7 +1,7 @@
 #pragma once
 // Battles of the director's tests: a small battle map written from a plain description, stages
 // written as the content tool's JSON over the sample catalogue, the battle's event lines, and
-// the game generator's next draw.
+// a fixture class that reads the layer's own nodes.
 //
 //   class WaveTest : public kv::test::DirectorTest {};
 //   TEST_F(WaveTest, RecordsAtZeroSpawnTogether) {
@@ -54,9 +54,6 @@ std::string raider(double seconds, int route = 1, int role = 0);
 // Stage 1 on "director.tmx": 500 coins, experience cap 300, five ships, ship 103 unlocked at
 // victory; these waves (a JSON array) and more fields (text starting with a comma).
 std::string stage(const std::string& waves, const std::string& more = "");
-
-// A state of the game generator whose next random01() is r (rounded down to 2^-48).
-void setNextDraw(double r);
 
 class DirectorTest : public BattleTest {
  protected:

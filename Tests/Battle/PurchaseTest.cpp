@@ -12,6 +12,7 @@
 #include "Core/NotificationCenter.h"
 #include "Data/GameData.h"
 #include "DirectorTestSupport.h"
+#include "RandomDraws.h"
 #include "Text/LabelTTF.h"
 #include "Units/Vehicle.h"
 
@@ -145,7 +146,7 @@ TEST_F(PurchaseTest, TheLaunchTileIsTheDrawnOneOfTheMapsLaunchTiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.draw);
     MapLayerHelper* layer = enter(map);
-    setNextDraw(c.draw);
+    setUpcomingDraw(0, c.draw);
     ASSERT_EQ(layer->BuyShip(102, at(layer, 30, 20)), PurchaseOutcome::kBought);
     const Vehicle* ship = layer->GetMyForce().front();
     EXPECT_EQ(ship->getPosition(), layer->TilePositionFromCood(map.launch[c.tile]));
