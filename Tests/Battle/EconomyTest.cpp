@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Battle/MapLayerHelper.h"
 #include "Core/Node.h"
 #include "Data/GameData.h"
 #include "DirectorTestSupport.h"
 #include "Dialog/LayerVoidTouch.h"
 #include "Text/LabelTTF.h"
+#include "Tmx/TMXTiledMap.h"
+#include "Units/BattleEffects.h"
 
 namespace kv::test {
 namespace {
@@ -52,6 +56,42 @@ TEST_F(EconomyTest, KillExperiencePaysWhollyThenTheRemainderUpToTheCapThenNothin
     EXPECT_EQ(layer->GetExpGained(), g.gained);
     EXPECT_EQ(GameData::GetInstance()->GetExp(), start + g.gained);
   }
+}
+
+TEST_F(EconomyTest, AwardsOfAtLeastOneShowAnEffectOnTheMapAndKillExperienceShowsIts) {
+  useStages(stage("[]"));
+  MapLayerHelper* layer = enterBattle(1);
+  auto awards = [&] {
+    std::vector<kv::Node*> found;
+    for (kv::Node* child : layer->GetMapNode()->getChildren())
+      if (dynamic_cast<AwardEffect*>(child)) found.push_back(child);
+    return found;
+  };
+  layer->AddCoinEffect(0, kv::Vec2(100, 100), 0);
+  layer->AddExpEffect(-5, kv::Vec2(100, 100), 0);
+  EXPECT_TRUE(awards().empty());
+  layer->AddCoinEffect(1, kv::Vec2(100, 120), 0);
+  layer->GrantKillExperience(50, kv::Vec2(300, 320));
+  layer->GrantKillExperience(0, kv::Vec2(300, 320));
+  ASSERT_EQ(awards().size(), 2u);
+  for (kv::Node* award : awards()) EXPECT_EQ(award->getZOrder(), 9);
+  EXPECT_EQ(awards()[0]->getPosition(), kv::Vec2(100, 120));
+  EXPECT_EQ(awards()[1]->getPosition(), kv::Vec2(300, 320));
+}
+
+TEST_F(EconomyTest, TheMapShakesWithinItsStrengthAndSettlesWhereItWas) {
+  useStages(stage("[]"));
+  MapLayerHelper* layer = enterBattle(1);
+  kv::Node* map = layer->GetMapNode();
+  const kv::Vec2 start = map->getPosition();
+  layer->MapShake(0.5f, 10, 4);
+  for (int i = 0; i < 29; ++i) {
+    step();
+    EXPECT_LE(std::fabs(map->getPosition().x - start.x), 10.0f);
+    EXPECT_LE(std::fabs(map->getPosition().y - start.y), 4.0f);
+  }
+  step(2);
+  EXPECT_EQ(map->getPosition(), start);
 }
 
 TEST_F(EconomyTest, TheKillExperienceChanceByRoleAndDropFactor) {

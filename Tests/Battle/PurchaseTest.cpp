@@ -14,6 +14,8 @@
 #include "DirectorTestSupport.h"
 #include "RandomDraws.h"
 #include "Text/LabelTTF.h"
+#include "Tmx/TMXTiledMap.h"
+#include "Units/BattleEffects.h"
 #include "Units/Vehicle.h"
 
 namespace kv::test {
@@ -49,6 +51,14 @@ class PurchaseTest : public DirectorTest {
     return layer->TilePositionFromCood(kv::Vec2(float(column), float(row)));
   }
 
+  // The refused-touch markers on the map, and where they stand.
+  static std::vector<kv::Vec2> refusalMarkers(const MapLayerHelper* layer) {
+    std::vector<kv::Vec2> at;
+    for (kv::Node* child : layer->GetMapNode()->getChildren())
+      if (dynamic_cast<TouchDisableEffect*>(child)) at.push_back(child->getPosition());
+    return at;
+  }
+
   Counter m_counter;
 };
 
@@ -69,7 +79,10 @@ TEST_F(PurchaseTest, ATapOutsideTheTouchableAreaOrOnLandIsRefusedAndChangesNothi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const size_t markers = refusalMarkers(layer).size();
     EXPECT_EQ(layer->BuyShip(102, c.point), c.outcome);
+    ASSERT_EQ(refusalMarkers(layer).size(), markers + 1);
+    EXPECT_EQ(refusalMarkers(layer).back(), c.point);
     EXPECT_EQ(GameData::GetInstance()->GetCoin(), 5000);
     EXPECT_EQ(layer->GetMyForce().size(), 1u);
     EXPECT_EQ(layer->GetShipCoolDown(102), 0);
@@ -81,6 +94,7 @@ TEST_F(PurchaseTest, CoinsOneShortOfTheCostAreRefusedAndTheCostBuys) {
   MapLayerHelper* layer = enter(TestMap(), 99);
   EXPECT_EQ(layer->BuyShip(102, at(layer, 30, 20)), PurchaseOutcome::kCost);
   EXPECT_EQ(GameData::GetInstance()->GetCoin(), 99);
+  EXPECT_TRUE(refusalMarkers(layer).empty()) << "a purchase the coins do not cover ends silently";
   GameData::GetInstance()->SetCoin(100);
   EXPECT_EQ(layer->BuyShip(102, at(layer, 30, 20)), PurchaseOutcome::kBought);
   EXPECT_EQ(GameData::GetInstance()->GetCoin(), 0);
@@ -111,9 +125,10 @@ TEST_F(PurchaseTest, TheCostIsTheCataloguesAtTheSavedLevelAndOnlyAShipWithoutOne
     MapLayerHelper* layer = enter(TestMap());
     EXPECT_EQ(layer->BuyShip(c.shipId, at(layer, 30, 20)), c.outcome);
     EXPECT_EQ(GameData::GetInstance()->GetCoin(), 5000 - c.cost);
-    if (c.outcome == PurchaseOutcome::kBought)
+    if (c.outcome == PurchaseOutcome::kBought) {
       EXPECT_EQ(events("buy"), std::vector<std::string>{"#2 ship=" + std::to_string(c.shipId) +
                                                          " cost=" + std::to_string(c.cost)});
+    }
   }
 }
 
@@ -187,6 +202,7 @@ TEST_F(PurchaseTest, ALastColumnOfLandRefusesAfterOnePass) {
   for (int row = 0; row < map.rows; ++row) map.land.push_back(kv::Vec2(59, float(row)));
   MapLayerHelper* layer = enter(map);
   EXPECT_EQ(layer->BuyShip(102, at(layer, 40, 20)), PurchaseOutcome::kPath);
+  EXPECT_EQ(refusalMarkers(layer).size(), 1u);
   EXPECT_EQ(GameData::GetInstance()->GetCoin(), 5000);
   EXPECT_EQ(layer->GetMyForce().size(), 1u);
   EXPECT_EQ(layer->GetShipCoolDown(102), 0);

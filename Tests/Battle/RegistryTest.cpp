@@ -139,7 +139,9 @@ TEST_F(RegistryTest, TheSecondTutorialStageFieldsTheSavedShipsFiveRowsApartAlter
   GameData* save = GameData::GetInstance();
   save->Init();
   save->AddUnitSaveData(103);
-  save->GetVecUnitSaveDData().push_back(UnitSaveData{999});  // no catalogue ship: skipped
+  UnitSaveData unknown;
+  unknown.shipId = 999;  // no catalogue ship: skipped
+  save->GetVecUnitSaveDData().push_back(unknown);
   for (int id : {104, 105, 106}) save->AddUnitSaveData(id);
   MapLayerHelper* layer = enterBattle(-2);
   ASSERT_NE(layer, nullptr);
