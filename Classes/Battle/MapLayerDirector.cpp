@@ -32,9 +32,7 @@ void MapLayerHelper::update(float dt) {
         UpdateWaveWaitBtn();
       }
       break;
-    case kBattleSpawning:
-      GenetatorUpdate(dt);
-      break;
+    case kBattleSpawning: GenetatorUpdate(dt); break;
     case kBattleWaveOver:
       m_waveFrameCounter = 0;
       m_spawnIndex = 0;
@@ -80,8 +78,7 @@ void MapLayerHelper::update(float dt) {
       GameData::GetInstance()->AddLoseNum();
       ShowResult(false, 0);
       break;
-    default:
-      break;
+    default: break;
   }
   UpdateMarkers();
 }
@@ -120,17 +117,13 @@ void MapLayerHelper::GenetatorUpdate(float) {
     // A record not yet due holds back the ones after it.
     if (m_waveFrameCounter < record.time) break;
     switch (record.roleType) {
-      case 4:
-        StartAirDrop(record);
-        break;
+      case 4: StartAirDrop(record); break;
       case 5:
         // The assistant's box comes with the scripts; the message is reported.
         if (!record.extra.empty())
           ReportEvent("assistant", "text=" + std::to_string(record.extra.front()));
         break;
-      default:
-        SpawnRecord(record, false);
-        break;
+      default: SpawnRecord(record, false); break;
     }
     m_spawnIndex += 1;
   }
@@ -140,8 +133,8 @@ void MapLayerHelper::GenetatorUpdate(float) {
 void MapLayerHelper::SpawnRecord(const _SHIP_DATA& record, bool preBuilt) {
   // A map without routes skips the record (GetEvilPathByID gives none).
   const EvilPath* route = GetEvilPathByID(record.extraValue);
-  Battleship* ship = record.roleType == 3 ? AddNpcUnit(route, record)
-                                          : AddEnemyUnit(route, record, preBuilt);
+  Battleship* ship =
+      record.roleType == 3 ? AddNpcUnit(route, record) : AddEnemyUnit(route, record, preBuilt);
   if (!ship) return;
   ReportEvent("spawn", "#" + std::to_string(ship->GetBattleSerial()) +
                            " type=" + std::to_string(record.typeId) +

@@ -295,18 +295,24 @@ class MapLayerHelper : public kv::Layer {
   void OnMapLoadFailed();             // MapLayerScreen.cpp: the message box and the exit
   Battleship* Register(Battleship* unit, bool mine, bool front = true);
 
-  // The director's own steps.
-  void StartWave();                                 // state 1, the button hidden, reported
-  void SpawnRecord(const _SHIP_DATA& record, bool preBuilt);  // a wave or pre-built unit record
-  void ShowResult(bool win, int value);             // reported, then the result handler
-  void StartAirDrop(const _SHIP_DATA& record);      // MapLayerAirDrop.cpp: a role-4 record
-  void ShowCoins();                                 // the labels' text, without a pop
+  // The director's own steps (MapLayerDirector.cpp unless noted).
+  // State 1: the button hidden, the wave reported.
+  void StartWave();
+  // A wave or pre-built unit record on its route, reported.
+  void SpawnRecord(const _SHIP_DATA& record, bool preBuilt);
+  // Reported, then handed to the result handler.
+  void ShowResult(bool win, int value);
+  // A role-4 record: the next crate's contents and the indicator's charge (MapLayerAirDrop.cpp).
+  void StartAirDrop(const _SHIP_DATA& record);
+  // The board's coin and experience text, without the pop a change gets (MapLayerEconomy.cpp).
+  void ShowCoins();
   void ShowExp();
   // Puts an owner's off-screen marker on the screen's edge toward it, or hides it while the
-  // owner is in view; the marker's arrow turns to the edge's side + 90.
+  // owner is in view; the marker's arrow turns to the edge's side + 90 (MapLayerMarkers.cpp).
   void PlaceOffScreenMarker(const kv::Node* owner, kv::Node* marker, kv::Node* arrow) const;
-  int ShipBuildCost(int shipId) const;              // MapLayerPurchase.cpp
-  float ShipCoolDownTotal(int shipId) const;        // seconds
+  // A ship's build money at its saved level, and its cool-down in seconds (MapLayerPurchase.cpp).
+  int ShipBuildCost(int shipId) const;
+  float ShipCoolDownTotal(int shipId) const;
 
   // --- Map state ---
   int m_stageId = 0;

@@ -198,15 +198,13 @@ void MapLayerHelper::StartModeSetUp() {
     }
   }
   // Without a base (no base tile, or no base selected) the camera looks at the map's centre.
-  CenterMapOn(base ? base->getPosition()
-                   : kv::Vec2(m_mapSize.width / 2, m_mapSize.height / 2));
+  CenterMapOn(base ? base->getPosition() : kv::Vec2(m_mapSize.width / 2, m_mapSize.height / 2));
   if (m_oilInterval > 0 && m_oilIncome > 0)
     schedule(schedule_selector(MapLayerHelper::MapOilUpdate), float(m_oilInterval));
 }
 
 void MapLayerHelper::PlacePreBuiltUnits() {
-  const std::vector<_SHIP_DATA>* records =
-      StageData::GetInstance()->GetPreBuildUnitData(m_stageId);
+  const std::vector<_SHIP_DATA>* records = StageData::GetInstance()->GetPreBuildUnitData(m_stageId);
   if (!records) return;
   for (const _SHIP_DATA& record : *records)
     if (record.roleType == 0 || record.roleType == 1 || record.roleType == 3)

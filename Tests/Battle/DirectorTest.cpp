@@ -50,8 +50,8 @@ class DirectorStateTest : public DirectorTest {
 };
 
 TEST_F(DirectorStateTest, AThreeSecondWaitEndsOnThe182ndUpdateAndRecordsDueAtZeroSpawnOnThe183rd) {
-  useStages(stage(R"([{"wait": 3, "entrances": [1], "units": [)" + raider(0) + "," + raider(0) +
-                  "]}]"));
+  useStages(
+      stage(R"([{"wait": 3, "entrances": [1], "units": [)" + raider(0) + "," + raider(0) + "]}]"));
   MapLayerHelper* layer = enterBattle(1);
   ASSERT_NE(layer, nullptr);
   step(181);
@@ -66,7 +66,7 @@ TEST_F(DirectorStateTest, AThreeSecondWaitEndsOnThe182ndUpdateAndRecordsDueAtZer
   EXPECT_EQ(layer->GetSpawnIndex(), 2);
   // Serial 1 is the base.
   EXPECT_EQ(events("spawn"), (std::vector<std::string>{"#2 type=5 role=0 route=1 side=enemy",
-                                                        "#3 type=5 role=0 route=1 side=enemy"}));
+                                                       "#3 type=5 role=0 route=1 side=enemy"}));
 }
 
 TEST_F(DirectorStateTest, ARecordNotYetDueHoldsBackTheRecordsAfterIt) {
@@ -162,9 +162,9 @@ TEST_F(DirectorStateTest, TheVictoryCountdownActsOnItsOneHundredEightySecondUpda
   EXPECT_TRUE(events("result").empty());
   step();
   const Vehicle* base = layer->GetMyForce().back();  // the base, serial 1
-  EXPECT_EQ(events("result"), std::vector<std::string>{"win=1 value=" +
-                                                       std::to_string(base->GetHp()) +
-                                                       " unlocked=103"});
+  EXPECT_EQ(
+      events("result"),
+      std::vector<std::string>{"win=1 value=" + std::to_string(base->GetHp()) + " unlocked=103"});
   EXPECT_EQ(GameData::GetInstance()->GetVictoryNum(), victories + 1);
   EXPECT_TRUE(GameData::GetInstance()->IsShipUnlock(103));
   EXPECT_EQ(layer->GetUnlockedShips(), std::vector<int>{103});
@@ -217,10 +217,10 @@ TEST_F(DirectorStateTest, AMapResumedAfterTheResultCountsOneVictoryAndShowsOneRe
 TEST_F(DirectorStateTest, PreBuiltEnemiesHoldBackOnlyTheLastWave) {
   // Two waves of one assistant message each, and a pre-built raider that never sinks.
   const std::string message = R"({"id": 0, "time": 0, "role": 5, "extra": [3002]})";
-  useStages(stage(R"([{"wait": 1, "entrances": [], "units": [)" + message +
-                      R"(]}, {"wait": 1, "entrances": [], "units": [)" + message + "]}]",
-                  R"(, "prebuilt": [{"wait": 0, "entrances": [], "units": [)" + raider(0, 2) +
-                      "]}]"));
+  useStages(
+      stage(R"([{"wait": 1, "entrances": [], "units": [)" + message +
+                R"(]}, {"wait": 1, "entrances": [], "units": [)" + message + "]}]",
+            R"(, "prebuilt": [{"wait": 0, "entrances": [], "units": [)" + raider(0, 2) + "]}]"));
   MapLayerHelper* layer = enterBattle(1);
   ASSERT_EQ(layer->GetEnemyForce().size(), 1u);
   EXPECT_EQ(events("spawn"), std::vector<std::string>{"#2 type=5 role=0 route=2 side=enemy"});

@@ -22,8 +22,8 @@ constexpr int kEntrance = 7;
 std::string csvLayer(int id, const std::string& name, const std::vector<int>& gids, int columns,
                      int rows) {
   std::ostringstream out;
-  out << " <layer id=\"" << id << "\" name=\"" << name << "\" width=\"" << columns
-      << "\" height=\"" << rows << "\">\n  <data encoding=\"csv\">\n";
+  out << " <layer id=\"" << id << "\" name=\"" << name << "\" width=\"" << columns << "\" height=\""
+      << rows << "\">\n  <data encoding=\"csv\">\n";
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       out << gids[size_t(row * columns + column)];
@@ -147,7 +147,8 @@ void DirectorTest::useStages(const std::string& stagesJson, const std::string& e
 std::vector<std::string> DirectorTest::events(const std::string& kind) const {
   std::vector<std::string> fields;
   for (const std::string& line : m_events)
-    if (line.compare(0, kind.size() + 1, kind + " ") == 0) fields.push_back(line.substr(kind.size() + 1));
+    if (line.compare(0, kind.size() + 1, kind + " ") == 0)
+      fields.push_back(line.substr(kind.size() + 1));
   return fields;
 }
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "BattleSceneSupport.h"
 #include "Base/Geometry.h"
 #include "Battle/MapLayerHelper.h"
+#include "BattleSceneSupport.h"
 
 namespace kv::test {
 

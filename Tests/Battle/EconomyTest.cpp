@@ -8,8 +8,8 @@
 #include "Battle/MapLayerHelper.h"
 #include "Core/Node.h"
 #include "Data/GameData.h"
-#include "DirectorTestSupport.h"
 #include "Dialog/LayerVoidTouch.h"
+#include "DirectorTestSupport.h"
 #include "Text/LabelTTF.h"
 #include "Tmx/TMXTiledMap.h"
 #include "Units/BattleEffects.h"
@@ -103,8 +103,8 @@ TEST_F(EconomyTest, TheKillExperienceChanceByRoleAndDropFactor) {
     float chance;
   };
   const Case cases[] = {
-      {1, 0.5f, 1.0f},  {1, 2.0f, 1.0f},  {0, 0.5f, 0.25f}, {0, 0.0f, 0.0f},
-      {0, 1.0f, 0.5f},  {0, 1.5f, 0.5f},  {0, -0.5f, 0.5f}, {3, 0.8f, 0.4f},
+      {1, 0.5f, 1.0f}, {1, 2.0f, 1.0f}, {0, 0.5f, 0.25f}, {0, 0.0f, 0.0f},
+      {0, 1.0f, 0.5f}, {0, 1.5f, 0.5f}, {0, -0.5f, 0.5f}, {3, 0.8f, 0.4f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "role " << c.role << " factor " << c.factor);
@@ -212,7 +212,8 @@ TEST_F(EconomyTest, TheTouchBlockerIsAddedOnceAndRemoved) {
   MapLayerHelper* layer = enterBattle(1);
   auto blockers = [&] {
     size_t n = 0;
-    for (kv::Node* child : layer->getChildren()) n += dynamic_cast<LayerVoidTouch*>(child) != nullptr;
+    for (kv::Node* child : layer->getChildren())
+      n += dynamic_cast<LayerVoidTouch*>(child) != nullptr;
     return n;
   };
   layer->VoidTouch(true);

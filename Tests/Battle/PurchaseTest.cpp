@@ -127,7 +127,7 @@ TEST_F(PurchaseTest, TheCostIsTheCataloguesAtTheSavedLevelAndOnlyAShipWithoutOne
     EXPECT_EQ(GameData::GetInstance()->GetCoin(), 5000 - c.cost);
     if (c.outcome == PurchaseOutcome::kBought) {
       EXPECT_EQ(events("buy"), std::vector<std::string>{"#2 ship=" + std::to_string(c.shipId) +
-                                                         " cost=" + std::to_string(c.cost)});
+                                                        " cost=" + std::to_string(c.cost)});
     }
   }
 }
@@ -270,7 +270,7 @@ TEST_F(PurchaseTest, TheBuyableShipsAreTheSavedSelectionLessBasesAndShipsWithout
   EXPECT_EQ(ships[0].cost, 150);
   EXPECT_FLOAT_EQ(ships[0].coolDownSeconds, 5.0f);
   EXPECT_EQ(ships[1].shipId, 102);
-  EXPECT_EQ(ships[1].cost, 80);                         // build money level 2: 80
+  EXPECT_EQ(ships[1].cost, 80);                            // build money level 2: 80
   EXPECT_FLOAT_EQ(ships[1].coolDownSeconds, 100 / 60.0f);  // freeze level 1: 100 frames
   EXPECT_EQ(ships[2].shipId, 200);
   EXPECT_EQ(ships[2].cost, 0);

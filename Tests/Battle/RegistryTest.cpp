@@ -93,8 +93,8 @@ TEST_F(RegistryTest, PreBuiltRecordsOfEnemiesTargetsAndAlliesArePlacedAndTheRest
   const std::string drop = R"({"id": 0, "time": 0, "role": 4, "coins": 5, "extra": [50, 60]})";
   const std::string message = R"({"id": 0, "time": 0, "role": 5, "extra": [1]})";
   useStages(stage("[]", R"(, "prebuilt": [{"wait": 0, "entrances": [], "units": [)" +
-                            raider(0, 1, 0) + "," + raider(0, 2, 1) + "," + raider(0, 1, 3) +
-                            "," + drop + "," + message + "]}]"));
+                            raider(0, 1, 0) + "," + raider(0, 2, 1) + "," + raider(0, 1, 3) + "," +
+                            drop + "," + message + "]}]"));
   MapLayerHelper* layer = enterBattle(1);
   ASSERT_EQ(layer->GetEnemyForce().size(), 2u);
   for (Vehicle* unit : layer->GetEnemyForce())
@@ -102,8 +102,8 @@ TEST_F(RegistryTest, PreBuiltRecordsOfEnemiesTargetsAndAlliesArePlacedAndTheRest
   EXPECT_EQ(layer->GetMyForce().size(), 2u);
   EXPECT_EQ(layer->GetMyShipNum(), 1);
   EXPECT_EQ(events("spawn"), (std::vector<std::string>{"#2 type=5 role=0 route=1 side=enemy",
-                                                        "#3 type=5 role=1 route=2 side=enemy",
-                                                        "#4 type=5 role=3 route=1 side=npc"}));
+                                                       "#3 type=5 role=1 route=2 side=enemy",
+                                                       "#4 type=5 role=3 route=1 side=npc"}));
   EXPECT_TRUE(events("assistant").empty());
   EXPECT_FLOAT_EQ(layer->GetAirDropCharge(), 0);
 }
