@@ -48,6 +48,8 @@ void AirPackage::onEnter() {
 }
 
 void AirPackage::onExit() {
+  // However the crate leaves, the layer's list never keeps it.
+  if (MapLayerHelper* layer = MapLayerHelper::Peek()) layer->RemoveAirPackageFromList(this);
   RemoveMarker();
   kv::Node::onExit();
 }
@@ -74,8 +76,7 @@ void AirPackage::Land() {
 }
 
 void AirPackage::Expire(float) {
-  RemoveMarker();
-  if (MapLayerHelper* layer = MapLayerHelper::Peek()) layer->RemoveAirPackageFromList(this);
+  // Leaving the map takes the crate off the list with its marker.
   removeFromParentAndCleanup(true);
 }
 

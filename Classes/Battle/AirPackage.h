@@ -8,8 +8,9 @@
 // not count toward the battle's experience cap. The caller takes a crate that paid off the map
 // (MapLayerHelper::TouchAirPackage).
 //
-// The marker lives in the layer's UI batch from the crate's entering to its leaving. Pictures are
-// frames of the battle atlas.
+// The marker lives in the layer's UI batch from the crate's entering to its leaving; a crate that
+// leaves the map for any reason also leaves the layer's crate list. Pictures are frames of the
+// battle atlas.
 
 #include "Sprites/Sprite.h"
 

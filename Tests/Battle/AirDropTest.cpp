@@ -206,6 +206,19 @@ TEST_F(CrateTest, AnUntouchedCrateIsGoneThirtySecondsAfterLandingHavingPaidNothi
   EXPECT_FALSE(layer->TouchAirPackage(m_ground));
 }
 
+TEST_F(CrateTest, ACrateTakenOffTheMapAnyOtherWayLeavesTheListWithItsMarker) {
+  useStages(stage("[]"));
+  MapLayerHelper* layer = enterBattle(1);
+  const size_t markers = markersInTheUIBatch(layer);
+  AirPackage* crate = dropCrate(layer);
+  step(90);
+  crate->removeFromParentAndCleanup(true);
+  EXPECT_TRUE(layer->GetAirPackages().empty());
+  EXPECT_EQ(markersInTheUIBatch(layer), markers);
+  step();
+  EXPECT_FALSE(layer->TouchAirPackage(m_ground));
+}
+
 TEST_F(CrateTest, OfTwoCratesUnderOneTapOnlyTheFirstPays) {
   useStages(stage("[]"));
   MapLayerHelper* layer = enterBattle(1);
