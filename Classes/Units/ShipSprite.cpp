@@ -4,6 +4,7 @@
 
 #include "Actions/Actions.h"
 #include "Animation/ScmlAnimate.h"
+#include "Animation/ScmlAnimationCache.h"
 #include "Animation/ScmlSprite.h"
 #include "Data/StageData.h"
 #include "Sprites/Sprite.h"
@@ -60,8 +61,15 @@ kv::Node* ShipSprite::create(int typeId, bool animated) {
 kv::Node* ShipSprite::createWithSCML(int typeId) {
   const _SHIP_TYPE_DATA* type = StageData::GetInstance()->GetShipTypeData(typeId);
   if (!type) return nullptr;
-  scml::ScmlAnimate* idle = scml::ScmlAnimate::create(kScmlFile, type->image, "idle");
-  if (!idle || !idle->getFile() || !idle->getFile()->findEntity(type->image)) return nullptr;
+  scml::ScmlAnimationCache* cache = scml::ScmlAnimationCache::getInstance();
+  scml::ScmlAnimation* file = cache->getAnimation(kScmlFile);
+  if (!file) {
+    file = scml::ScmlAnimation::create(kScmlFile);
+    cache->addAnimation(file);
+  }
+  if (!file || !file->findEntity(type->image)) return nullptr;
+  scml::ScmlAnimate* idle = scml::ScmlAnimate::create(file, type->image, "idle");
+  if (!idle) return nullptr;
   scml::ScmlSprite* skeletal = scml::ScmlSprite::create();
   if (!skeletal) return nullptr;
   skeletal->setCascadeOpacityEnabled(true);

@@ -99,3 +99,11 @@ MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode)
 }
 
 }  // namespace kv::test
+
+void MapLayerHelperTestAccess::SetBattleState(MapLayerHelper* layer, int state) {
+  layer->m_battleState = state;
+}
+
+void MapLayerHelperTestAccess::SetBattleOver(MapLayerHelper* layer, bool over) {
+  layer->m_battleOver = over;
+}

@@ -46,3 +46,11 @@ class BattleTest : public SceneTest {
 };
 
 }  // namespace kv::test
+
+// The layer's private battle state, for tests that need the battle where its own flow takes long
+// to get (a countdown, the end that has acted).
+class MapLayerHelperTestAccess {
+ public:
+  static void SetBattleState(MapLayerHelper* layer, int state);
+  static void SetBattleOver(MapLayerHelper* layer, bool over);
+};
