@@ -63,7 +63,7 @@ TEST_F(ShipDamageTest, ABaseLosesOnePerHitAndLockedHitPointsLoseNothing) {
     int lost;
   };
   const Case cases[] = {
-      {home, false, 500, 1}, {home, false, 0, 1},     {home, true, 500, 0},
+      {home, false, 500, 1},    {home, false, 0, 1},    {home, true, 500, 0},
       {cruiser, false, 30, 30}, {cruiser, true, 30, 0},
   };
   for (const Case& c : cases) {
@@ -285,9 +285,9 @@ TEST_F(ShipDamageTest, ATargetEnemyAlwaysGrantsItsExperienceAndOthersByTheDropFa
     bool granted;
   };
   const Case cases[] = {
-      {1, 1.0f, 0.0, true},     {1, 0.0f, 0.999999, true}, {0, 0.5f, 0.2499, true},
-      {0, 0.5f, 0.25, false},   {0, 1.0f, 0.4999, true},   {0, 1.0f, 0.5, false},
-      {0, 3.0f, 0.5, false},    {0, -2.0f, 0.4999, true},  {0, -2.0f, 0.5, false},
+      {1, 1.0f, 0.0, true},   {1, 0.0f, 0.999999, true}, {0, 0.5f, 0.2499, true},
+      {0, 0.5f, 0.25, false}, {0, 1.0f, 0.4999, true},   {0, 1.0f, 0.5, false},
+      {0, 3.0f, 0.5, false},  {0, -2.0f, 0.4999, true},  {0, -2.0f, 0.5, false},
       {0, 0.0f, 0.0, false},
   };
   for (const Case& c : cases)

@@ -31,7 +31,8 @@ int countChildren(kv::Node* parent, bool (*match)(kv::Node*)) {
 bool isNoRouteMarker(kv::Node* node) { return dynamic_cast<TouchDisableEffect*>(node) != nullptr; }
 bool isMoveMarker(kv::Node* node) { return dynamic_cast<TouchEffect*>(node) != nullptr; }
 
-TEST_F(ShipMovementTest, SixtyFourPointsAtSpeedFortyTakeNinetySixFramesAndStatesTurnOnTheNextFrame) {
+TEST_F(ShipMovementTest,
+       SixtyFourPointsAtSpeedFortyTakeNinetySixFramesAndStatesTurnOnTheNextFrame) {
   enterOpenSea();
   Battleship* ship = addMine({10, 10}, shipRecord(kCruiser));
   ASSERT_NE(ship, nullptr);
@@ -73,8 +74,8 @@ TEST_F(ShipMovementTest, ThePictureTurnsToFaceTheWaypointInSixteenOverSpeedSecon
   };
   enterOpenSea();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " to " << c.target.x << ","
-                                    << c.target.y);
+    SCOPED_TRACE(testing::Message()
+                 << "speed " << c.speed << " to " << c.target.x << "," << c.target.y);
     _SHIP_DATA record = shipRecord(kCruiser);
     record.speed = c.speed;
     Battleship* ship = addMine({10, 10}, record);
@@ -95,8 +96,8 @@ TEST_F(ShipMovementTest, ARefusedMoveKeepsTheStateAndTheRouteOfAShipUnderWay) {
   enterOpenSea();
   for (bool enemy : {false, true}) {
     SCOPED_TRACE(enemy ? "enemy" : "player's ship");
-    Battleship* ship = enemy ? addEnemy({10, 10}, shipRecord(kCruiser))
-                             : addMine({10, 10}, shipRecord(kCruiser));
+    Battleship* ship =
+        enemy ? addEnemy({10, 10}, shipRecord(kCruiser)) : addMine({10, 10}, shipRecord(kCruiser));
     step();
     ASSERT_TRUE(ship->MoveTo(kv::Vec2(20, 10), true));
     step(10);
@@ -145,8 +146,8 @@ TEST_F(ShipMovementTest, MoveOrdersShowTheirMarkerOnlyForThePlayersSideAndWhenNo
   enterOpenSea();
   kv::Node* map = m_layer->GetMapNode();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "enemy " << c.enemy << " quiet " << c.quiet
-                                    << " reachable " << c.reachable);
+    SCOPED_TRACE(testing::Message()
+                 << "enemy " << c.enemy << " quiet " << c.quiet << " reachable " << c.reachable);
     Battleship* ship = c.enemy ? addEnemy({10, 10}, shipRecord(kCruiser))
                                : addMine({10, 10}, shipRecord(kCruiser));
     step();
@@ -218,10 +219,15 @@ TEST_F(ShipMovementTest, AnAiShipSlowedUnderWayResumesItsRouteAtTheNewSpeedWitho
   step(10);
   enemy->ChangeSpeedTo(0.5f, 0);
   float farthest = 0;
+  float longestStep = 0;  // one leg at a time: never more than the old speed's frame
   for (int frame = 0; frame < 1200; ++frame) {
+    const kv::Vec2 before = enemy->getPosition();
     step();
+    const kv::Vec2 d = enemy->getPosition() - before;
+    longestStep = std::max(longestStep, std::sqrt(d.x * d.x + d.y * d.y));
     farthest = std::max(farthest, enemy->getPosition().x);
   }
+  EXPECT_LE(longestStep, 40.0f / 60 + 1e-3f);
   EXPECT_FLOAT_EQ(farthest, tileCentre({14, 20}).x);
   EXPECT_EQ(enemy->getPosition(), tileCentre({14, 24}));
   EXPECT_TRUE(enemy->GetPath().empty());

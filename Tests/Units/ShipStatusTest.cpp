@@ -41,7 +41,8 @@ TEST_F(ShipStatusTest, AceLevelsRiseOneThresholdPerAwardWithTheirIconAndSound) {
     const char* icon;
   };
   // Thresholds 10, 20, 30: 25 points pass two at once but rise one level.
-  const Case cases[] = {{25, 1, "ace_icon1.png"}, {0, 2, "ace_icon2.png"}, {10, 3, "ace_icon3.png"}};
+  const Case cases[] = {
+      {25, 1, "ace_icon1.png"}, {0, 2, "ace_icon2.png"}, {10, 3, "ace_icon3.png"}};
   int rises = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "+" << c.points);
@@ -76,9 +77,9 @@ TEST_F(ShipStatusTest, BasePipsCountTenthsInWholeNumbers) {
     bool partial;
   };
   // In floats 10 / 39 x 39 is above 10 and would light an eleventh pip.
-  const Case cases[] = {{39, 39, 10, false}, {39, 38, 10, true}, {39, 1, 1, true},
-                        {40, 20, 5, false},  {40, 0, 0, false},  {3, 1, 4, true},
-                        {2000, 1999, 10, true}, {1, 1, 10, false}, {39, 40, 10, false}};
+  const Case cases[] = {{39, 39, 10, false},    {39, 38, 10, true}, {39, 1, 1, true},
+                        {40, 20, 5, false},     {40, 0, 0, false},  {3, 1, 4, true},
+                        {2000, 1999, 10, true}, {1, 1, 10, false},  {39, 40, 10, false}};
   for (const Case& c : cases) {
     bool partial = !c.partial;
     EXPECT_EQ(Battleship::LitHpPips(c.hp, c.maxHp, &partial), c.lit) << c.hp << "/" << c.maxHp;
@@ -93,7 +94,8 @@ TEST_F(ShipStatusTest, ABaseShowsGreenGoldAndBlackPips) {
     int green;
     bool gold;
   };
-  const Case cases[] = {{39, 39, 10, false}, {39, 38, 9, true}, {39, 1, 0, true}, {40, 20, 5, false}};
+  const Case cases[] = {
+      {39, 39, 10, false}, {39, 38, 9, true}, {39, 1, 0, true}, {40, 20, 5, false}};
   enterOpenSea();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hp << " of " << c.maxHp);
@@ -343,8 +345,8 @@ TEST_F(ShipStatusTest, ShipPicturesArePlainPaintedOrSkeletal) {
     bool painted;
     kv::Color3B tint;
   };
-  for (const Case& c : {Case{2, true, {255, 220, 120}}, Case{5, true, {255, 80, 80}},
-                        Case{4, false, {}}}) {
+  for (const Case& c :
+       {Case{2, true, {255, 220, 120}}, Case{5, true, {255, 80, 80}}, Case{4, false, {}}}) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);
     auto* sprite = dynamic_cast<kv::Sprite*>(ShipSprite::create(c.type, true));
     ASSERT_NE(sprite, nullptr);

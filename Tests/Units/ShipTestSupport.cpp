@@ -40,8 +40,8 @@ std::string testCatalogue(const std::string& sample) {
   for (Json& stage : c["stages"]) {
     if (stage["id"] != 1) continue;
     stage.erase("prebuilt");
-    stage["waves"] = Json::array({Json{{"wait", 100000}, {"entrances", Json::array()},
-                                       {"units", Json::array()}}});
+    stage["waves"] = Json::array(
+        {Json{{"wait", 100000}, {"entrances", Json::array()}, {"units", Json::array()}}});
     stage["oil"] = 0;
     stage["oil_time"] = 0;
     stage["exp_max"] = 1000000;
@@ -62,7 +62,7 @@ std::string openSeaMap(int columns, int rows) {
       << "\">\n  <data encoding=\"csv\">\n";
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      int gid = 1;  // open water
+      int gid = 1;                                                         // open water
       if (column == int(kBaseTile.x) && row == int(kBaseTile.y)) gid = 4;  // base site
       if (column == int(kOilTile.x) && row == int(kOilTile.y)) gid = 3;    // oil field
       map << gid << (row == rows - 1 && column == columns - 1 ? "" : ",");

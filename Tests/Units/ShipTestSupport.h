@@ -25,16 +25,16 @@ class Battleship;
 namespace kv::test {
 
 // Ship ids of the test catalogue (besides the sample's own).
-inline constexpr int kCruiser = 300;       // type 10: speed 40, 100 hp, ace thresholds 10, 20, 30
-inline constexpr int kTanker = 301;        // type 11: an oil ship, load 25, a 120-frame period
+inline constexpr int kCruiser = 300;        // type 10: speed 40, 100 hp, ace thresholds 10, 20, 30
+inline constexpr int kTanker = 301;         // type 11: an oil ship, load 25, a 120-frame period
 inline constexpr int kHollowCruiser = 302;  // type 10 with 0 hit points
-inline constexpr int kRaider = 200;        // the sample's enemy: 120 hp, 40 coins, 10 exp, worth 2
+inline constexpr int kRaider = 200;         // the sample's enemy: 120 hp, 40 coins, 10 exp, worth 2
 inline constexpr int kCruiserType = 10;
 inline constexpr int kTankerType = 11;
 inline constexpr int kRaiderType = 5;
 inline constexpr int kBaseType = 1;
-inline constexpr int kFrigateType = 3;     // the skeletal ship
-inline constexpr int kUnknownType = 999;   // no ship type record
+inline constexpr int kFrigateType = 3;    // the skeletal ship
+inline constexpr int kUnknownType = 999;  // no ship type record
 
 inline const kv::Vec2 kBaseTile{5, 15};
 inline const kv::Vec2 kOilTile{30, 20};
