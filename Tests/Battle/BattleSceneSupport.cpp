@@ -17,6 +17,7 @@
 #include "Sprites/AnimationCache.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
+#include "Units/Vehicle.h"
 
 namespace kv::test {
 
@@ -106,4 +107,9 @@ void MapLayerHelperTestAccess::SetBattleState(MapLayerHelper* layer, int state) 
 
 void MapLayerHelperTestAccess::SetBattleOver(MapLayerHelper* layer, bool over) {
   layer->m_battleOver = over;
+}
+
+void MapLayerHelperTestAccess::Enlist(MapLayerHelper& layer, Vehicle* unit, bool mine) {
+  unit->SetBattleSerial(layer.m_nextSerial++);
+  (mine ? layer.m_myForce : layer.m_enemyForce).push_back(unit);
 }
