@@ -29,6 +29,8 @@ kv::Node* ShipSprite::create(int typeId, bool animated) {
   if (animated && type->isScml && frame) {
     kv::Node* holder = kv::Node::create();
     holder->setCascadeColorEnabled(true);
+    // Opacity cascades too, so a stealthy skeletal ship fades like a plain one.
+    holder->setCascadeOpacityEnabled(true);
     holder->setContentSize(frame->getOriginalSize());
     holder->setAnchorPoint(kv::Vec2(0.5f, 0.5f));
     if (kv::Node* skeletal = createWithSCML(typeId)) {

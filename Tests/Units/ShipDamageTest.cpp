@@ -320,7 +320,7 @@ TEST_F(ShipDamageTest, ACreditedKillPaysItsCoinsAndExperienceOnTheDeathFrame) {
 TEST_F(ShipDamageTest, NoKillIsCreditedInScriptMode) {
   enterOpenSea();
   m_layer->SetScriptMode(true, "test");
-  Battleship* raider = addEnemy({14, 10}, shipRecord(kRaider));
+  kv::RefPtr<Battleship> raider(addEnemy({14, 10}, shipRecord(kRaider)));
   step();
   const int coinsBefore = coins();
   const int killsBefore = kills(kRaiderType);
@@ -329,7 +329,7 @@ TEST_F(ShipDamageTest, NoKillIsCreditedInScriptMode) {
   EXPECT_FALSE(raider->IsKillCredited());
   EXPECT_EQ(kills(kRaiderType), killsBefore);
   EXPECT_EQ(coins(), coinsBefore);
-  EXPECT_FALSE(listed(m_layer->GetEnemyForce(), raider));
+  EXPECT_FALSE(listed(m_layer->GetEnemyForce(), raider.get()));
 }
 
 TEST_F(ShipDamageTest, AShipOfATypeWithoutARecordHasNoPictureAndLeavesNoWreck) {

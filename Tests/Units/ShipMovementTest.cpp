@@ -244,6 +244,11 @@ class AiStopTest : public ShipMovementTest {
     enemy->SetAttackRange(100);
     return enemy;
   }
+  // Steps to the frame on which the enemy stops for its foe; its fire timer restarts on the next.
+  void stepUntilStopped(Battleship* enemy) {
+    for (int frame = 0; frame < 600 && enemy->GetMoveState() != kMoveArrived; ++frame) step();
+    ASSERT_EQ(enemy->GetMoveState(), kMoveArrived);
+  }
   float distanceToFoe(const Battleship* enemy) const {
     return enemy->getPosition().x - tileCentre({10, 10}).x;
   }
@@ -251,6 +256,8 @@ class AiStopTest : public ShipMovementTest {
 
 TEST_F(AiStopTest, AnAiShipStopsForAFoeWithinItsAttackRange) {
   Battleship* enemy = sendEnemy();
+  stepUntilStopped(enemy);
+  EXPECT_LT(distanceToFoe(enemy), 100);
   step(600);
   EXPECT_EQ(enemy->GetMoveState(), kMoveIdle);
   EXPECT_FALSE(enemy->GetPath().empty());
@@ -268,18 +275,36 @@ TEST_F(AiStopTest, AnAiShipWithItsFireOffNeverStops) {
 
 TEST_F(AiStopTest, AFireTickThatFiredNothingResumesTheRoute) {
   Battleship* enemy = sendEnemy();
-  step(600);
-  ASSERT_EQ(enemy->GetMoveState(), kMoveIdle);
+  stepUntilStopped(enemy);
   const kv::Vec2 stopped = enemy->getPosition();
   enemy->SetAttackRange(0);
-  // The fire timer restarted when the ship stopped; its next tick sends it on.
-  step(30);
+  step();
+  ASSERT_EQ(enemy->GetMoveState(), kMoveIdle);  // the fire timer starts again now
+  step(59);
   EXPECT_EQ(enemy->GetMoveState(), kMoveIdle);
   EXPECT_EQ(enemy->getPosition(), stopped);
-  step(35);
+  step();
+  EXPECT_EQ(enemy->GetMoveState(), kMovePathSet) << "the tick one second on";
+  step();
   EXPECT_EQ(enemy->GetMoveState(), kMoveMoving);
   step(300);
   EXPECT_EQ(enemy->getPosition(), tileCentre({12, 10}));
+}
+
+TEST_F(AiStopTest, APausedMapHoldsTheFireTickBack) {
+  Battleship* enemy = sendEnemy();
+  stepUntilStopped(enemy);
+  enemy->SetAttackRange(0);
+  step();
+  step(30);
+  m_layer->MapPause();
+  step(120);
+  EXPECT_EQ(enemy->GetMoveState(), kMoveIdle);
+  m_layer->MapResume();
+  step(29);
+  EXPECT_EQ(enemy->GetMoveState(), kMoveIdle);
+  step();
+  EXPECT_EQ(enemy->GetMoveState(), kMovePathSet);
 }
 
 TEST_F(AiStopTest, APlayerCommandedShipNeverStopsForFoes) {

@@ -17,6 +17,7 @@
 #include "Sprites/SpriteBatchNode.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Tmx/TMXTiledMap.h"
+#include "Units/BattleEffects.h"
 #include "Units/Battleship.h"
 #include "Units/ShipSprite.h"
 
@@ -323,6 +324,46 @@ TEST_F(ShipStatusTest, TheBowWaveFollowsTheShipAndStretchesWhileUnderWay) {
   EXPECT_EQ(wave->getParent(), nullptr);
 }
 
+int wakeMarks(MapLayerHelper* layer) {
+  int marks = 0;
+  for (kv::Node* child : layer->GetWaterEffectBatch()->getChildren())
+    marks += dynamic_cast<SmokeEffectNode*>(child) ? 1 : 0;
+  return marks;
+}
+
+TEST_F(ShipStatusTest, AShipUnderWayLaysAWakeMarkBehindItEveryWakePeriod) {
+  enterOpenSea();
+  Battleship* ship = addMine({10, 20}, shipRecord(kCruiser));
+  step();
+  ASSERT_TRUE(ship->MoveTo(kv::Vec2(10, 10), true));  // north: the bow stays up
+  step();
+  EXPECT_EQ(wakeMarks(m_layer), 0);
+  step();
+  ASSERT_EQ(wakeMarks(m_layer), 1);
+  kv::Node* mark = m_layer->GetWaterEffectBatch()->getChildren().back();
+  const float behind = 0.35f * ship->GetSpriteSize().height;
+  EXPECT_FLOAT_EQ(mark->getPosition().x, ship->getPosition().x);
+  EXPECT_FLOAT_EQ(mark->getPosition().y, ship->getPosition().y - behind);
+  EXPECT_FLOAT_EQ(mark->getScale(), 1.0f);
+  step(12);
+  EXPECT_EQ(wakeMarks(m_layer), 1);
+  step();
+  EXPECT_EQ(wakeMarks(m_layer), 2);  // every int(550 / 40) = 13 frames
+}
+
+TEST_F(ShipStatusTest, AShipFadedOutLaysNoWake) {
+  enterOpenSea();
+  _SHIP_DATA record = shipRecord(kCruiser);
+  record.extra = {1, 600};  // hidden at once, for 10 s
+  Battleship* ship = addEnemy({10, 20}, record);
+  step(2);
+  ASSERT_EQ(ship->GetWaterWave()->getOpacity(), 0);
+  ship->MoveTo(std::vector<kv::Vec2>{{10, 10}}, true);
+  step(60);
+  EXPECT_EQ(ship->GetMoveState(), kMoveMoving);
+  EXPECT_EQ(wakeMarks(m_layer), 0);
+}
+
 TEST_F(ShipStatusTest, ShipPicturesArePlainPaintedOrSkeletal) {
   enterOpenSea();
   kv::Node* frigate = ShipSprite::create(kFrigateType, true);
@@ -336,7 +377,9 @@ TEST_F(ShipStatusTest, ShipPicturesArePlainPaintedOrSkeletal) {
   EXPECT_EQ(skeletal->getPosition(), kv::Vec2(24, 64));
   m_layer->GetMapNode()->addChild(frigate);
   step(2);
-  EXPECT_EQ(skeletal->getSprites().size(), 4u) << "hull, two guns and the radar";
+  ASSERT_EQ(skeletal->getSprites().size(), 4u) << "hull, two guns and the radar";
+  frigate->setOpacity(0);  // as the stealth fade leaves it
+  EXPECT_EQ(skeletal->getSprites().front()->getDisplayedOpacity(), 0);
 
   EXPECT_NE(dynamic_cast<kv::Sprite*>(ShipSprite::create(kFrigateType, false)), nullptr);
 
