@@ -86,12 +86,6 @@ void MapLayerHelper::InitEconomy() {
 
 int MapLayerHelper::GetStageCoins() const { return m_stageCoins; }
 
-float MapLayerHelper::KillExpChance(int roleType) const {
-  if (roleType == 1) return 1.0f;
-  const float factor = m_expDropFactor < 0 ? 1.0f : m_expDropFactor;
-  return factor < 1 ? 0.5f * factor : 0.5f;
-}
-
 int MapLayerHelper::GrantKillExperience(int reward, const kv::Vec2& position) {
   if (reward <= 0) return 0;
   // Past the cap nothing more is paid; the last kill below it pays only the remainder.

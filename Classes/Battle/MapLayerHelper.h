@@ -223,10 +223,6 @@ class MapLayerHelper : public kv::Layer {
   int GetExpCap() const { return m_expCap; }
   int GetExpGained() const { return m_expGained; }
   int GetStageCoins() const;
-  // The chance that a destroyed enemy of that role pays its experience: 1 for a target (role 1),
-  // else 0.5 × the experience drop factor while that factor is below 1 (a negative one counts as
-  // 1), else 0.5. The unit grants it when a draw r < the chance.
-  float KillExpChance(int roleType) const;
   // Adds a destroyed enemy's experience within the battle's cap; returns what was added.
   int GrantKillExperience(int reward, const kv::Vec2& position);
   void AddCoinEffect(int amount, const kv::Vec2& position, float delay);

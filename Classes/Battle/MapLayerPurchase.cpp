@@ -5,9 +5,7 @@
 
 #include "Base/Random.h"
 #include "Base/TimeTolerance.h"
-#include "Battle/CAstar.h"
 #include "Battle/MapLayerHelper.h"
-#include "Battle/RouteFinder.h"
 #include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
 #include "Data/GameData.h"
@@ -77,10 +75,7 @@ PurchaseOutcome MapLayerHelper::BuyShip(int shipId, const kv::Vec2& mapPoint) {
   }
 
   std::vector<kv::Vec2> path;
-  if (!FindPath8Dir(*CAstar::SharedPathFinder(), int(pathStart.x), int(pathStart.y), int(goal.x),
-                    int(goal.y), path, true) ||
-      path.empty())
-    return refuse(PurchaseOutcome::kPath);
+  if (!FindRoute(pathStart, goal, path) || path.empty()) return refuse(PurchaseOutcome::kPath);
 
   GameData::GetInstance()->AddCoin(-cost, true);
   Battleship* ship = AddMyUnit(launch, shipId, m_tutorialShips);

@@ -37,7 +37,7 @@ TEST_F(AirDropTest, ARecordOf50And120ChargesTwoSecondsAndDropsWithChanceOneHalf)
   useMap(mapWithDrops(1));
   useStages(dropStage("[50, 120]"));
   MapLayerHelper* layer = enterBattle(1);
-  kv::Sprite* indicator = Access::airDropIndicator(*layer);
+  kv::Sprite* indicator = Access::AirDropIndicator(*layer);
   EXPECT_FALSE(indicator->isVisible());
   step(63);  // the wave begins on update 62 and takes the record on 63
   EXPECT_FLOAT_EQ(layer->GetAirDropChance(), 0.5f);
@@ -80,7 +80,7 @@ TEST_F(AirDropTest, WithoutDropPointsOrWithoutAChargeNothingHappens) {
     step(63);
     EXPECT_FLOAT_EQ(layer->GetAirDropChance(), c.chance);
     EXPECT_EQ(layer->GetAirDropCoins(), 100);
-    EXPECT_FALSE(Access::airDropIndicator(*layer)->isVisible());
+    EXPECT_FALSE(Access::AirDropIndicator(*layer)->isVisible());
     step(400);
     EXPECT_TRUE(events("airdrop").empty());
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Battle/EnemyEntranceWarnningSprite.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
@@ -37,7 +39,7 @@ class DirectorStateTest : public DirectorTest {
 
   // A touch on the wave button where the player sees it.
   void tapWaveButton(MapLayerHelper* layer) {
-    kv::MenuItem* button = Access::waveButton(*layer);
+    kv::MenuItem* button = Access::WaveButton(*layer);
     const kv::Vec2 at = button->convertToWorldSpace(
         kv::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
     kv::GLView* view = kv::Director::getInstance()->getOpenGLView();
@@ -90,7 +92,7 @@ TEST_F(DirectorStateTest, TheWaveButtonStartsTheWaveInTheFrameOfTheTouchAndGrant
   MapLayerHelper* layer = enterBattle(1);
   step(10);
   ASSERT_EQ(layer->GetStateCounter(), 10);
-  EXPECT_TRUE(Access::waveMenu(*layer)->isVisible());
+  EXPECT_TRUE(Access::WaveMenu(*layer)->isVisible());
   const int coins = GameData::GetInstance()->GetCoin();
   const int exp = GameData::GetInstance()->GetExp();
   tapWaveButton(layer);
@@ -103,8 +105,8 @@ TEST_F(DirectorStateTest, TheWaveButtonStartsTheWaveInTheFrameOfTheTouchAndGrant
   EXPECT_EQ(events("wave"), std::vector<std::string>{"1/1"});
   // The button fades out over half a second and is then hidden and disabled.
   step(30);
-  EXPECT_FALSE(Access::waveMenu(*layer)->isVisible());
-  EXPECT_FALSE(Access::waveButton(*layer)->isEnabled());
+  EXPECT_FALSE(Access::WaveMenu(*layer)->isVisible());
+  EXPECT_FALSE(Access::WaveButton(*layer)->isEnabled());
 }
 
 TEST_F(DirectorStateTest, TheWaveButtonCallbackOutsideTheWaitChangesNothing) {
@@ -150,7 +152,7 @@ TEST_F(DirectorStateTest, AStageWithoutWavesIsWonAfterTheDefaultWait) {
   EXPECT_EQ(layer->GetBattleState(), kBattleWaveOver);
   step();
   EXPECT_EQ(layer->GetBattleState(), kBattleVictory);
-  EXPECT_NE(Access::voidTouch(*layer), nullptr);
+  EXPECT_NE(Access::VoidTouch(*layer), nullptr);
 }
 
 TEST_F(DirectorStateTest, TheVictoryCountdownActsOnItsOneHundredEightySecondUpdate) {
@@ -168,7 +170,7 @@ TEST_F(DirectorStateTest, TheVictoryCountdownActsOnItsOneHundredEightySecondUpda
   EXPECT_EQ(GameData::GetInstance()->GetVictoryNum(), victories + 1);
   EXPECT_TRUE(GameData::GetInstance()->IsShipUnlock(103));
   EXPECT_EQ(layer->GetUnlockedShips(), std::vector<int>{103});
-  EXPECT_EQ(Access::voidTouch(*layer), nullptr);
+  EXPECT_EQ(Access::VoidTouch(*layer), nullptr);
   EXPECT_TRUE(layer->IsBattleOver());
 }
 
@@ -248,25 +250,173 @@ TEST_F(DirectorStateTest, TheWaveLabelAndTheEntranceWarningsFollowTheComingWave)
       n += dynamic_cast<EnemyEntranceWarnningSprite*>(child) != nullptr;
     return n;
   };
-  EXPECT_EQ(Access::waveLabel(*layer)->getString(), "WAVE 1/2");
-  ASSERT_EQ(Access::warnings(*layer).size(), 1u);
-  EnemyEntranceWarnningSprite* warning = Access::warnings(*layer)[0];
+  EXPECT_EQ(Access::WaveLabel(*layer)->getString(), "WAVE 1/2");
+  ASSERT_EQ(Access::Warnings(*layer).size(), 1u);
+  EnemyEntranceWarnningSprite* warning = Access::Warnings(*layer)[0];
   EXPECT_EQ(warning->getParent(), layer->GetMapNode());
   EXPECT_EQ(warning->getZOrder(), 9);
   EXPECT_EQ(warning->getPosition(), kv::Vec2(16, 880));
   EXPECT_FLOAT_EQ(warning->GetArrowRotation(), 90);
   step(62);  // the wave begins: the warning fades out over half a second and goes
-  EXPECT_TRUE(Access::warnings(*layer).empty());
+  EXPECT_TRUE(Access::Warnings(*layer).empty());
   EXPECT_EQ(warningsOnTheMap(), 1u);
   step(2);  // wave 1 ends, wave 2 waits: entrances 1 and 2 (the map has no 7)
   EXPECT_EQ(layer->GetWaveIndex(), 1);
-  EXPECT_EQ(Access::waveLabel(*layer)->getString(), "WAVE 2/2");
-  EXPECT_EQ(Access::warnings(*layer).size(), 2u);
-  EXPECT_TRUE(Access::waveMenu(*layer)->isVisible());
+  EXPECT_EQ(Access::WaveLabel(*layer)->getString(), "WAVE 2/2");
+  EXPECT_EQ(Access::Warnings(*layer).size(), 2u);
+  EXPECT_TRUE(Access::WaveMenu(*layer)->isVisible());
   step(27);
   EXPECT_EQ(warningsOnTheMap(), 3u);
   step();
   EXPECT_EQ(warningsOnTheMap(), 2u);
+}
+
+// --- Deaths: targets, the base, and the end of the battle ---
+
+class BattleEndTest : public DirectorStateTest {
+ protected:
+  static bool listed(const MapLayerHelper* layer, const Vehicle* unit) {
+    for (const UnitList* list : {&layer->GetMyForce(), &layer->GetEnemyForce()})
+      if (std::find(list->begin(), list->end(), unit) != list->end()) return true;
+    return false;
+  }
+  // Steps until the sinking unit has told the battle and left its list (its next update).
+  static void awaitSinking(const MapLayerHelper* layer, const Vehicle* unit) {
+    for (int i = 0; i < 10 && listed(layer, unit); ++i) step();
+    ASSERT_FALSE(listed(layer, unit));
+  }
+  // Sinks a unit by a blow, whatever its hit points, and lets it go.
+  static void sink(const MapLayerHelper* layer, Vehicle* unit) {
+    ASSERT_NE(unit, nullptr);
+    unit->SetLockHp(false);
+    unit->SetHp(1);
+    unit->Damage(1, nullptr, false);
+    ASSERT_TRUE(unit->IsDead());
+    awaitSinking(layer, unit);
+  }
+  // A unit whose fatal blow came before a countdown, sinking during it (blows in a countdown
+  // are ignored).
+  static void sinkLate(const MapLayerHelper* layer, Vehicle* unit) {
+    ASSERT_NE(unit, nullptr);
+    unit->SetDead();
+    awaitSinking(layer, unit);
+  }
+  static Vehicle* base(MapLayerHelper* layer) {
+    for (Vehicle* unit : layer->GetMyForce())
+      if (unit->IsBase()) return unit;
+    return nullptr;
+  }
+  // The oldest living enemy of that role.
+  static Vehicle* enemy(MapLayerHelper* layer, int role) {
+    const UnitList& enemies = layer->GetEnemyForce();
+    for (auto it = enemies.rbegin(); it != enemies.rend(); ++it)
+      if (!(*it)->IsDead() && (*it)->GetRoleType() == role) return *it;
+    return nullptr;
+  }
+  // Steps until the condition holds, at most `frames` frames; false when it never did.
+  template <class Condition>
+  static bool stepUntil(Condition condition, int frames = 3000) {
+    for (int i = 0; i < frames && !condition(); ++i) step();
+    return condition();
+  }
+};
+
+std::string target(double seconds) { return raider(seconds, 1, 1); }
+
+TEST_F(BattleEndTest, ATargetsDeathEndsItsWaveAndVictoryWaitsForEveryTargetToCome) {
+  // Targets in waves 2 and 5, two at once in wave 2, and one still to come in wave 5.
+  useStages(stage(R"([{"wait": 1, "entrances": [], "units": [)" + raider(0) + R"(]},
+                      {"wait": 1, "entrances": [], "units": [)" +
+                  target(0) + "," + target(0) + "," + raider(5) + R"(]},
+                      {"wait": 0, "entrances": [], "units": []},
+                      {"wait": 0, "entrances": [], "units": []},
+                      {"wait": 1, "entrances": [], "units": [)" +
+                  target(0) + "," + raider(0) + "," + target(3) + "]}]"));
+  MapLayerHelper* layer = enterBattle(1);
+  ASSERT_TRUE(stepUntil([&] { return !layer->GetEnemyForce().empty(); }));
+  sink(layer, layer->GetEnemyForce().front());
+  ASSERT_TRUE(stepUntil([&] { return layer->GetWaveIndex() == 1 && layer->GetSpawnIndex() == 2; }));
+
+  // One target of two sinks: the rest of the wave is not spawned, the battle goes on.
+  sink(layer, enemy(layer, 1));
+  EXPECT_EQ(layer->GetSpawnIndex(), 3);
+  EXPECT_EQ(layer->GetBattleState(), kBattleSpawning);
+  // The last target of the wave sinks, but wave 5 still brings one.
+  sink(layer, enemy(layer, 1));
+  EXPECT_NE(layer->GetBattleState(), kBattleVictory);
+  ASSERT_TRUE(stepUntil([&] { return layer->GetWaveIndex() == 4 && layer->GetSpawnIndex() == 2; }));
+  EXPECT_EQ(events("spawn").size(), 5u) << "the late raider of wave 2 never came";
+
+  // A target of this wave is still to come: nothing is cancelled.
+  sink(layer, enemy(layer, 1));
+  EXPECT_EQ(layer->GetBattleState(), kBattleSpawning);
+  ASSERT_TRUE(stepUntil([&] { return layer->GetSpawnIndex() == 3; }));
+  // The last target: victory, though a raider still sails.
+  sink(layer, enemy(layer, 1));
+  EXPECT_EQ(layer->GetBattleState(), kBattleVictory);
+  EXPECT_NE(enemy(layer, 0), nullptr);
+  step(182);
+  ASSERT_EQ(events("result").size(), 1u);
+  EXPECT_EQ(events("result")[0].rfind("win=1 ", 0), 0u);
+}
+
+TEST_F(BattleEndTest, TheBasesDeathStartsTheDefeatWhichActsWhenItsCounterPasses180) {
+  useStages(stage(R"([{"wait": 1, "entrances": [], "units": [)" + target(0) + "]}]"));
+  MapLayerHelper* layer = enterBattle(1);
+  showResultsLikeTheScene(layer);
+  const int defeats = GameData::GetInstance()->GetLoseNum();
+  const int victories = GameData::GetInstance()->GetVictoryNum();
+  ASSERT_TRUE(stepUntil([&] { return enemy(layer, 1) != nullptr; }));
+  sink(layer, base(layer));
+  EXPECT_EQ(layer->GetBattleState(), kBattleDefeat);
+  EXPECT_NE(Access::VoidTouch(*layer), nullptr);
+  // A target sinking in the defeat countdown changes nothing.
+  sinkLate(layer, enemy(layer, 1));
+  EXPECT_EQ(layer->GetBattleState(), kBattleDefeat);
+  step(181 - layer->GetStateCounter());
+  EXPECT_EQ(layer->GetStateCounter(), 181);
+  EXPECT_TRUE(m_results.empty());
+  step();
+  ASSERT_EQ(m_results.size(), 1u);
+  EXPECT_FALSE(m_results[0].first);
+  EXPECT_EQ(m_results[0].second, 0);
+  EXPECT_EQ(events("result"), std::vector<std::string>{"win=0 value=0 unlocked=none"});
+  EXPECT_EQ(GameData::GetInstance()->GetLoseNum(), defeats + 1);
+  EXPECT_EQ(GameData::GetInstance()->GetVictoryNum(), victories);
+  EXPECT_EQ(Access::VoidTouch(*layer), nullptr);
+  layer->MapResume();
+  step(300);
+  EXPECT_EQ(m_results.size(), 1u);
+  EXPECT_EQ(GameData::GetInstance()->GetLoseNum(), defeats + 1);
+}
+
+TEST_F(BattleEndTest, TheBasesDeathInTheVictoryCountdownChangesNothing) {
+  useStages(stage("[]"));
+  MapLayerHelper* layer = enterBattle(1);
+  const int defeats = GameData::GetInstance()->GetLoseNum();
+  step(950);
+  ASSERT_EQ(layer->GetBattleState(), kBattleVictory);
+  sinkLate(layer, base(layer));
+  EXPECT_EQ(layer->GetBattleState(), kBattleVictory);
+  step(200);
+  // The base is gone from the list: the result's value is 0.
+  EXPECT_EQ(events("result"), std::vector<std::string>{"win=1 value=0 unlocked=103"});
+  EXPECT_EQ(GameData::GetInstance()->GetLoseNum(), defeats);
+}
+
+TEST_F(BattleEndTest, AfterAVictoryAResumedMapWhoseBaseSinksCountsNoDefeat) {
+  useStages(stage("[]"));
+  MapLayerHelper* layer = enterBattle(1);
+  showResultsLikeTheScene(layer);
+  const int defeats = GameData::GetInstance()->GetLoseNum();
+  step(904 + 182);
+  ASSERT_EQ(m_results.size(), 1u);
+  layer->MapResume();
+  sinkLate(layer, base(layer));
+  step(400);
+  EXPECT_EQ(m_results.size(), 1u);
+  EXPECT_EQ(events("result").size(), 1u);
+  EXPECT_EQ(GameData::GetInstance()->GetLoseNum(), defeats);
 }
 
 }  // namespace

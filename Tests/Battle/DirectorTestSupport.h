@@ -1,7 +1,6 @@
 #pragma once
 // Battles of the director's tests: a small battle map written from a plain description, stages
-// written as the content tool's JSON over the sample catalogue, the battle's event lines, and
-// a fixture class that reads the layer's own nodes.
+// written as the content tool's JSON over the sample catalogue, and the battle's event lines.
 //
 //   class WaveTest : public kv::test::DirectorTest {};
 //   TEST_F(WaveTest, RecordsAtZeroSpawnTogether) {
@@ -76,28 +75,3 @@ class DirectorTest : public BattleTest {
 };
 
 }  // namespace kv::test
-
-// The director's parts the tests read: the layer's own nodes and the few fields no call reaches.
-class MapLayerHelperTestAccess {
- public:
-  static kv::MenuItem* waveButton(const MapLayerHelper& layer) { return layer.m_waveButton; }
-  static kv::Menu* waveMenu(const MapLayerHelper& layer) { return layer.m_waveMenu; }
-  static const std::vector<EnemyEntranceWarnningSprite*>& warnings(const MapLayerHelper& layer) {
-    return layer.m_entranceWarnings;
-  }
-  static kv::Sprite* airDropIndicator(const MapLayerHelper& layer) {
-    return layer.m_airDropIndicator;
-  }
-  static kv::LabelTTF* coinLabel(const MapLayerHelper& layer) { return layer.m_coinLabel; }
-  static kv::LabelTTF* expLabel(const MapLayerHelper& layer) { return layer.m_expLabel; }
-  static kv::LabelTTF* shipNumLabel(const MapLayerHelper& layer) { return layer.m_shipNumLabel; }
-  static kv::LabelTTF* waveLabel(const MapLayerHelper& layer) { return layer.m_waveLabel; }
-  static kv::Node* voidTouch(const MapLayerHelper& layer) { return layer.m_voidTouch; }
-  static size_t oilFieldCount(const MapLayerHelper& layer) { return layer.m_oilFields.size(); }
-  static void setExpDropFactor(MapLayerHelper& layer, float factor) {
-    layer.m_expDropFactor = factor;
-  }
-  static void setMenuSpaceRect(MapLayerHelper& layer, const kv::Rect& rect) {
-    layer.m_menuSpaceRect = rect;
-  }
-};

@@ -13,6 +13,7 @@
 #include "Text/LabelTTF.h"
 #include "Tmx/TMXTiledMap.h"
 #include "Units/BattleEffects.h"
+#include "Units/Vehicle.h"
 
 namespace kv::test {
 namespace {
@@ -58,6 +59,29 @@ TEST_F(EconomyTest, KillExperiencePaysWhollyThenTheRemainderUpToTheCapThenNothin
   }
 }
 
+TEST_F(EconomyTest, SunkTargetsPayTheirCoinsAndTheirExperienceOnlyUpToTheCap) {
+  // Three targets of 10 experience (a target always grants it) under a cap of 15.
+  const std::string target = raider(0, 1, 1);
+  useStages(R"([{"id": 1, "map": "director.tmx", "coin": 500, "exp_max": 15, "ship_max": 5,
+                 "waves": [{"wait": 0, "entrances": [], "units": [)" +
+            target + "," + target + "," + target + "]}]}]");
+  MapLayerHelper* layer = enterBattle(1);
+  step(3);
+  ASSERT_EQ(layer->GetEnemyForce().size(), 3u);
+  GameData* save = GameData::GetInstance();
+  const int exp = save->GetExp();
+  const int paid[] = {10, 15, 15};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Vehicle* ship = layer->GetEnemyForce().back();
+    ship->Damage(1000, nullptr, false);
+    step();
+    EXPECT_EQ(save->GetExp(), exp + paid[i]);
+    EXPECT_EQ(layer->GetExpGained(), paid[i]);
+    EXPECT_EQ(save->GetCoin(), 500 + 40 * (i + 1)) << "coins know no cap";
+  }
+}
+
 TEST_F(EconomyTest, AwardsOfAtLeastOneShowAnEffectOnTheMapAndKillExperienceShowsIts) {
   useStages(stage("[]"));
   MapLayerHelper* layer = enterBattle(1);
@@ -94,38 +118,19 @@ TEST_F(EconomyTest, TheMapShakesWithinItsStrengthAndSettlesWhereItWas) {
   EXPECT_EQ(map->getPosition(), start);
 }
 
-TEST_F(EconomyTest, TheKillExperienceChanceByRoleAndDropFactor) {
-  useStages(stage("[]"));
-  MapLayerHelper* layer = enterBattle(1);
-  struct Case {
-    int role;
-    float factor;
-    float chance;
-  };
-  const Case cases[] = {
-      {1, 0.5f, 1.0f}, {1, 2.0f, 1.0f}, {0, 0.5f, 0.25f}, {0, 0.0f, 0.0f},
-      {0, 1.0f, 0.5f}, {0, 1.5f, 0.5f}, {0, -0.5f, 0.5f}, {3, 0.8f, 0.4f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "role " << c.role << " factor " << c.factor);
-    Access::setExpDropFactor(*layer, c.factor);
-    EXPECT_FLOAT_EQ(layer->KillExpChance(c.role), c.chance);
-  }
-}
-
 TEST_F(EconomyTest, TheDropFactorOfEasyAndHardComesFromTheStage) {
   useStages(stage("[]", R"(, "easy_exp_percent": 50, "hard_exp_percent": 150)"));
   MapLayerHelper* layer = enterBattle(1, 0);
-  EXPECT_FLOAT_EQ(layer->KillExpChance(0), 0.25f);
+  EXPECT_FLOAT_EQ(layer->GetExpDropFactor(), 0.5f);
   layer = enterBattle(1, 2);
-  EXPECT_FLOAT_EQ(layer->KillExpChance(0), 0.5f);
+  EXPECT_FLOAT_EQ(layer->GetExpDropFactor(), 1.5f);
 }
 
 TEST_F(EconomyTest, TheBoardShowsCoinsAndExperienceUpToTheirCaps) {
   useStages(stage("[]"));
   MapLayerHelper* layer = enterBattle(1);
-  kv::LabelTTF* coins = Access::coinLabel(*layer);
-  kv::LabelTTF* exp = Access::expLabel(*layer);
+  kv::LabelTTF* coins = Access::CoinLabel(*layer);
+  kv::LabelTTF* exp = Access::ExpLabel(*layer);
   EXPECT_EQ(coins->getString(), "500");
   EXPECT_EQ(exp->getString(), std::to_string(GameData::GetInstance()->GetExp()));
   GameData* save = GameData::GetInstance();
@@ -142,7 +147,7 @@ TEST_F(EconomyTest, TheBoardShowsCoinsAndExperienceUpToTheirCaps) {
 TEST_F(EconomyTest, ALabelPopsWhenItsNotificationCallsItAndNotAgainWhilePopping) {
   useStages(stage("[]"));
   MapLayerHelper* layer = enterBattle(1);
-  kv::LabelTTF* coins = Access::coinLabel(*layer);
+  kv::LabelTTF* coins = Access::CoinLabel(*layer);
   // The first showing set the stage's coins without a pop.
   EXPECT_EQ(coins->getActionByTag(111), nullptr);
   GameData::GetInstance()->AddCoin(10, true);
@@ -197,7 +202,7 @@ TEST_F(EconomyTest, AnOilFieldStandsOnEachOilTileAndReachesEightyPoints) {
   useMap(map);
   useStages(stage("[]"));
   MapLayerHelper* layer = enterBattle(1);
-  EXPECT_EQ(Access::oilFieldCount(*layer), 2u);
+  EXPECT_EQ(Access::OilFieldCount(*layer), 2u);
   const kv::Vec2 centre = layer->TilePositionFromCood(kv::Vec2(20, 20));
   EXPECT_TRUE(layer->IsInOilField(centre));
   EXPECT_TRUE(layer->IsInOilField(centre + kv::Vec2(80, 0)));
@@ -219,11 +224,11 @@ TEST_F(EconomyTest, TheTouchBlockerIsAddedOnceAndRemoved) {
   layer->VoidTouch(true);
   layer->VoidTouch(true);
   EXPECT_EQ(blockers(), 1u);
-  EXPECT_EQ(Access::voidTouch(*layer)->getZOrder(), 130);
+  EXPECT_EQ(Access::VoidTouch(*layer)->getZOrder(), 130);
   layer->VoidTouch(false);
   EXPECT_EQ(blockers(), 0u);
   layer->VoidTouch(false);
-  EXPECT_EQ(Access::voidTouch(*layer), nullptr);
+  EXPECT_EQ(Access::VoidTouch(*layer), nullptr);
 }
 
 TEST_F(EconomyTest, ThePlayViewHidesAndShowsTheUIRoot) {

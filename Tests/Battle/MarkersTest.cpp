@@ -138,10 +138,10 @@ TEST_F(BottomBarMarkerTest, ABottomMarkerRisesOverTheBarOrItsFreeStrip) {
   const float plain = crate->GetMarker()->getPosition().y;
   const float x = crate->GetMarker()->getPosition().x;
   // Over the free strip: raised by the strip's y; beside it: by the bar's full height.
-  Access::setMenuSpaceRect(*layer, kv::Rect(x - 100, 40, 200, 90));
+  Access::SetMenuSpaceRect(*layer, kv::Rect(x - 100, 40, 200, 90));
   step();
   EXPECT_NEAR(crate->GetMarker()->getPosition().y - plain, 40, 3);
-  Access::setMenuSpaceRect(*layer, kv::Rect(x + 50, 40, 200, 90));
+  Access::SetMenuSpaceRect(*layer, kv::Rect(x + 50, 40, 200, 90));
   step();
   EXPECT_NEAR(crate->GetMarker()->getPosition().y - plain, 130, 3);
 }
@@ -151,8 +151,8 @@ TEST_F(BottomBarMarkerTest, AnEntranceWarningOutOfViewHasAMarkerTooAndTakesItAlo
   useStages(stage(R"([{"wait": 1, "entrances": [1], "units": []}])"));
   MapLayerHelper* layer = enterBattle(1);
   layer->CenterMapOn(kv::Vec2(1500, 640));  // entrance 1 lies at the left edge of the map
-  ASSERT_EQ(Access::warnings(*layer).size(), 1u);
-  EnemyEntranceWarnningSprite* warning = Access::warnings(*layer)[0];
+  ASSERT_EQ(Access::Warnings(*layer).size(), 1u);
+  EnemyEntranceWarnningSprite* warning = Access::Warnings(*layer)[0];
   step();
   kv::Sprite* marker = warning->GetMarker();
   ASSERT_NE(marker, nullptr);

@@ -144,7 +144,7 @@ TEST_F(PurchaseTest, ABoughtShipIsThePlayersSailsToTheTapAndIsAnnounced) {
   ASSERT_FALSE(ship->GetPath().empty());
   EXPECT_EQ(ship->GetPath().back(), kv::Vec2(30, 20));
   EXPECT_EQ(layer->GetMyShipNum(), 2);
-  EXPECT_EQ(Access::shipNumLabel(*layer)->getString(), "2/5");
+  EXPECT_EQ(Access::ShipNumLabel(*layer)->getString(), "2/5");
   // The coins' own notice and the purchase's.
   EXPECT_EQ(m_counter.m_count, 2);
   EXPECT_EQ(events("buy"), std::vector<std::string>{"#2 ship=102 cost=100"});
@@ -210,7 +210,7 @@ TEST_F(PurchaseTest, ALastColumnOfLandRefusesAfterOnePass) {
 
 TEST_F(PurchaseTest, TheShipLimitCountsTheBaseAndTurnsTheCountRed) {
   MapLayerHelper* layer = enter(TestMap());
-  kv::LabelTTF* count = Access::shipNumLabel(*layer);
+  kv::LabelTTF* count = Access::ShipNumLabel(*layer);
   EXPECT_EQ(count->getString(), "1/5");
   const int ships[] = {101, 102, 103};
   for (int i = 0; i < 3; ++i)

@@ -8,6 +8,7 @@
 #include "Battle/MapLayerHelper.h"
 #include "Data/GameData.h"
 #include "DirectorTestSupport.h"
+#include "Sprites/Sprite.h"
 #include "Tmx/TMXTiledMap.h"
 #include "UI/Menu.h"
 #include "Units/Battleship.h"
@@ -88,6 +89,27 @@ TEST_F(RegistryTest, AnAllyOnAOneTileRouteStaysWhereItStarts) {
   EXPECT_EQ(events("spawn"), std::vector<std::string>{"#2 type=5 role=3 route=1 side=npc"});
 }
 
+TEST_F(RegistryTest, AnEnemysExtraListGivesItsStealthInFramesAndItsHeadingAndAnAllysItsHeading) {
+  useMap(twoRouteMap());
+  const std::string stealthy = R"({"id": 200, "type": 5, "hp": 100, "speed": 40, "time": 0,
+                                   "route": 1, "extra": [30, 90, 45]})";
+  const std::string ally = R"({"id": 200, "type": 5, "hp": 100, "speed": 40, "time": 0,
+                               "route": 2, "role": 3, "extra": [135]})";
+  useStages(stage(R"([{"wait": 0, "entrances": [], "units": [)" + stealthy + "," + ally + "]}]"));
+  MapLayerHelper* layer = enterBattle(1);
+  step(3);
+  ASSERT_EQ(layer->GetEnemyForce().size(), 1u);
+  auto* enemy = static_cast<Battleship*>(layer->GetEnemyForce().front());
+  EXPECT_FLOAT_EQ(enemy->GetRotation(), 45);
+  EXPECT_FLOAT_EQ(layer->GetMyForce().front()->GetRotation(), 135);
+  // Shown for 30 frames (half a second, not a truncated 0), then the bow wave goes and it fades.
+  ASSERT_NE(enemy->GetWaterWave(), nullptr);
+  step(29);
+  EXPECT_EQ(enemy->GetWaterWave()->getOpacity(), 255);
+  step();
+  EXPECT_EQ(enemy->GetWaterWave()->getOpacity(), 0);
+}
+
 TEST_F(RegistryTest, PreBuiltRecordsOfEnemiesTargetsAndAlliesArePlacedAndTheRestSkipped) {
   useMap(twoRouteMap());
   const std::string drop = R"({"id": 0, "time": 0, "role": 4, "coins": 5, "extra": [50, 60]})";
@@ -119,6 +141,7 @@ TEST_F(RegistryTest, TheFirstTutorialStagePlacesItsLockedTargetAndGives2000Coins
   const Vehicle* target = layer->GetEnemyForce().front();
   EXPECT_EQ(tileOf(layer, target), kv::Vec2(25, 20));
   EXPECT_TRUE(target->IsLockHp());
+  EXPECT_FLOAT_EQ(target->GetRotation(), 90);
   EXPECT_EQ(GameData::GetInstance()->GetCoin(), 2000);
   EXPECT_EQ(layer->GetBattleState(), kBattleSpawning);
   EXPECT_EQ(layer->GetMaxShips(), 10);
@@ -126,7 +149,7 @@ TEST_F(RegistryTest, TheFirstTutorialStagePlacesItsLockedTargetAndGives2000Coins
   step(60);  // negative stages run no director
   EXPECT_EQ(layer->GetBattleState(), kBattleSpawning);
   EXPECT_EQ(layer->GetWaveFrameCounter(), 0);
-  EXPECT_FALSE(Access::waveMenu(*layer)->isVisible());
+  EXPECT_FALSE(Access::WaveMenu(*layer)->isVisible());
 }
 
 TEST_F(RegistryTest, TheSecondTutorialStageFieldsTheSavedShipsFiveRowsApartAlternately) {
@@ -154,6 +177,7 @@ TEST_F(RegistryTest, TheSecondTutorialStageFieldsTheSavedShipsFiveRowsApartAlter
     EXPECT_EQ(tileOf(layer, ship), kv::Vec2(40, float(20 + offsets[k])));
     EXPECT_TRUE(ship->IsLockHp());
     EXPECT_TRUE(ship->IsControl());
+    EXPECT_FLOAT_EQ(ship->GetRotation(), -90);
   }
   EXPECT_EQ(GameData::GetInstance()->GetCoin(), 0);
   EXPECT_EQ(layer->GetMyShipNum(), 6);
