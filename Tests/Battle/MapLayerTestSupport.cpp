@@ -1,0 +1,63 @@
+#include "MapLayerTestSupport.h"
+
+#include "Battle/BattleTrace.h"
+#include "Battle/MapLayerHelper.h"
+#include "Data/StageData.h"
+#include "FileContents.h"
+#include "Platform/MessageBox.h"
+
+kv::Sprite* MapLayerHelperTestAccess::seaBed(const MapLayerHelper& layer) { return layer.m_seaBed; }
+kv::Sprite* MapLayerHelperTestAccess::waveOverlay(const MapLayerHelper& layer) {
+  return layer.m_waveOverlay;
+}
+int MapLayerHelperTestAccess::waveOpacityMax(const MapLayerHelper& layer) {
+  return layer.m_waveOpacityMax;
+}
+int MapLayerHelperTestAccess::waveOpacityMin(const MapLayerHelper& layer) {
+  return layer.m_waveOpacityMin;
+}
+
+namespace kv::test {
+
+std::string fixtureMap(const std::string& file) {
+  const std::string text = readFile(std::string(KV_BATTLE_FIXTURES) + "/maps/" + file);
+  EXPECT_FALSE(text.empty()) << file;
+  return text;
+}
+
+std::string withMapProperty(std::string tmx, const std::string& name, const std::string& value) {
+  const std::string line = "<property name=\"" + name + "\" value=\"" + value + "\"/>";
+  const std::string key = "<property name=\"" + name + "\"";
+  const size_t properties = tmx.find(" <properties>");
+  const size_t layers = tmx.find("<tileset");
+  const size_t old = tmx.find(key);
+  if (old != std::string::npos && old < layers) {
+    tmx.replace(old, tmx.find("/>", old) + 2 - old, line);
+  } else if (properties != std::string::npos && properties < layers) {
+    tmx.insert(properties + 13, "\n  " + line);
+  } else {
+    tmx.insert(layers, "<properties>" + line + "</properties>\n ");
+  }
+  return tmx;
+}
+
+void MapLayerTest::SetUp() {
+  BattleTest::SetUp();
+  SetBattleTraceHook([this](const std::string& line) { m_trace.push_back(line); });
+  kv::clearRecordedMessageBoxes();
+}
+
+void MapLayerTest::TearDown() {
+  BattleTest::TearDown();
+  SetBattleTraceHook(nullptr);
+  kv::clearRecordedMessageBoxes();
+}
+
+MapLayerHelper* MapLayerTest::enterWithMap(const std::string& tmx, int stage, bool freeMode) {
+  const std::string name =
+      stage < 0 ? "map/mapTuto.tmx" : "map/" + StageData::GetInstance()->GetMapName(stage);
+  addResource(name, tmx);
+  return enterBattle(stage, 1, freeMode);
+}
+
+}  // namespace kv::test

@@ -1,0 +1,45 @@
+#pragma once
+// What the map layer's suites share: the fixture maps beside them (maps/) put in place of a
+// stage's map, map properties edited in the map text, the battle's trace lines, and the parts of
+// the layer's sea a test looks at.
+
+#include <string>
+#include <vector>
+
+#include "BattleSceneSupport.h"
+
+class MapLayerHelper;
+namespace kv {
+class Sprite;
+}
+
+// The layer's private sea state (MapLayerHelper.h names this class its friend).
+class MapLayerHelperTestAccess {
+ public:
+  static kv::Sprite* seaBed(const MapLayerHelper& layer);
+  static kv::Sprite* waveOverlay(const MapLayerHelper& layer);
+  static int waveOpacityMax(const MapLayerHelper& layer);
+  static int waveOpacityMin(const MapLayerHelper& layer);
+};
+
+namespace kv::test {
+
+// The text of Tests/Battle/maps/<file>.
+std::string fixtureMap(const std::string& file);
+// The map text with the map property `name` set to `value` (added when the map lacks it).
+std::string withMapProperty(std::string tmx, const std::string& name, const std::string& value);
+
+class MapLayerTest : public BattleTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The map text as the stage's map (stage 1's "map/map1.tmx", the tutorials' "map/mapTuto.tmx"),
+  // then the battle entered as enterBattle does.
+  MapLayerHelper* enterWithMap(const std::string& tmx, int stage = 1, bool freeMode = false);
+
+  // BattleTrace lines since the test began.
+  std::vector<std::string> m_trace;
+};
+
+}  // namespace kv::test
