@@ -54,7 +54,7 @@ std::vector<kv::Sprite*> clouds(const MapLayerHelper& layer) {
   return out;
 }
 
-class MapLayerTest : public kv::test::MapLayerTest {
+class MapLayerTest : public BattleMapTest {
  protected:
   MapLayerHelper* enterFixture() { return enterWithMap(fixtureMap("battle.tmx")); }
 };
@@ -547,7 +547,7 @@ TEST_F(MapLayerTest, AMapWithoutACollisionLayerTellsThePlayerAndLeavesTheWayItCa
     step();
     EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(MapLayerHelper::Peek(), nullptr) << "the battle left with its scene";
-    runScene();  // the next case enters a battle scene of its own
+    freshScene();  // the next case enters a battle scene of its own
   }
 }
 

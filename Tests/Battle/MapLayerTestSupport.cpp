@@ -2,6 +2,8 @@
 
 #include "Battle/BattleTrace.h"
 #include "Battle/MapLayerHelper.h"
+#include "Core/Director.h"
+#include "Core/Scene.h"
 #include "Data/StageData.h"
 #include "FileContents.h"
 #include "Platform/MessageBox.h"
@@ -41,19 +43,26 @@ std::string withMapProperty(std::string tmx, const std::string& name, const std:
   return tmx;
 }
 
-void MapLayerTest::SetUp() {
+void BattleMapTest::SetUp() {
   BattleTest::SetUp();
   SetBattleTraceHook([this](const std::string& line) { m_trace.push_back(line); });
   kv::clearRecordedMessageBoxes();
 }
 
-void MapLayerTest::TearDown() {
+void BattleMapTest::TearDown() {
   BattleTest::TearDown();
   SetBattleTraceHook(nullptr);
   kv::clearRecordedMessageBoxes();
 }
 
-MapLayerHelper* MapLayerTest::enterWithMap(const std::string& tmx, int stage, bool freeMode) {
+kv::Scene* BattleMapTest::freshScene() {
+  kv::Scene* scene = kv::Scene::create();
+  kv::Director::getInstance()->replaceScene(scene);
+  step();
+  return scene;
+}
+
+MapLayerHelper* BattleMapTest::enterWithMap(const std::string& tmx, int stage, bool freeMode) {
   const std::string name =
       stage < 0 ? "map/mapTuto.tmx" : "map/" + StageData::GetInstance()->GetMapName(stage);
   addResource(name, tmx);

@@ -10,8 +10,9 @@
 
 class MapLayerHelper;
 namespace kv {
+class Scene;
 class Sprite;
-}
+}  // namespace kv
 
 // The layer's private sea state (MapLayerHelper.h names this class its friend).
 class MapLayerHelperTestAccess {
@@ -29,7 +30,7 @@ std::string fixtureMap(const std::string& file);
 // The map text with the map property `name` set to `value` (added when the map lacks it).
 std::string withMapProperty(std::string tmx, const std::string& name, const std::string& value);
 
-class MapLayerTest : public BattleTest {
+class BattleMapTest : public BattleTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -37,6 +38,9 @@ class MapLayerTest : public BattleTest {
   // The map text as the stage's map (stage 1's "map/map1.tmx", the tutorials' "map/mapTuto.tmx"),
   // then the battle entered as enterBattle does.
   MapLayerHelper* enterWithMap(const std::string& tmx, int stage = 1, bool freeMode = false);
+
+  // A new empty scene run in place of the running one (if any) and entered.
+  kv::Scene* freshScene();
 
   // BattleTrace lines since the test began.
   std::vector<std::string> m_trace;
