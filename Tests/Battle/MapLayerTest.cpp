@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
+#include "Data/GameData.h"
 #include "Data/StageData.h"
 #include "LogCapture.h"
 #include "MapLayerTestSupport.h"
@@ -407,6 +409,42 @@ TEST_F(MapLayerTest, CentringPutsTheMapPointMidScreenWithinTheScrollWindow) {
     EXPECT_NEAR(visible.getMidX(), c.centre.x, 1e-3) << c.point.x;
     EXPECT_NEAR(visible.getMidY(), c.centre.y, 1e-3) << c.point.y;
   }
+}
+
+TEST_F(MapLayerTest, TheBattleStartsWithTheCameraOnTheBaseOrOnTheMapsCentreWithoutOne) {
+  std::string noBaseTile = fixtureMap("battle.tmx");
+  // The base tile (6, 17) of layer1 becomes water.
+  const size_t layer1 = noBaseTile.find("name=\"layer1\"");
+  ASSERT_NE(noBaseTile.find(",4,", layer1), std::string::npos);
+  noBaseTile.replace(noBaseTile.find(",4,", layer1), 3, ",1,");
+  struct Case {
+    const char* what;
+    std::string tmx;
+    bool baseSelected;
+    kv::Vec2 centre;  // the map point the camera wants mid-screen
+  };
+  const Case cases[] = {
+      {"on the base", fixtureMap("battle.tmx"), true, {6 * 32 + 16, kH - (17 * 32 + 16)}},
+      {"no base tile", noBaseTile, true, {kW / 2, kH / 2}},
+      {"no base selected", fixtureMap("battle.tmx"), false, {kW / 2, kH / 2}},
+  };
+  const std::vector<int> selection = GameData::GetInstance()->GetVecSelectShipID();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> ships;
+    for (int id : selection)
+      if (c.baseSelected || !StageData::GetInstance()->GetShipData(id)->IsBase())
+        ships.push_back(id);
+    GameData::GetInstance()->SetVecSelectShipID(ships);
+    MapLayerHelper* layer = enterWithMap(c.tmx);
+    // −(p × 1.2 − screen ÷ 2), held inside the scroll window.
+    kv::Vec2 expected(-(c.centre.x * 1.2f - kVisibleW / 2), -(c.centre.y * 1.2f - kVisibleH / 2));
+    expected.x = std::clamp(expected.x, kVisibleW - (kW - 160) * 1.2f, -160 * 1.2f);
+    expected.y = std::clamp(expected.y, kVisibleH - (kH - 160) * 1.2f, -80 * 1.2f);
+    EXPECT_NEAR(layer->GetMapNode()->getPosition().x, expected.x, 1e-3);
+    EXPECT_NEAR(layer->GetMapNode()->getPosition().y, expected.y, 1e-3);
+  }
+  GameData::GetInstance()->SetVecSelectShipID(selection);
 }
 
 TEST_F(MapLayerTest, ACallbackAfterTheLayerLeftFindsNoLayerAndMakesNone) {
