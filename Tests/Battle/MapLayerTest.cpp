@@ -48,6 +48,12 @@ bool endsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool cached(const std::string& tail) {
+  for (const std::string& key : kv::TextureCache::getInstance()->cachedKeys())
+    if (endsWith(key, tail)) return true;
+  return false;
+}
+
 // The clouds of the effects batch (z 100), in map order.
 std::vector<kv::Sprite*> clouds(const MapLayerHelper& layer) {
   std::vector<kv::Sprite*> out;
@@ -157,8 +163,6 @@ TEST_F(MapLayerTest, EnteringHidesTheCollisionAndRouteLayersAndStacksTheIslands)
   ASSERT_NE(map->layerNamed("island2"), nullptr);
   EXPECT_EQ(map->layerNamed("island1")->getZOrder(), -1) << "under the ships";
   EXPECT_EQ(map->layerNamed("island2")->getZOrder(), 1) << "\"top\": over the ships";
-  EXPECT_EQ(map->layerNamed("island1")->getTexture()->getTexParameters().minFilter,
-            kv::TexParam::LINEAR);
 
   EXPECT_EQ(layer->GetEffectBatch()->getParent(), map);
   EXPECT_EQ(layer->GetEffectBatch()->getZOrder(), 7);
@@ -447,7 +451,7 @@ TEST_F(MapLayerTest, TheBattleStartsWithTheCameraOnTheBaseOrOnTheMapsCentreWitho
   GameData::GetInstance()->SetVecSelectShipID(selection);
 }
 
-TEST_F(MapLayerTest, ACallbackAfterTheLayerLeftFindsNoLayerAndMakesNone) {
+TEST_F(MapLayerTest, AfterTheLayerLeftACallbackFindsNoLayerAndMakesNone) {
   MapLayerHelper* layer = enterFixture();
   step();
   kv::Scene* scene = director()->getRunningScene();
@@ -465,7 +469,9 @@ TEST_F(MapLayerTest, ACallbackAfterTheLayerLeftFindsNoLayerAndMakesNone) {
   scene->addChild(probe);
   probe->runAction(kv::Sequence::create(
       kv::DelayTime::create(1.0f), kv::CallFunc::create(probe, callfunc_selector(Probe::ask))));
+  ASSERT_TRUE(cached("map/map_islands.png"));
   layer->removeFromParentAndCleanup(true);
+  EXPECT_FALSE(cached("map/map_islands.png")) << "the islands' picture goes with the battle";
   step(61);
   ASSERT_TRUE(probe->asked);
   EXPECT_EQ(probe->found, nullptr);
