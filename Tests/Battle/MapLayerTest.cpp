@@ -16,6 +16,7 @@
 #include "App/TitlePlaceholderScene.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
+#include "Base/Random.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
@@ -523,6 +524,7 @@ TEST_F(MapLayerTest, APausedMapHoldsStillAndGoesOnWhereItStoppedAfterResuming) {
   step(50);
   const Motion at150 = motionOf(*layer);
 
+  kv::seedRandom(1);
   layer = enterFixture();
   step(100);
   ASSERT_EQ(motionOf(*layer), at100) << "two fresh battles run the same";
