@@ -223,7 +223,7 @@ TEST_F(MapLayerTest, EachBatchDrawsItsSpritesInOneCall) {
 
 TEST_F(MapLayerTest, TheWaveOpacitySwingsOneStepEveryEighthFrame) {
   MapLayerHelper* layer = enterFixture();
-  kv::Sprite* wave = MapLayerHelperTestAccess::waveOverlay(*layer);
+  kv::Sprite* wave = MapLayerHelperTestAccess::WaveOverlay(*layer);
   ASSERT_NE(wave, nullptr);
   // 0.1171875 s is just over 7 frames, so the timer fires on every 8th: 100, 101 … 150, 149 …
   // 100, 101. The opacity holds between steps.
@@ -242,8 +242,8 @@ TEST_F(MapLayerTest, TheSeaCoversTheMapAndMovesAsItsSeaMapSays) {
   // from 90 to 160.
   MapLayerHelper* layer =
       enterWithMap(withMapProperty(fixtureMap("battle.tmx"), "background", "sea_day"));
-  kv::Sprite* bed = MapLayerHelperTestAccess::seaBed(*layer);
-  kv::Sprite* wave = MapLayerHelperTestAccess::waveOverlay(*layer);
+  kv::Sprite* bed = MapLayerHelperTestAccess::SeaBed(*layer);
+  kv::Sprite* wave = MapLayerHelperTestAccess::WaveOverlay(*layer);
   ASSERT_NE(bed, nullptr);
   ASSERT_NE(wave, nullptr);
   EXPECT_EQ(bed->getParent(), layer->GetMapNode());
@@ -259,8 +259,8 @@ TEST_F(MapLayerTest, TheSeaCoversTheMapAndMovesAsItsSeaMapSays) {
   EXPECT_EQ(wave->getTextureRect(), kv::Rect(0, 0, kW + 256, kH));
   EXPECT_EQ(bed->getTexture()->getTexParameters().wrapS, kv::TexParam::REPEAT);
   EXPECT_EQ(wave->getTexture()->getTexParameters().wrapT, kv::TexParam::REPEAT);
-  EXPECT_EQ(MapLayerHelperTestAccess::waveOpacityMax(*layer), 160);
-  EXPECT_EQ(MapLayerHelperTestAccess::waveOpacityMin(*layer), 90);
+  EXPECT_EQ(MapLayerHelperTestAccess::WaveOpacityMax(*layer), 160);
+  EXPECT_EQ(MapLayerHelperTestAccess::WaveOpacityMin(*layer), 90);
   // The cache lets both pictures go: they live as long as their sprites.
   for (const std::string& key : kv::TextureCache::getInstance()->cachedKeys())
     EXPECT_FALSE(endsWith(key, "day_bed.png") || endsWith(key, "day_wave.png")) << key;
@@ -504,8 +504,8 @@ struct Motion {
 
 Motion motionOf(MapLayerHelper& layer) {
   Motion m;
-  kv::Sprite* bed = MapLayerHelperTestAccess::seaBed(layer);
-  kv::Sprite* wave = MapLayerHelperTestAccess::waveOverlay(layer);
+  kv::Sprite* bed = MapLayerHelperTestAccess::SeaBed(layer);
+  kv::Sprite* wave = MapLayerHelperTestAccess::WaveOverlay(layer);
   m.values = {bed->getPosition().x, wave->getPosition().x, wave->getScale(),
               float(wave->getOpacity())};
   for (kv::Sprite* cloud : clouds(layer)) m.values.push_back(cloud->getPosition().x);
@@ -651,14 +651,14 @@ TEST_F(MapLayerTest, RefusedAndMissingSeaNamesFallBackToTheDefaultSea) {
     MapLayerHelper* layer = enterWithMap(tmx);
     ASSERT_NE(layer->GetMapNode(), nullptr);
     EXPECT_EQ(log.lines().empty(), !c.logs);
-    kv::Sprite* bed = MapLayerHelperTestAccess::seaBed(*layer);
-    kv::Sprite* wave = MapLayerHelperTestAccess::waveOverlay(*layer);
+    kv::Sprite* bed = MapLayerHelperTestAccess::SeaBed(*layer);
+    kv::Sprite* wave = MapLayerHelperTestAccess::WaveOverlay(*layer);
     ASSERT_NE(bed, nullptr);
     ASSERT_NE(wave, nullptr);
     EXPECT_TRUE(endsWith(bed->getTexture()->getPath(), c.bed)) << bed->getTexture()->getPath();
     EXPECT_TRUE(endsWith(wave->getTexture()->getPath(), c.wave)) << wave->getTexture()->getPath();
-    EXPECT_EQ(MapLayerHelperTestAccess::waveOpacityMax(*layer), c.max);
-    EXPECT_EQ(MapLayerHelperTestAccess::waveOpacityMin(*layer), c.min);
+    EXPECT_EQ(MapLayerHelperTestAccess::WaveOpacityMax(*layer), c.max);
+    EXPECT_EQ(MapLayerHelperTestAccess::WaveOpacityMin(*layer), c.min);
   }
 }
 
@@ -671,8 +671,8 @@ TEST_F(MapLayerTest, EverySampleStageEntersWithoutALogLine) {
     step(2);
     ASSERT_NE(layer->GetMapNode(), nullptr);
     EXPECT_NE(layer->GetBaseTile(), kv::Vec2(-1, -1));
-    ASSERT_NE(MapLayerHelperTestAccess::seaBed(*layer), nullptr);
-    ASSERT_NE(MapLayerHelperTestAccess::waveOverlay(*layer), nullptr);
+    ASSERT_NE(MapLayerHelperTestAccess::SeaBed(*layer), nullptr);
+    ASSERT_NE(MapLayerHelperTestAccess::WaveOverlay(*layer), nullptr);
     EXPECT_FALSE(clouds(*layer).empty());
     for (const std::string& line : log.lines()) ADD_FAILURE() << line;
   }

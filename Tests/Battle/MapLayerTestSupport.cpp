@@ -8,17 +8,6 @@
 #include "FileContents.h"
 #include "Platform/MessageBox.h"
 
-kv::Sprite* MapLayerHelperTestAccess::seaBed(const MapLayerHelper& layer) { return layer.m_seaBed; }
-kv::Sprite* MapLayerHelperTestAccess::waveOverlay(const MapLayerHelper& layer) {
-  return layer.m_waveOverlay;
-}
-int MapLayerHelperTestAccess::waveOpacityMax(const MapLayerHelper& layer) {
-  return layer.m_waveOpacityMax;
-}
-int MapLayerHelperTestAccess::waveOpacityMin(const MapLayerHelper& layer) {
-  return layer.m_waveOpacityMin;
-}
-
 namespace kv::test {
 
 std::string fixtureMap(const std::string& file) {

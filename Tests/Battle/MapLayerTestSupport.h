@@ -1,7 +1,6 @@
 #pragma once
 // What the map layer's suites share: the fixture maps beside them (maps/) put in place of a
-// stage's map, map properties edited in the map text, the battle's trace lines, and the parts of
-// the layer's sea a test looks at.
+// stage's map, map properties edited in the map text, and the battle's trace lines.
 
 #include <string>
 #include <vector>
@@ -11,17 +10,7 @@
 class MapLayerHelper;
 namespace kv {
 class Scene;
-class Sprite;
-}  // namespace kv
-
-// The layer's private sea state (MapLayerHelper.h names this class its friend).
-class MapLayerHelperTestAccess {
- public:
-  static kv::Sprite* seaBed(const MapLayerHelper& layer);
-  static kv::Sprite* waveOverlay(const MapLayerHelper& layer);
-  static int waveOpacityMax(const MapLayerHelper& layer);
-  static int waveOpacityMin(const MapLayerHelper& layer);
-};
+}
 
 namespace kv::test {
 
