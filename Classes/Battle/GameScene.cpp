@@ -34,7 +34,9 @@ GameScene* GameScene::create(int stage, int hardLevel, bool freeMode) {
   return kv::createAutoreleased<GameScene>(stage, hardLevel, freeMode);
 }
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+  if (m_mapLayer) m_mapLayer->SetResultHandler(nullptr);
+}
 
 bool GameScene::init(int stage, int hardLevel, bool freeMode) {
   if (!kv::Layer::init()) return false;
@@ -67,9 +69,9 @@ void GameScene::onExit() {
 
 void GameScene::AddMapLayer() {
   g_result.reset();
-  m_unlockedShips.clear();
   m_mapLayer = MapLayerHelper::GetInstance();
   if (!m_mapLayer) return;
+  m_mapLayer->SetResultHandler([this](bool win, int value) { GameResultShow(win, value); });
   m_mapLayer->SetHardLevel(m_stageId, m_hardLevel);
   m_mapLayer->SetStageID(m_stageId);
   m_mapLayer->SetFreeMode(m_freeMode);
@@ -78,6 +80,7 @@ void GameScene::AddMapLayer() {
 
 void GameScene::GameRestart() {
   if (m_mapLayer) {
+    m_mapLayer->SetResultHandler(nullptr);  // the old battle answers to no one
     m_mapLayer->removeFromParentAndCleanup(true);
     m_mapLayer.reset();
   }
@@ -91,13 +94,10 @@ void GameScene::SocialShare() {
 
 void GameScene::GameResultShow(bool win, int value) {
   if (m_mapLayer) m_mapLayer->MapPause();
-  g_result = BattleResult{win, value, m_stageId, m_hardLevel, m_unlockedShips};
+  g_result = BattleResult{win, value, m_stageId, m_hardLevel,
+                          m_mapLayer ? m_mapLayer->GetUnlockedShips() : std::vector<int>{}};
   BattleTrace("battle: result win=" + std::to_string(win ? 1 : 0) +
               " value=" + std::to_string(value));
-}
-
-void GameScene::AddUnlockedShips(const std::vector<int>& shipIds) {
-  m_unlockedShips.insert(m_unlockedShips.end(), shipIds.begin(), shipIds.end());
 }
 
 const std::optional<BattleResult>& GameScene::GetBattleResult() { return g_result; }

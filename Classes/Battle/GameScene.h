@@ -10,8 +10,10 @@
 // atlas. Scene changes to or from a battle use no overlapping transition, so there is never more
 // than one battle layer in a scene.
 //
-// The result: GameResultShow pauses the map and stores what the battle came to, process-wide, so
-// kvsim and the tests read it after the scene has gone; a new battle of a GameScene clears it.
+// The result: the map layer calls GameResultShow when its battle ends (its result handler); it
+// pauses the map and stores what the battle came to, with the ships the victory unlocked,
+// process-wide, so kvsim and the tests read it after the scene has gone. A new battle of a
+// GameScene clears it.
 
 #include <optional>
 #include <vector>
@@ -51,11 +53,9 @@ class GameScene : public kv::Layer {
   void GameRestart();
   // The map layer's screenshot (MapLayerHelper::ScreenShot), for sharing.
   void SocialShare();
-  // Pauses the map and stores the result with the stage, the hard level and the ships unlocked;
-  // traces "battle: result win=1 value=17".
+  // Pauses the map and stores the result with the stage, the hard level and the ships the map
+  // layer says the victory unlocked; traces "battle: result win=1 value=17".
   void GameResultShow(bool win, int value);
-  // Ship ids a victory unlocked, carried by the next stored result.
-  void AddUnlockedShips(const std::vector<int>& shipIds);
 
   MapLayerHelper* GetMapLayer() const { return m_mapLayer.get(); }
   int GetStageID() const { return m_stageId; }
@@ -74,5 +74,4 @@ class GameScene : public kv::Layer {
   bool m_freeMode = false;
   bool m_built = false;
   kv::RefPtr<MapLayerHelper> m_mapLayer;  // the battle's layer, a child while it runs
-  std::vector<int> m_unlockedShips;
 };

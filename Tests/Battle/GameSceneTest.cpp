@@ -17,6 +17,7 @@
 #include "LogCapture.h"
 #include "MapLayerTestSupport.h"
 #include "Sprites/SpriteFrameCache.h"
+#include "Units/Vehicle.h"
 
 namespace kv::test {
 namespace {
@@ -123,22 +124,32 @@ TEST_F(GameSceneTest, ARestartLeavesOneFreshLayerRegistered) {
 TEST_F(GameSceneTest, TheResultPausesTheMapAndIsStoredWithTheStageAndTheUnlockedShips) {
   GameScene* game = enterScene(1, 0, false);
   ASSERT_NE(game, nullptr);
-  game->AddUnlockedShips({103});
-  game->GameResultShow(true, 17);
-  EXPECT_TRUE(game->GetMapLayer()->IsMapPaused());
+  MapLayerHelper* layer = game->GetMapLayer();
+  Vehicle* base = layer->GetMyForce().back();
+  ASSERT_TRUE(base->IsBase());
+  // A won battle: after its countdown the director unlocks stage 1's ship 103 and shows the
+  // result through the battle scene.
+  MapLayerHelperTestAccess::SetBattleState(layer, kBattleVictory);
+  step(200);
   ASSERT_TRUE(GameScene::GetBattleResult().has_value());
+  EXPECT_TRUE(layer->IsMapPaused());
   const BattleResult& result = *GameScene::GetBattleResult();
   EXPECT_TRUE(result.win);
-  EXPECT_EQ(result.value, 17);
+  EXPECT_EQ(result.value, base->GetHp());
   EXPECT_EQ(result.stage, 1);
   EXPECT_EQ(result.hardLevel, 0);
   EXPECT_EQ(result.unlockedShips, std::vector<int>{103});
-  EXPECT_EQ(m_trace.back(), "battle: result win=1 value=17");
-  // The result outlives its scene.
+  EXPECT_EQ(m_trace.back(), "battle: result win=1 value=" + std::to_string(base->GetHp()));
+
+  // Shown again by hand, it stores the new values; the result outlives its scene.
+  game->GameResultShow(false, 17);
+  EXPECT_EQ(m_trace.back(), "battle: result win=0 value=17");
   director()->replaceScene(kv::Scene::create());
   step();
   ASSERT_TRUE(GameScene::GetBattleResult().has_value());
+  EXPECT_FALSE(GameScene::GetBattleResult()->win);
   EXPECT_EQ(GameScene::GetBattleResult()->value, 17);
+  EXPECT_EQ(GameScene::GetBattleResult()->unlockedShips, std::vector<int>{103});
 }
 
 TEST_F(GameSceneTest, SharingSavesTheMapAtTheWindowsSize) {
