@@ -101,9 +101,7 @@ MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode)
 
 }  // namespace kv::test
 
-kv::Sprite* MapLayerHelperTestAccess::SeaBed(const MapLayerHelper& layer) {
-  return layer.m_seaBed;
-}
+kv::Sprite* MapLayerHelperTestAccess::SeaBed(const MapLayerHelper& layer) { return layer.m_seaBed; }
 
 kv::Sprite* MapLayerHelperTestAccess::WaveOverlay(const MapLayerHelper& layer) {
   return layer.m_waveOverlay;
