@@ -1,5 +1,6 @@
 // The battle drawn through a real OpenGL ES context: each sample stage after 300 frames (five
-// seconds) shows the sea across the whole screen with its islands and clouds.
+// seconds) shows the sea across the whole screen with its islands and clouds, as its reference
+// picture (Tests/Battle/reference/battle_stage<N>.png) shows it.
 // (The camera stays at the map's corner until the battle's start centres it on the base.)
 //
 // KV_BATTLE_SHOTS=<folder> keeps each frame as <folder>/stage<N>.png for a look:
@@ -18,6 +19,7 @@
 #include "Battle/MapLayerHelper.h"
 #include "BattleSceneSupport.h"
 #include "GLContext.h"
+#include "ReferenceImage.h"
 #include "Platform/GLES2Renderer.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
@@ -71,6 +73,11 @@ TEST_F(BattleRenderTest, EachStageShowsItsSeaIslandsAndCloudsAfterFiveSeconds) {
     }
     EXPECT_EQ(cleared, 0u);
     EXPECT_GT(shades.size(), 200u);
+    // The whole picture as a person has looked at it (camera on the base, info board, wave
+    // button, entrance markers); the map's smoke particles move by the engine's own draws, so a
+    // small share of pixels may differ.
+    expectMatchesReference(KV_FIXTURE_DIR, "battle_stage" + std::to_string(stage), *shot,
+                           ImageTolerance{12, 0.01});
   }
 }
 
