@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "Dialog/TipDialog.h"  // showTipDialog, the host's tip or exit prompt
+
 class CUtility {
  public:
   // The body is not passed: the host composes its own.
@@ -14,6 +16,3 @@ class CUtility {
   static bool IsSimpleChinese();
   static std::string GetUDID();
 };
-
-// The host's tip or exit prompt (the back key on the round map and in battle).
-void showTipDialog(const std::string& title, const std::string& text);

@@ -23,6 +23,7 @@ const char* SideName(const Vehicle& unit) {
 
 void MapLayerHelper::update(float dt) {
   SoundArchive::GetInstance()->RefreshCatchInfo();
+  UpdateMenuSpaceRect();
   switch (m_battleState) {
     case kBattleWaiting:
       if (m_stateCounter > m_waveWaitTime) {
@@ -163,6 +164,7 @@ void MapLayerHelper::StopGenerator() {
 void MapLayerHelper::onResetWhenUnitDead(kv::Ref* object) {
   auto* unit = dynamic_cast<Vehicle*>(object);
   if (!unit) return;
+  OnUnitDeadInput(unit);
   if (m_scriptMode) return;
   if (unit->IsBase() && unit->IsMyForce()) {
     if (m_battleState == kBattleVictory || m_battleState == kBattleDefeat) return;

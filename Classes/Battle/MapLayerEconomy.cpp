@@ -7,6 +7,7 @@
 #include "Actions/Actions.h"
 #include "Battle/MapLayerHelper.h"
 #include "Battle/OilField.h"
+#include "Battle/UIBuyUnitMenu.h"
 #include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Data/GameData.h"
@@ -211,6 +212,6 @@ void MapLayerHelper::MapShake(float duration, float strengthX, float strengthY) 
 }
 
 void MapLayerHelper::ShowPlayView(bool show) {
-  // The build bar joins the UI root here when it lands.
   if (m_uiRoot) m_uiRoot->setVisible(show);
+  if (m_buyMenu) m_buyMenu->setVisible(show);
 }

@@ -284,17 +284,23 @@ void MapLayerHelper::CenterMapOn(const kv::Vec2& position) {
 // --- Entering and leaving ---
 
 void MapLayerHelper::onEnter() {
-  // The phones start zoomed in; the desktop and tablets see the whole width.
+  CleanTouch();
+  // The phones start zoomed in; the desktop and tablets see the whole width. The zoom toggle
+  // heads for the other end first.
   const kv::TargetPlatform platform = kv::Application::getTargetPlatform();
-  m_startZoom = (platform == kv::TargetPlatform::Android || platform == kv::TargetPlatform::iPhone)
-                    ? 1.2f
-                    : 1.0f;
+  const bool phone =
+      platform == kv::TargetPlatform::Android || platform == kv::TargetPlatform::iPhone;
+  m_startZoom = phone ? 1.2f : 1.0f;
+  m_zoomIn = !phone;
   if (m_scriptMode) {
     // Story scripts come with the script engine; until then the battle is played without them.
     kv::log("battle: script %s not played", m_scriptName.c_str());
     m_scriptMode = false;
   }
   const bool loaded = SetMapData(m_stageId, false, "");
+  setTouchMode(kv::TouchMode::OneByOne);
+  setTouchEnabled(!m_scriptMode);
+  setKeypadEnabled(true);
   kv::Layer::onEnter();
   BattleTrace("battle: start " + std::to_string(m_stageId));
   if (!loaded) {
@@ -305,8 +311,10 @@ void MapLayerHelper::onEnter() {
   m_uiRoot = kv::Node::create();
   m_uiRoot->setPosition(0, 0);
   addChild(m_uiRoot, 50);
+  AddBuildBar();
 
   addChild(m_mapNode, -1);
+  AddCameraAndMarker();
   m_effectBatch = kv::SpriteBatchNode::create(kBattleAtlas, 29);
   m_mapNode->addChild(m_effectBatch, 7);
   m_uiBatch = kv::SpriteBatchNode::create(kBattleAtlas, 29);
@@ -352,6 +360,7 @@ void MapLayerHelper::onEnter() {
   }
   StartModeSetUp();
   if (!m_scriptMode) PlacePreBuiltUnits();
+  RefreshBuildBar();
   RefreshLabelShipNum();
 }
 
@@ -363,6 +372,7 @@ void MapLayerHelper::onExit() {
   if (!m_islandImageKey.empty())
     kv::TextureCache::getInstance()->removeTextureForKey(m_islandImageKey);
   if (g_instance == this) g_instance = nullptr;
+  CleanTouch();
   kv::Layer::onExit();
 }
 

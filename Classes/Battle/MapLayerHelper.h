@@ -11,7 +11,10 @@
 // machine and waves), MapLayerRegistry.cpp (the unit adders and the start of a battle),
 // MapLayerEconomy.cpp (coins, experience, info board, oil), MapLayerAirDrop.cpp (air drops and
 // crates), MapLayerPurchase.cpp (buying ships and their cool-downs), MapLayerMarkers.cpp (the
-// wave button and the off-screen markers), MapLayerRoutes.cpp (the routes units ask for).
+// wave button and the off-screen markers), MapLayerRoutes.cpp (the routes units ask for),
+// MapLayerInput.cpp (touches, drag, glide, pinch and zoom, the keys), MapLayerTaps.cpp (what a
+// tap does: selection, orders, placing, the hit test), MapLayerMenus.cpp (the build bar, the
+// command menu, the camera manager and the selection marker).
 //
 // Lifetime: a process-wide singleton while a battle lives. Only the scene shells create it
 // (GetInstance); everything else reaches it through Peek(), which never creates one, so a late
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "Base/Geometry.h"
+#include "Base/Selectors.h"
 #include "Battle/BattleTypes.h"
 #include "Core/Layer.h"
 
@@ -37,6 +41,9 @@ class OilField;
 class EnemyEntranceWarnningSprite;
 class Vehicle;
 class Battleship;
+class CameraManager;
+class ShipSelectEffect;
+class UIBuyUnitMenu;
 namespace kv {
 class LabelTTF;
 class Menu;
@@ -46,6 +53,7 @@ class Sprite;
 class SpriteBatchNode;
 class TMXTiledMap;
 class Image;
+class Touch;
 }  // namespace kv
 
 // The battle states.
@@ -172,7 +180,8 @@ class MapLayerHelper : public kv::Layer {
   kv::Rect GetVisibleRect() const;
   // Moves the map node so that the map position is at the window's centre, clamped.
   void CenterMapOn(const kv::Vec2& position);
-  // The free strip of the bottom bar; empty until the build bar lands.
+  // The free strip of the open menu's bar (the command menu's when one is open, else the build
+  // bar's), as the director's frame last set it.
   kv::Rect GetMenuSpaceRect() const { return m_menuSpaceRect; }
 
   // --- Director ---
@@ -258,7 +267,10 @@ class MapLayerHelper : public kv::Layer {
   // --- Purchase ---
   // Buys ship shipId and sends it from its launch tile to the tile under mapPoint.
   PurchaseOutcome BuyShip(int shipId, const kv::Vec2& mapPoint);
-  // The ships the player may buy in this battle.
+  // The ships the player may buy in this battle: the saved selection's ships that the save and
+  // the catalogue hold, bases and ships that may not be used left out; with the tutorial ships
+  // flag, the configuration's tutorial ships in the catalogue (bases left out), owned or not, all
+  // at level 0 (their purchase too).
   std::vector<BuyableShip> GetBuyableShips() const;
   // Seconds of cool-down left for a ship id (0 when none runs).
   float GetShipCoolDown(int shipId) const;
@@ -274,6 +286,86 @@ class MapLayerHelper : public kv::Layer {
   void AllUnitStateIconShowOff();
   void AllUnitUnhighlight();
   kv::Node* GetUIRoot() const { return m_uiRoot; }
+
+  // --- Input, camera and menus ---
+  // Touches come one by one at priority −(the layer's z order); the layer claims and swallows
+  // every one. They are on from entering outside script mode, with the back key (the platform's
+  // tip dialog with text 4002; the menu key does nothing).
+  //   One finger drags the map (clamped to its scroll window). A finger that never got more than
+  //   10 points from where it came down on either axis taps where it lifts; one that did glides on
+  //   when its last step was longer than 10 points: each frame the step shrinks to 0.7 of itself
+  //   and the map moves 1.5 × it, for 2 s or until the next touch.
+  //   Two fingers pinch: zoom = (their distance ÷ their distance when the second came down − 1)
+  //   × 0.2 + the zoom then, within 1.0–1.2; both distances are on the screen, so the zoom does
+  //   not feed back on itself. A third finger changes nothing, and a gesture of more than one
+  //   finger never taps.
+  //   During the victory and defeat countdowns fingers neither move the map nor tap.
+  // A tap, at a map point, takes the first rule that applies: a landed crate pays; a bought ship
+  // waiting for its place is placed (BuyShip; a refusal with a marker keeps it waiting, one
+  // without leaves placing); the command menu's armed weapon aims (status 1 at a point, 2 at an
+  // enemy); the player's ship under the finger is selected (an uncontrolled friendly one only
+  // inspected, the one already selected left alone); an enemy is inspected; with a ship selected,
+  // it is ordered there (a tap outside the touchable area is refused with a marker and keeps the
+  // selection; a base is only unselected); with none, the double-tap test: two such taps less
+  // than 400 ms apart toggle the zoom between 1.0 and 1.2.
+  bool onTouchBegan(kv::Touch* touch) override;
+  void onTouchMoved(kv::Touch* touch) override;
+  void onTouchEnded(kv::Touch* touch) override;
+  void onTouchCancelled(kv::Touch* touch) override;
+  void registerWithTouchDispatcher() override;
+  void keyBackClicked() override;
+  void keyMenuClicked() override {}
+  // Forgets every finger down and the gesture they made.
+  void CleanTouch();
+  size_t GetActiveTouchCount() const { return m_activeTouches.size(); }
+
+  // The double tap's clock, in milliseconds; only differences are used. By default the director's
+  // frame clock (Director::getFrameTimeMillis), so the same frames and inputs zoom the same way.
+  // An empty function restores the default.
+  using MillisecondClock = std::function<int64_t()>;
+  void SetMillisecondClock(MillisecondClock clock) { m_clock = std::move(clock); }
+
+  // Sets the map's scale and shifts the map by −(map size × (zoom − previous zoom) ÷ 2), clamped.
+  void SetMapZoom(float zoom);
+  // One frame of the zoom toggle: 0.01 toward the end the toggle heads for; the last step lands
+  // on 1.0 or 1.2 exactly, turns the direction round and stops the toggle.
+  void MapZoomSchedule(float dt);
+  bool IsZoomToggleRunning() const { return m_zoomRunning; }
+  // One frame of the glide.
+  void DragTimer(float dt);
+  bool IsGliding() const { return m_gliding; }
+
+  // Whether the point (map points) lies in the unit's touch rectangle turned about its centre by
+  // the unit's rotation (degrees clockwise).
+  static bool IsPointInTouchRect(const Vehicle& unit, const kv::Vec2& mapPoint);
+  // The first unit of the player's (the enemy) list, newest first, under the point; none.
+  Vehicle* CheckTouchShip(const kv::Vec2& mapPoint) const;
+  Vehicle* CheckTouchEnemyShip(const kv::Vec2& mapPoint) const;
+
+  // The player's ship selected (its command menu open), or none.
+  Vehicle* GetSelectUnit() const { return m_selectUnit; }
+  bool IsPlacing() const { return m_placing; }
+  int GetPlacingShipID() const { return m_placingShipId; }
+  // The build bar's choice: no button leaves placing; a button (tag = ship id, 0 or more) starts
+  // placing that ship, unselects the selected ship and clears the marker; negative tags are
+  // ignored.
+  void BuyUnitMenuCB(kv::Ref* button);
+  // When unit is the selected one, the selection and the marker are cleared; otherwise the
+  // marker lets go of the unit if it shows it.
+  void ResetSelectUnit(Vehicle* unit);
+  // The marker's ring red while a weapon waits for its target, white otherwise.
+  void SetSelectEffWeaponReady(bool ready);
+  // 0: an open command menu closes and the build bar slides in; 1: the build bar hides.
+  void ChangeToInterMenu(int which);
+  // Opens the command menu of the unit (tag 100 on the layer, replacing one open), its buttons
+  // calling the unit back through `callback`.
+  void ShowUnitMenu(Vehicle* unit, kv::SEL_MenuHandler callback);
+  // The open command menu's status (0 idle, 1 aiming at a point, 2 at an enemy); 0 with none.
+  int GetUnitMenuStatus() const;
+  void SetUnitMenuStatus(int status);
+  CameraManager* GetCameraManager() const { return m_camera; }
+  ShipSelectEffect* GetSelectEffect() const { return m_selectEffect; }
+  UIBuyUnitMenu* GetBuyUnitMenu() const { return m_buyMenu; }
 
  protected:
   MapLayerHelper() = default;
@@ -316,6 +408,56 @@ class MapLayerHelper : public kv::Layer {
   // A ship's build money at its saved level, and its cool-down in seconds (MapLayerPurchase.cpp).
   int ShipBuildCost(int shipId) const;
   float ShipCoolDownTotal(int shipId) const;
+
+  // --- Input, camera and menus (MapLayerInput.cpp, MapLayerTaps.cpp, MapLayerMenus.cpp) ---
+  // Entering: the build bar (after the UI root), the camera manager and the selection marker
+  // (after the map node), the bar's first refresh (at the end).
+  void AddBuildBar();
+  void AddCameraAndMarker();
+  void RefreshBuildBar();
+  // A unit's death as the selection sees it: selection, marker, its command menu, the camera.
+  void OnUnitDeadInput(Vehicle* unit);
+  // The free strip of the open menu's bar, for the off-screen markers.
+  void UpdateMenuSpaceRect();
+  void StopDragInertia();
+  void MoveMapBy(const kv::Vec2& delta);
+  int64_t NowMilliseconds() const;
+  bool IsHeldTouch(const kv::Touch* touch) const;
+  void ForgetTouch(const kv::Touch* touch);
+  // The tap rules, in order, and each rule's handler.
+  void HandleTap(const kv::Vec2& mapPoint);
+  bool CheckSelectNewShip(const kv::Vec2& mapPoint);
+  void WaitShipMovePos(const kv::Vec2& mapPoint);
+  void WaitTouchNewShipPosition(const kv::Vec2& mapPoint);
+  void WaitTouchLocalTarget(const kv::Vec2& mapPoint);
+  void WaitSelectTarget(const kv::Vec2& mapPoint);
+  void CheckDoubleClick();
+  // Unselects the selected ship, clears the marker and, with a command menu idle, brings the
+  // build bar back (an inspection and a move order end a selection so).
+  void DropSelection();
+
+  std::vector<kv::Touch*> m_activeTouches;  // retained
+  bool m_singleTouch = false;
+  bool m_touchMoved = false;
+  kv::Vec2 m_touchStart;  // screen points
+  kv::Vec2 m_lastTouch;
+  float m_pinchStartDistance = 0;  // screen points; 0 for a single finger
+  float m_gestureStartZoom = 1.0f;
+  kv::Vec2 m_dragVelocity;
+  float m_dragSpeed = 0;
+  double m_inertiaTime = 0;
+  bool m_gliding = false;
+  bool m_zoomIn = true;  // where the next zoom toggle heads: 1.2 when set, 1.0 otherwise
+  bool m_zoomRunning = false;
+  bool m_hasLastTap = false;  // no tap has reached the double-tap test yet
+  int64_t m_lastTapTime = 0;
+  MillisecondClock m_clock;
+  Vehicle* m_selectUnit = nullptr;  // cleared when it dies
+  bool m_placing = false;
+  int m_placingShipId = -1;
+  CameraManager* m_camera = nullptr;           // a child of the layer
+  ShipSelectEffect* m_selectEffect = nullptr;  // a child of the map node
+  UIBuyUnitMenu* m_buyMenu = nullptr;          // a child of the layer
 
   // --- Map state ---
   int m_stageId = 0;

@@ -8,6 +8,7 @@
 #include "Battle/MapLayerHelper.h"
 #include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
+#include "Data/GameConfigData.h"
 #include "Data/GameData.h"
 #include "Data/StageData.h"
 #include "Units/BattleEffects.h"
@@ -23,9 +24,10 @@ constexpr float kOffMapColumns = 10;  // a ship without a launch tile appears th
 int MapLayerHelper::ShipBuildCost(int shipId) const {
   const _SHIP_DATA* record = StageData::GetInstance()->GetShipData(shipId);
   if (!record) return 0;
-  // A ship the save does not hold (a tutorial ship) is bought at level 0.
+  // A ship the save does not hold, and every ship a tutorial offers, is bought at level 0.
   const UnitSaveData* save = GameData::GetInstance()->GetUnitSaveData(shipId);
-  const int level = m_scriptMode || !save ? 0 : std::max(0, save->buildMoneyLevel);
+  const int level =
+      m_scriptMode || m_tutorialShips || !save ? 0 : std::max(0, save->buildMoneyLevel);
   return record->GetBuildMoney(level);
 }
 
@@ -33,7 +35,7 @@ float MapLayerHelper::ShipCoolDownTotal(int shipId) const {
   const _SHIP_DATA* record = StageData::GetInstance()->GetShipData(shipId);
   if (!record) return 0;
   const UnitSaveData* save = GameData::GetInstance()->GetUnitSaveData(shipId);
-  const int level = save ? std::max(0, save->freezeLevel) : 0;
+  const int level = save && !m_tutorialShips ? std::max(0, save->freezeLevel) : 0;
   return float(record->GetFreeze(level)) / kFreezeFramesPerSecond;
 }
 
@@ -90,6 +92,16 @@ PurchaseOutcome MapLayerHelper::BuyShip(int shipId, const kv::Vec2& mapPoint) {
 
 std::vector<BuyableShip> MapLayerHelper::GetBuyableShips() const {
   std::vector<BuyableShip> ships;
+  if (m_tutorialShips) {
+    // A tutorial offers the configured ships, owned or not, each as a fresh ship of level 0 (a
+    // story script's own list replaces these once scripts are played).
+    for (int shipId : GameConfigData::GetInstance()->GetTutorialShipID()) {
+      const _SHIP_DATA* record = StageData::GetInstance()->GetShipData(shipId);
+      if (!record || record->IsBase()) continue;
+      ships.push_back(BuyableShip{shipId, ShipBuildCost(shipId), ShipCoolDownTotal(shipId)});
+    }
+    return ships;
+  }
   GameData* save = GameData::GetInstance();
   for (int shipId : save->GetVecSelectShipID()) {
     if (!save->GetUnitSaveData(shipId)) continue;

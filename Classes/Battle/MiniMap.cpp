@@ -5,6 +5,7 @@
 #include "Assets/FileUtils.h"
 #include "Base/Log.h"
 #include "Battle/MapArt.h"
+#include "Common/CommonHelper.h"
 #include "Core/Director.h"
 #include "Render/Renderer.h"
 #include "Sprites/Sprite.h"
@@ -86,24 +87,7 @@ void MiniMap::build() {
     map->addChild(wave, kWaveOverlayZ);
 }
 
-kv::Rect MiniMap::getViewRect() const {
-  const kv::Vec2 origin = convertToWorldSpace(kv::Vec2());
-  float sx = 1, sy = 1;
-  for (const kv::Node* node = this; node; node = node->getParent()) {
-    sx *= node->getScaleX();
-    sy *= node->getScaleY();
-  }
-  kv::Rect rect(origin, kv::Size(m_size.width * sx, m_size.height * sy));
-  if (rect.size.width < 0) {
-    rect.origin.x += rect.size.width;
-    rect.size.width = -rect.size.width;
-  }
-  if (rect.size.height < 0) {
-    rect.origin.y += rect.size.height;
-    rect.size.height = -rect.size.height;
-  }
-  return rect;
-}
+kv::Rect MiniMap::getViewRect() const { return CommonHelper::WorldRect(*this, m_size); }
 
 void MiniMap::visit(kv::Renderer& renderer) {
   if (!isVisible()) return;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "Core/Node.h"
+
 namespace {
 
 constexpr const char* kBlanks = " \t\r\n";
@@ -124,6 +126,25 @@ void CommonHelper::split(const std::string& text, const std::string& separator,
 int64_t CommonHelper::millisecondNow() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+kv::Rect CommonHelper::WorldRect(const kv::Node& node, const kv::Size& size) {
+  const kv::Vec2 origin = node.convertToWorldSpace(kv::Vec2());
+  float sx = 1, sy = 1;
+  for (const kv::Node* at = &node; at; at = at->getParent()) {
+    sx *= at->getScaleX();
+    sy *= at->getScaleY();
+  }
+  kv::Rect rect(origin, kv::Size(size.width * sx, size.height * sy));
+  if (rect.size.width < 0) {
+    rect.origin.x += rect.size.width;
+    rect.size.width = -rect.size.width;
+  }
+  if (rect.size.height < 0) {
+    rect.origin.y += rect.size.height;
+    rect.size.height = -rect.size.height;
+  }
+  return rect;
 }
 
 kv::Vec2 CommonHelper::LineIntersectRect(const kv::Vec2& point, const kv::Rect& rect, float& side) {

@@ -10,6 +10,7 @@
 #include "Base/Geometry.h"
 
 namespace kv {
+class Node;
 class RenderTexture;
 class Sprite;
 }  // namespace kv
@@ -40,6 +41,12 @@ class CommonHelper {
   // which side: `side` is set to 90 top, 270 bottom, 180 right, 0 left. A point at the centre
   // counts as straight right; an empty rectangle or a non-finite point gives the centre, side 0.
   static kv::Vec2 LineIntersectRect(const kv::Vec2& point, const kv::Rect& rect, float& side);
+
+  // A node's rectangle of `size` in world points, as a clip takes it: the node's origin carried to
+  // world space, and the size times the product of the node's and all its ancestors' scales.
+  // Where that product is negative (a mirrored ancestor), the origin moves back by the size and
+  // the size is positive.
+  static kv::Rect WorldRect(const kv::Node& node, const kv::Size& size);
 
   // An outline picture of `sprite`: 24 copies of it tinted `color` at `opacity`, drawn additively
   // (source alpha, one) on a circle of radius `width` around it, every 15 degrees, into a render

@@ -10,7 +10,8 @@
 // Source files: Battleship.cpp (creation, data, entering and leaving, oil fetch),
 // BattleshipMovement.cpp (orders, the per-frame state machine, the fire timer, speed),
 // BattleshipDamage.cpp (damage, death, wreck, rewards, ace points, hit point pips),
-// BattleshipVisuals.cpp (bow wave, off-screen marker, selection, state icon, stealth fade).
+// BattleshipVisuals.cpp (bow wave, off-screen marker, selection, state icon, stealth fade),
+// BattleshipCommands.cpp (what the command menu shows of the launchers, and its callback).
 //
 // Entering the map builds what the ship shows: the picture (ShipSprite), the selection circle, the
 // smoke emitter, the bow wave in the layer's water effects, the off-screen marker in the layer's
@@ -35,6 +36,18 @@ class ProgressTimer;
 class Sprite;
 class SpriteBatchNode;
 }  // namespace kv
+
+// What the command menu shows of one of a ship's launchers.
+struct LauncherMenuInfo {
+  int type = 0;           // what the launcher launches (its launcher type)
+  int familyId = -1;      // the weapon family: its kind, name and icon
+  int nameTextId = -1;    // -1: no name
+  int level = 0;          // the family's level
+  int capacity = 0;       // the magazine
+  int ammo = 0;           // shots left in it
+  float reloadTotal = 0;  // frames from an emptied magazine to a full one
+  float reloadLeft = 0;   // frames; above 0 while reloading
+};
 
 class Battleship : public Vehicle {
  public:
@@ -64,7 +77,8 @@ class Battleship : public Vehicle {
   // Unless quiet, a player-side ship shows the move marker at the tile (or the no-route marker).
   bool MoveTo(const kv::Vec2& tile, bool quiet) override;
   void MoveTo(const std::vector<kv::Vec2>& route, bool quiet) override;
-  // The selection circle grows to the range and turns; UnSelected shrinks and hides it.
+  // The selection circle grows to the range and turns, and the ship's command menu replaces the
+  // build bar; UnSelected shrinks and hides the circle.
   void Selected() override;
   void UnSelected() override;
   // Ignored while the battle is over (states 3 and 4, or after its end) and once the ship is Dead.
@@ -132,6 +146,19 @@ class Battleship : public Vehicle {
   kv::ProgressTimer* GetOilProgress() const { return m_oilProgress; }
   kv::ParticleSystem* GetSmoke() const { return m_smoke; }
   const std::vector<kv::Sprite*>& GetHpPips() const { return m_pips; }
+
+  // --- The command menu (BattleshipCommands.cpp) ---
+  // The ship's launchers as the command menu shows them, by launcher index (false past the end).
+  // Ships carry none until launchers are built from their weapons; virtual so that a test can arm
+  // a ship with launchers of its own.
+  virtual int GetMenuLauncherCount() const;
+  virtual bool GetMenuLauncherInfo(int index, LauncherMenuInfo& info) const;
+  // The command menu's callback, sent the button pressed: none (a chosen button let go) puts the
+  // menu's status back to 0; the cancel button (tag -1) unselects the ship and brings the build
+  // bar back; a launcher's button (tag = its index) acts unless that launcher is reloading: type 1
+  // waits for an enemy (status 2); types 0, 2-5, 7-11, 13-18 and 24-27 wait for a point (status
+  // 1); type 6 fires at once; types 12 and 19-23 do nothing.
+  void UnitMenuCB(kv::Ref* item);
 
   // The ship type's image name + ".png" (or + "_p.png"); "" for a type without a record.
   static std::string GetShipImageName(int typeId);

@@ -71,6 +71,11 @@ void Battleship::UpdateMarker() {
 
 void Battleship::Selected() {
   m_selected = true;
+  // The command menu replaces the build bar while the ship is selected.
+  if (MapLayerHelper* layer = MapLayerHelper::Peek()) {
+    layer->ShowUnitMenu(this, menu_selector(Battleship::UnitMenuCB));
+    layer->ChangeToInterMenu(1);
+  }
   if (!m_rangeCircle) return;
   const float width = m_rangeCircle->getContentSize().width;
   m_rangeCircle->stopAllActions();

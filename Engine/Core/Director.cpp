@@ -149,6 +149,7 @@ void Director::stepFrame(float dt) {
     logAssert("stepFrame: dt %f treated as 0", static_cast<double>(dt));
     dt = 0;
   }
+  m_frameSeconds += dt;
   m_touchDispatcher->dispatchQueuedEvents();
   m_keypadDispatcher->dispatchQueuedEvents();
   getIMEDispatcher()->dispatchQueuedEvents();
@@ -157,6 +158,10 @@ void Director::stepFrame(float dt) {
   drawScene();
   AutoreleasePool::getInstance().drain();
   ++m_totalFrames;
+}
+
+int64_t Director::getFrameTimeMillis() const {
+  return static_cast<int64_t>(std::llround(m_frameSeconds * 1000.0));
 }
 
 void Director::drawScene() {
@@ -189,6 +194,7 @@ void Director::reset() {
   m_contentScaleFactor = 1.0f;
   m_animationInterval = 1.0 / 60.0;
   m_totalFrames = 0;
+  m_frameSeconds = 0;
   m_animating = true;
   m_paused = false;
   m_displayStats = false;

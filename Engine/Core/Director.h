@@ -21,6 +21,7 @@
 // and a null renderer until another one is set. Text input goes through the process's one
 // IMEDispatcher, which text fields reach without the director.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,12 @@ class Director {
   // --- Frame ---
   void stepFrame(float dt);
   uint64_t getTotalFrames() const { return m_totalFrames; }
+  // The frame clock: the dt of every stepFrame so far, unscaled (the scheduler's time scale and a
+  // paused director do not change it), in whole milliseconds rounded to the nearest. It counts
+  // from 0 (start-up and reset()) and includes the frame being stepped, whose input already sees
+  // it. Logic that needs a time of day between frames (a double tap) reads this and never the
+  // wall clock, so the same frames and inputs read the same times.
+  int64_t getFrameTimeMillis() const;
   // Seconds per frame the host aims for (1/60 by default). Above 0 and finite.
   void setAnimationInterval(double seconds);
   double getAnimationInterval() const { return m_animationInterval; }
@@ -137,6 +144,7 @@ class Director {
   float m_contentScaleFactor = 1.0f;
   double m_animationInterval = 1.0 / 60.0;
   uint64_t m_totalFrames = 0;
+  double m_frameSeconds = 0;  // summed in double: a float sum drifts by a millisecond in minutes
   bool m_animating = true;
   bool m_paused = false;
   bool m_displayStats = false;

@@ -74,8 +74,8 @@ TEST_F(BattleRenderTest, EachStageShowsItsSeaIslandsAndCloudsAfterFiveSeconds) {
     EXPECT_EQ(cleared, 0u);
     EXPECT_GT(shades.size(), 200u);
     // The whole picture as a person has looked at it (camera on the base, info board, wave
-    // button, entrance markers); the map's smoke particles move by the engine's own draws, so a
-    // small share of pixels may differ.
+    // button, entrance markers, the build bar); the map's smoke particles move by the engine's own
+    // draws, so a small share of pixels may differ.
     expectMatchesReference(KV_FIXTURE_DIR, "battle_stage" + std::to_string(stage), *shot,
                            ImageTolerance{12, 0.01});
   }

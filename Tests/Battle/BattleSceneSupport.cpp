@@ -11,7 +11,9 @@
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
+#include "Data/DataFile.h"
 #include "Data/StageData.h"
+#include "Data/TextData.h"
 #include "Kinds.h"
 #include "Platform/Application.h"
 #include "Sprites/AnimationCache.h"
@@ -41,6 +43,9 @@ void BattleTest::SetUp() {
   files->setResourceRoot(std::string(KV_BINARY_DIR) + "/Resources/");
   files->setSearchPaths({m_dir / "resources/", "iphone"});
   ASSERT_TRUE(ContentLoading::LoadAll(false)) << "the built content did not load";
+  // The launch reads the text table before the loading scene (without the setting its own read
+  // stores).
+  ASSERT_TRUE(TextData::GetInstance()->LoadFromBuffer(readDataFile("data/text.bin")));
   kv::seedRandom(1);
 }
 
@@ -95,6 +100,7 @@ MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode)
   layer->SetHardLevel(stage, hardLevel);
   layer->SetStageID(stage);
   layer->SetFreeMode(freeMode);
+  if (m_beforeEnter) m_beforeEnter(*layer);
   scene->addChild(layer);
   return layer;
 }
@@ -161,4 +167,7 @@ size_t MapLayerHelperTestAccess::OilFieldCount(const MapLayerHelper& layer) {
 }
 void MapLayerHelperTestAccess::SetMenuSpaceRect(MapLayerHelper& layer, const kv::Rect& rect) {
   layer.m_menuSpaceRect = rect;
+}
+void MapLayerHelperTestAccess::SetTutorialShips(MapLayerHelper& layer, bool on) {
+  layer.m_tutorialShips = on;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Battles headless for the tests. Each test gets the sample game's content as the loading scene
-// loads it (from the build's packaged resources), a folder of its own that the game writes to and
-// finds resources in first (fixture maps, edited stages), the Android phone at 1280 × 720, the
-// game's generator seeded with 1, and the new-game save values.
+// Battles headless for the tests. Each test gets the sample game's content as the launch and the
+// loading scene load it (the text table, then the tables, sheets and animations, from the build's
+// packaged resources), a folder of its own that the game writes to and finds resources in first
+// (fixture maps, edited stages), the Android phone at 1280 × 720, the game's generator seeded
+// with 1, and the new-game save values.
 //
 //   class HarbourTest : public kv::test::BattleTest {};
 //   TEST_F(HarbourTest, WavesArrive) {
@@ -12,6 +13,7 @@
 //     step(182);
 //   }
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,9 @@ class BattleTest : public SceneTest {
   // A fresh battle layer for the stage, set up as the battle scene sets it up (hard level, stage,
   // free mode) and entered in a running scene of its own. nullptr when it could not be created.
   MapLayerHelper* enterBattle(int stage, int hardLevel = 1, bool freeMode = false);
+  // When set, enterBattle hands it the fresh layer after the set-up and before it enters (a flag
+  // the layer's entering reads, such as the tutorial ships).
+  std::function<void(MapLayerHelper&)> m_beforeEnter;
 
   TempDir m_dir;
 };
@@ -86,4 +91,6 @@ class MapLayerHelperTestAccess {
   static kv::Node* VoidTouch(const MapLayerHelper& layer);
   static size_t OilFieldCount(const MapLayerHelper& layer);
   static void SetMenuSpaceRect(MapLayerHelper& layer, const kv::Rect& rect);
+  // The flag a story script with tutorial ships sets; read when the layer enters.
+  static void SetTutorialShips(MapLayerHelper& layer, bool on);
 };

@@ -9,6 +9,7 @@
 #include "Battle/AirPackage.h"
 #include "Battle/EnemyEntranceWarnningSprite.h"
 #include "Battle/MapLayerHelper.h"
+#include "Battle/UIBuyUnitMenu.h"
 #include "DirectorTestSupport.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteBatchNode.h"
@@ -33,6 +34,7 @@ class MarkerTest : public DirectorTest, public testing::WithParamInterface<Scree
     useMap(twoRouteMap());
     useStages(stage("[]"));
     MapLayerHelper* layer = enterBattle(1);
+    step(30);  // the build bar slides in; a bottom marker over its free strip then sits on the edge
     layer->GetMapNode()->setScale(GetParam().zoom);
     layer->CenterMapOn(kv::Vec2(960, 640));
     return layer;
@@ -129,21 +131,30 @@ TEST_F(BottomBarMarkerTest, ABottomMarkerRisesOverTheBarOrItsFreeStrip) {
   useMap(twoRouteMap());
   useStages(stage("[]"));
   MapLayerHelper* layer = enterBattle(1);
+  step(30);  // the build bar at rest
   layer->CenterMapOn(kv::Vec2(960, 640));
   const kv::Rect view = layer->GetVisibleRect();
+  const kv::Rect strip = layer->GetMenuSpaceRect();
+  ASSERT_EQ(strip.origin.y, 0);
+  ASSERT_GT(strip.origin.x, 100) << "the bar has buttons left of its free strip";
   AirPackage* crate = AirPackage::create(1, 1, 1);
   layer->AddPackage(crate);
+  // Over the free strip: raised by the strip's y, 0 at rest.
   crate->setPosition(kv::Vec2(view.getMidX(), view.getMinY() - 400));
   step();
   const float plain = crate->GetMarker()->getPosition().y;
-  const float x = crate->GetMarker()->getPosition().x;
-  // Over the free strip: raised by the strip's y; beside it: by the bar's full height.
-  Access::SetMenuSpaceRect(*layer, kv::Rect(x - 100, 40, 200, 90));
+  // Over the buttons (the ray from the view's centre leaves through the bottom edge near its left
+  // end): by the bar's full height.
+  crate->setPosition(kv::Vec2(view.getMidX() - view.size.width * 0.49f, view.getMinY() - 40));
   step();
-  EXPECT_NEAR(crate->GetMarker()->getPosition().y - plain, 40, 3);
-  Access::SetMenuSpaceRect(*layer, kv::Rect(x + 50, 40, 200, 90));
+  ASSERT_LT(crate->GetMarker()->getPosition().x, strip.getMinX());
+  EXPECT_NEAR(crate->GetMarker()->getPosition().y - plain, strip.size.height, 3);
+  // While the bar slides in again the strip rides the bar's current y, and the marker with it.
+  crate->setPosition(kv::Vec2(view.getMidX(), view.getMinY() - 400));
+  layer->GetBuyUnitMenu()->Show();
   step();
-  EXPECT_NEAR(crate->GetMarker()->getPosition().y - plain, 130, 3);
+  EXPECT_NEAR(layer->GetMenuSpaceRect().origin.y, -290, 1e-3);
+  EXPECT_NEAR(crate->GetMarker()->getPosition().y - plain, -290, 3);
 }
 
 TEST_F(BottomBarMarkerTest, AnEntranceWarningOutOfViewHasAMarkerTooAndTakesItAlongWhenItGoes) {

@@ -306,6 +306,41 @@ TEST_F(CoreTest, PausedDirectorStillDispatchesAndDrawsButRunsNoTimers) {
   EXPECT_EQ(log.size(), 4u);
 }
 
+// The frame clock counts the stepped frames' own dt: the frame being stepped is in it before its
+// input runs, neither the time scale nor a pause changes it, and an hour of frames at 60 fps adds
+// up to the hour to the millisecond (a float sum would be off by seconds).
+TEST_F(CoreTest, TheFrameClockSumsTheSteppedTimeUnscaled) {
+  runScene();
+  const int64_t start = director()->getFrameTimeMillis();
+  EXPECT_EQ(start, 17) << "running the scene stepped one frame";
+  struct ClockLayer : kv::Layer {
+    bool onTouchBegan(kv::Touch*) override {
+      seen = kv::Director::getInstance()->getFrameTimeMillis();
+      return true;
+    }
+    int64_t seen = -1;
+  };
+  kv::RefPtr<ClockLayer> layer(kv::createAutoreleased<ClockLayer>());
+  layer->setTouchMode(kv::TouchMode::OneByOne);
+  layer->setTouchEnabled(true);
+  director()->getRunningScene()->addChild(layer.get());
+  step(22);
+  director()->getTouchDispatcher()->queueTouchEvent(kv::TouchPhase::Began, 1, {5, 5});
+  step();
+  EXPECT_EQ(layer->seen, 400) << "24 frames of 1/60 s, the touch's own frame counted";
+
+  director()->getScheduler()->setTimeScale(0.25f);
+  director()->pause();
+  step(60);
+  EXPECT_EQ(director()->getFrameTimeMillis(), 1400);
+  director()->resume();
+  director()->getScheduler()->setTimeScale(1);
+  for (int i = 0; i < 60 * 60 * 60; ++i) director()->stepFrame(kv::test::kFrame);
+  EXPECT_EQ(director()->getFrameTimeMillis(), 1400 + 3600 * 1000);
+  director()->reset();
+  EXPECT_EQ(director()->getFrameTimeMillis(), 0);
+}
+
 TEST_F(CoreTest, MessageBoxesAreRecordedHeadless) {
   kv::clearRecordedMessageBoxes();
   kv::messageBox("script error!", "Error");

@@ -176,7 +176,8 @@ TEST_F(ShipStatusTest, AnOilShipInAFieldPaysItsLoadEveryPeriodAndStopsWhenItLeav
 TEST_F(ShipStatusTest, TheOffScreenMarkerSitsOnTheScreenEdgePointingOut) {
   enterOpenSea();
   Battleship* ship = addMine({10, 10}, shipRecord(kCruiser));
-  step();
+  // The build bar's slide in first: until it rests, a bottom marker rides its y below the edge.
+  step(30);
   kv::Sprite* marker = ship->GetMarker();
   ASSERT_NE(marker, nullptr);
   EXPECT_TRUE(shows(marker, "bat_trangle_blue.png"));

@@ -1,0 +1,184 @@
+// What a tap on the battle map does: the rules in their order, the hit test, selection, move
+// orders, placing a bought ship, and the aim of the command menu's weapon.
+
+#include <cmath>
+
+#include "Battle/BuyUnitButton.h"
+#include "Battle/MapLayerHelper.h"
+#include "Battle/ShipSelectEffect.h"
+#include "Battle/UIBuyUnitMenu.h"
+#include "Battle/UIUnitMenu.h"
+#include "Common/SoundArchive.h"
+#include "Units/BattleEffects.h"
+#include "Units/Vehicle.h"
+
+namespace {
+
+constexpr int kSelectSound = 18;
+constexpr int kRefusalZ = -1;
+
+// Which side of the line through b and a the point lies on (the sign), as the hit test takes it.
+float Side(const kv::Vec2& p, const kv::Vec2& a, const kv::Vec2& b) {
+  return (p.x - b.x) * (a.y - b.y) - (a.x - b.x) * (p.y - b.y);
+}
+
+}  // namespace
+
+bool MapLayerHelper::IsPointInTouchRect(const Vehicle& unit, const kv::Vec2& p) {
+  const kv::Rect rect = unit.TouchRect();
+  const kv::Vec2 centre(rect.getMidX(), rect.getMidY());
+  // The picture turns clockwise by its rotation: its corners turn about the centre by −rotation
+  // counter-clockwise.
+  const float angle = -unit.GetRotation() * float(M_PI) / 180.0f;
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  auto turned = [&](float x, float y) {
+    const kv::Vec2 d = kv::Vec2(x, y) - centre;
+    return centre + kv::Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+  };
+  const kv::Vec2 c0 = turned(rect.getMinX(), rect.getMinY());  // bottom left
+  const kv::Vec2 c1 = turned(rect.getMaxX(), rect.getMinY());  // bottom right
+  const kv::Vec2 c2 = turned(rect.getMaxX(), rect.getMaxY());  // top right
+  const kv::Vec2 c3 = turned(rect.getMinX(), rect.getMaxY());  // top left
+  return Side(p, c0, c1) * Side(p, c3, c2) <= 0 && Side(p, c3, c0) * Side(p, c2, c1) <= 0;
+}
+
+Vehicle* MapLayerHelper::CheckTouchShip(const kv::Vec2& mapPoint) const {
+  for (Vehicle* unit : m_myForce)
+    if (IsPointInTouchRect(*unit, mapPoint)) return unit;
+  return nullptr;
+}
+
+Vehicle* MapLayerHelper::CheckTouchEnemyShip(const kv::Vec2& mapPoint) const {
+  for (Vehicle* unit : m_enemyForce)
+    if (IsPointInTouchRect(*unit, mapPoint)) return unit;
+  return nullptr;
+}
+
+void MapLayerHelper::HandleTap(const kv::Vec2& p) {
+  if (TouchAirPackage(p)) return;
+  // Scripted control of taps (a script waiting for a tile, a unit or no taps at all) comes with
+  // the script engine; outside script mode orders are allowed.
+  if (m_placing) {
+    WaitTouchNewShipPosition(p);
+    return;
+  }
+  const int status = GetUnitMenuStatus();
+  if (status == UIUnitMenu::kAimAtPoint) {
+    WaitTouchLocalTarget(p);
+    return;
+  }
+  if (status == UIUnitMenu::kAimAtEnemy) {
+    WaitSelectTarget(p);
+    return;
+  }
+  if (CheckSelectNewShip(p)) return;
+  if (Vehicle* enemy = CheckTouchEnemyShip(p)) {
+    DropSelection();
+    if (m_selectEffect) m_selectEffect->SetUnit(enemy);
+    SoundArchive::GetInstance()->PlaySFX(kSelectSound);
+    return;
+  }
+  if (m_selectUnit) {
+    WaitShipMovePos(p);
+    return;
+  }
+  CheckDoubleClick();
+}
+
+void MapLayerHelper::DropSelection() {
+  if (m_selectUnit) m_selectUnit->UnSelected();
+  m_selectUnit = nullptr;
+  if (m_selectEffect) m_selectEffect->SetUnit(nullptr);
+  UIUnitMenu* menu = UIUnitMenu::GetMenu(this);
+  if (menu && menu->GetStatus() == UIUnitMenu::kIdle) ChangeToInterMenu(0);
+}
+
+bool MapLayerHelper::CheckSelectNewShip(const kv::Vec2& p) {
+  Vehicle* unit = CheckTouchShip(p);
+  if (!unit) return false;
+  if (!unit->IsControl()) {
+    DropSelection();
+    if (m_selectEffect) m_selectEffect->SetUnit(unit);
+    SoundArchive::GetInstance()->PlaySFX(kSelectSound);
+    return true;
+  }
+  if (unit == m_selectUnit) return true;
+  // Selected first: it opens the ship's command menu in place of the build bar.
+  unit->Selected();
+  if (m_selectUnit) m_selectUnit->UnSelected();
+  m_selectUnit = unit;
+  if (m_selectEffect) m_selectEffect->SetUnit(unit);
+  SoundArchive::GetInstance()->PlaySFX(kSelectSound);
+  return true;
+}
+
+void MapLayerHelper::WaitShipMovePos(const kv::Vec2& p) {
+  Vehicle* ship = m_selectUnit;
+  if (!IsInTouchableArea(p) && !ship->IsBase()) {
+    if (TouchDisableEffect* effect = TouchDisableEffect::create(p))
+      AddToMainNode(effect, kRefusalZ);
+    return;
+  }
+  if (!ship->IsBase()) ship->MoveTo(TileCoordFromPosition(p), false);
+  DropSelection();
+}
+
+void MapLayerHelper::WaitTouchNewShipPosition(const kv::Vec2& p) {
+  const int shipId = m_placingShipId;
+  const PurchaseOutcome outcome = BuyShip(shipId, p);
+  // A refusal with a marker (the place) keeps the ship waiting for another tap.
+  if (outcome == PurchaseOutcome::kArea || outcome == PurchaseOutcome::kLand ||
+      outcome == PurchaseOutcome::kPath)
+    return;
+  m_placing = false;
+  m_placingShipId = -1;
+  if (!m_buyMenu) return;
+  m_buyMenu->ResetButton();
+  if (outcome == PurchaseOutcome::kBought) m_buyMenu->SetFreeze(shipId);
+}
+
+void MapLayerHelper::WaitTouchLocalTarget(const kv::Vec2&) {
+  // The launch at the point is the launchers' own; until they are built the menu only resets.
+  if (UIUnitMenu* menu = UIUnitMenu::GetMenu(this)) menu->ResetButtonStatus();
+}
+
+void MapLayerHelper::WaitSelectTarget(const kv::Vec2&) {
+  // The tracking missile at the enemy is the launchers' own; until they are built the menu only
+  // resets.
+  if (UIUnitMenu* menu = UIUnitMenu::GetMenu(this)) menu->ResetButtonStatus();
+}
+
+void MapLayerHelper::BuyUnitMenuCB(kv::Ref* button) {
+  auto* chosen = dynamic_cast<kv::Node*>(button);
+  if (!chosen) {
+    m_placing = false;
+    m_placingShipId = -1;
+    return;
+  }
+  if (chosen->getTag() < 0) return;
+  m_placing = true;
+  m_placingShipId = chosen->getTag();
+  for (Vehicle* unit : m_myForce) {
+    if (unit->IsSelected()) {
+      unit->UnSelected();
+      break;
+    }
+  }
+  m_selectUnit = nullptr;
+  if (m_selectEffect) m_selectEffect->SetUnit(nullptr);
+  ChangeToInterMenu(0);
+}
+
+void MapLayerHelper::ResetSelectUnit(Vehicle* unit) {
+  if (unit && unit == m_selectUnit) {
+    m_selectUnit = nullptr;
+    if (m_selectEffect) m_selectEffect->SetUnit(nullptr);
+    return;
+  }
+  if (m_selectEffect) m_selectEffect->CheckResetWhenUnitDead(unit);
+}
+
+void MapLayerHelper::SetSelectEffWeaponReady(bool ready) {
+  if (m_selectEffect) m_selectEffect->SetWeaponReady(ready);
+}

@@ -1,0 +1,112 @@
+#include "InputTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "Audio/AudioEngine.h"
+#include "Audio/NullAudioBackend.h"
+#include "Battle/MapLayerHelper.h"
+#include "Common/SoundArchive.h"
+#include "Core/Director.h"
+#include "Data/CatalogueRecords.h"
+#include "Data/GameData.h"
+#include "Data/StageData.h"
+#include "Input/TouchDispatcher.h"
+#include "Tmx/TMXTiledMap.h"
+#include "Units/Battleship.h"
+
+namespace kv::test {
+
+void InputTest::SetUp() {
+  DirectorTest::SetUp();
+  SetHostBridge(&m_host);
+}
+
+void InputTest::TearDown() {
+  SetHostBridge(nullptr);
+  DirectorTest::TearDown();
+}
+
+MapLayerHelper* InputTest::enterInput(const TestMap& map, int coins, int settle) {
+  useMap(map);
+  useStages(stage(R"([{"wait": 100000, "units": []}])"));
+  m_layer = enterBattle(1);
+  if (!m_layer) return nullptr;
+  GameData::GetInstance()->SetCoin(0);
+  GameData::GetInstance()->AddCoin(coins, true);  // with its notices, as the battle's coins come
+  step(settle);
+  clearSounds();
+  return m_layer;
+}
+
+kv::Vec2 InputTest::screenOf(const kv::Vec2& mapPoint) const {
+  return m_layer->GetMapNode()->convertToWorldSpace(mapPoint);
+}
+
+kv::Vec2 InputTest::mapOf(const kv::Vec2& screenPoint) const {
+  return m_layer->GetMapNode()->convertToNodeSpace(screenPoint);
+}
+
+kv::Vec2 InputTest::tileCentre(float column, float row) const {
+  return m_layer->TilePositionFromCood(kv::Vec2(column, row));
+}
+
+void InputTest::touch(kv::TouchPhase phase, int id, const kv::Vec2& screenPoint) {
+  kv::Director::getInstance()->getTouchDispatcher()->queueTouchEvent(phase, id, screenPoint);
+}
+
+void InputTest::tap(const kv::Vec2& screenPoint, int id) {
+  touch(kv::TouchPhase::Began, id, screenPoint);
+  touch(kv::TouchPhase::Ended, id, screenPoint);
+  step();
+}
+
+kv::Vec2 InputTest::centreOf(const kv::Node* node) {
+  const kv::Size size = node->getContentSize();
+  return node->convertToWorldSpace(kv::Vec2(size.width / 2, size.height / 2));
+}
+
+void InputTest::drag(const std::vector<kv::Vec2>& points, int id) {
+  ASSERT_GE(points.size(), 2u);
+  touch(kv::TouchPhase::Began, id, points.front());
+  step();
+  for (size_t i = 1; i < points.size(); ++i) {
+    touch(kv::TouchPhase::Moved, id, points[i]);
+    if (i + 1 == points.size()) touch(kv::TouchPhase::Ended, id, points[i]);
+    step();
+  }
+}
+
+namespace {
+
+const _SHIP_DATA& record(int shipId) {
+  const _SHIP_DATA* data = StageData::GetInstance()->GetShipData(shipId);
+  EXPECT_NE(data, nullptr) << "no ship " << shipId;
+  static const _SHIP_DATA none;
+  return data ? *data : none;
+}
+
+}  // namespace
+
+Battleship* InputTest::addMine(const kv::Vec2& tile, int shipId) {
+  return m_layer->AddMyUnit(tile, record(shipId));
+}
+
+Battleship* InputTest::addEnemy(const kv::Vec2& tile, int shipId) {
+  return m_layer->AddEnemyUnit(tile, record(shipId), false);
+}
+
+Battleship* InputTest::addNpc(const kv::Vec2& tile, int shipId) {
+  return m_layer->AddNpcUnit(tile, record(shipId));
+}
+
+int InputTest::soundPlays(int number) {
+  int plays = 0;
+  for (const kv::AudioCall& call :
+       kv::AudioEngine::getInstance()->getNullBackend()->callsOf(kv::AudioOp::PlayEffect))
+    plays += call.name == SoundArchive::kSoundFiles[size_t(number)];
+  return plays;
+}
+
+void InputTest::clearSounds() { kv::AudioEngine::getInstance()->getNullBackend()->clearCalls(); }
+
+}  // namespace kv::test
