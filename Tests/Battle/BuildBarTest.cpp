@@ -307,7 +307,7 @@ TEST_F(BuildBarTest, AfterTheBattleLeavesNoNoticeReachesTheBar) {
   auto* center = kv::NotificationCenter::getInstance();
   ASSERT_TRUE(center->hasObserver(kept.get(), kNotificationUpdateBuyUnit));
   // Taken out without the clean-up that would end registrations of its own accord.
-  layer->removeFromParent();
+  layer->removeFromParentAndCleanup(false);
   EXPECT_FALSE(center->hasObserver(kept.get(), kNotificationUpdateBuyUnit));
   layer->cleanup();
   MapLayerHelper::PurgeInstance();
