@@ -101,6 +101,20 @@ MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode)
 
 }  // namespace kv::test
 
+kv::Sprite* MapLayerHelperTestAccess::SeaBed(const MapLayerHelper& layer) { return layer.m_seaBed; }
+
+kv::Sprite* MapLayerHelperTestAccess::WaveOverlay(const MapLayerHelper& layer) {
+  return layer.m_waveOverlay;
+}
+
+int MapLayerHelperTestAccess::WaveOpacityMax(const MapLayerHelper& layer) {
+  return layer.m_waveOpacityMax;
+}
+
+int MapLayerHelperTestAccess::WaveOpacityMin(const MapLayerHelper& layer) {
+  return layer.m_waveOpacityMin;
+}
+
 void MapLayerHelperTestAccess::SetBattleState(MapLayerHelper* layer, int state) {
   layer->m_battleState = state;
 }
@@ -112,4 +126,39 @@ void MapLayerHelperTestAccess::SetBattleOver(MapLayerHelper* layer, bool over) {
 void MapLayerHelperTestAccess::Enlist(MapLayerHelper& layer, Vehicle* unit, bool mine) {
   unit->SetBattleSerial(layer.m_nextSerial++);
   (mine ? layer.m_myForce : layer.m_enemyForce).push_back(unit);
+}
+
+kv::MenuItem* MapLayerHelperTestAccess::WaveButton(const MapLayerHelper& layer) {
+  return layer.m_waveButton;
+}
+kv::Menu* MapLayerHelperTestAccess::WaveMenu(const MapLayerHelper& layer) {
+  return layer.m_waveMenu;
+}
+const std::vector<EnemyEntranceWarnningSprite*>& MapLayerHelperTestAccess::Warnings(
+    const MapLayerHelper& layer) {
+  return layer.m_entranceWarnings;
+}
+kv::Sprite* MapLayerHelperTestAccess::AirDropIndicator(const MapLayerHelper& layer) {
+  return layer.m_airDropIndicator;
+}
+kv::LabelTTF* MapLayerHelperTestAccess::CoinLabel(const MapLayerHelper& layer) {
+  return layer.m_coinLabel;
+}
+kv::LabelTTF* MapLayerHelperTestAccess::ExpLabel(const MapLayerHelper& layer) {
+  return layer.m_expLabel;
+}
+kv::LabelTTF* MapLayerHelperTestAccess::ShipNumLabel(const MapLayerHelper& layer) {
+  return layer.m_shipNumLabel;
+}
+kv::LabelTTF* MapLayerHelperTestAccess::WaveLabel(const MapLayerHelper& layer) {
+  return layer.m_waveLabel;
+}
+kv::Node* MapLayerHelperTestAccess::VoidTouch(const MapLayerHelper& layer) {
+  return layer.m_voidTouch;
+}
+size_t MapLayerHelperTestAccess::OilFieldCount(const MapLayerHelper& layer) {
+  return layer.m_oilFields.size();
+}
+void MapLayerHelperTestAccess::SetMenuSpaceRect(MapLayerHelper& layer, const kv::Rect& rect) {
+  layer.m_menuSpaceRect = rect;
 }
