@@ -78,8 +78,9 @@ std::string openSeaMap(int columns, int rows) {
   return map.str();
 }
 
-MapLayerHelper* ShipTest::enterOpenSea(int hardLevel, const std::string& additions) {
-  addResource("map/map1.tmx", openSeaMap());
+MapLayerHelper* ShipTest::enterOpenSea(int hardLevel, const std::string& additions,
+                                       const std::string& map) {
+  addResource("map/map1.tmx", map.empty() ? openSeaMap() : map);
   loadCatalogue(testCatalogue(sampleCatalogueSource(), additions));
   m_layer = enterBattle(1, hardLevel);
   step();

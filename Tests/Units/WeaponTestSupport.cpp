@@ -37,14 +37,21 @@ const char* const kWeaponCatalogue = R"({
    "reload": 300, "magazine": 1, "extra": [3]},
   {"id": 919, "kind": 2, "family": 910, "range": 600, "speed": 180, "reload": 300, "magazine": 1},
   {"id": 920, "kind": 0, "family": 998, "range": 400, "speed": 300, "reload": 120, "magazine": 1},
-  {"id": 921, "kind": 0, "family": 910, "range": 700, "speed": 300, "reload": 120, "magazine": 1}
+  {"id": 921, "kind": 0, "family": 910, "range": 700, "speed": 300, "reload": 120, "magazine": 1},
+  {"id": 922, "kind": 0, "family": 910, "range": 100, "speed": 300, "reload": 0, "magazine": 1},
+  {"id": 923, "kind": 19, "family": 910, "damage": 5, "splash": 10, "speed": 30, "reload": 600,
+   "magazine": 1, "extra": [60, 1, 0]},
+  {"id": 924, "kind": 25, "family": 910, "damage": 10, "range": 400, "splash": 10, "speed": 300,
+   "reload": 300, "magazine": 1},
+  {"id": 925, "kind": 12, "family": 910, "damage": 10, "splash": 10, "speed": 300, "reload": 120,
+   "magazine": 1}
  ]
 })";
 
 }  // namespace
 
-MapLayerHelper* WeaponTest::enterArmedSea(int hardLevel) {
-  return enterOpenSea(hardLevel, kWeaponCatalogue);
+MapLayerHelper* WeaponTest::enterArmedSea(int hardLevel, const std::string& map) {
+  return enterOpenSea(hardLevel, kWeaponCatalogue, map);
 }
 
 _SHIP_DATA WeaponTest::armedRecord(std::vector<int> weaponsA, std::vector<int> weaponsB) {

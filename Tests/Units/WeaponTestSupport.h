@@ -42,12 +42,16 @@ inline constexpr int kSalvoRack = 918;     // 25, 400, 300, 10, 1, 300, 10, salv
 inline constexpr int kPlaneWing = 919;     // 2, 600, 180, -, 1, 300
 inline constexpr int kOrphanWeapon = 920;  // a missile launcher whose family has no record
 inline constexpr int kFarMissile = 921;    // 0, range 700
-inline constexpr int kUnknownWeapon = 999;  // no weapon record
+inline constexpr int kNoReloadRack = 922;  // 0, range 100, magazine 1, reload 0: empty once fired
+inline constexpr int kSweepZeroBeams = 923;  // 19 with the extra list [60, 1, 0]
+inline constexpr int kSalvoDefault = 924;    // 25 without an extra list
+inline constexpr int kBarrageNoList = 925;   // 12 without an extra list
+inline constexpr int kUnknownWeapon = 999;   // no weapon record
 
 class WeaponTest : public ShipTest {
  protected:
-  // The open sea with the test weapons; one frame stepped.
-  MapLayerHelper* enterArmedSea(int hardLevel = 1);
+  // The open sea with the test weapons (on another map text when given); one frame stepped.
+  MapLayerHelper* enterArmedSea(int hardLevel = 1, const std::string& map = "");
 
   // A cruiser (100 hit points, no weapons of its own) carrying these weapons as weapons A.
   Battleship* armedMine(const kv::Vec2& tile, std::initializer_list<int> weapons);
