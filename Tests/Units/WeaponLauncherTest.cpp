@@ -15,6 +15,7 @@
 #include "Units/Battleship.h"
 #include "Units/BulletManager.h"
 #include "Units/Laser.h"
+#include "Units/LaunchAt.h"
 #include "Units/Launcher.h"
 #include "Units/LeadPoint.h"
 #include "Units/Missile.h"
@@ -90,6 +91,45 @@ TEST_F(WeaponLauncherTest, TheLaunchFamilyRefusesOrTellsWhetherTheLaunchEmptiedT
   EXPECT_EQ(ship->GetLauncher(0)->GetShotsLeft(), 0);
   EXPECT_FLOAT_EQ(ship->GetLauncher(0)->GetReloadLeft(), 120);
   EXPECT_EQ(ship->GetLauncher(6)->GetShotsLeft(), 1);  // the refused plane drew nothing
+}
+
+TEST_F(WeaponLauncherTest, LaunchAtMakesTheCallOfTheLauncherType) {
+  enterArmedSea();
+  Battleship* ship =
+      armedMine({12, 15}, {kMissileRack, kHeavyRack, kLaserGun, kNuclearRack, kSalvoRack,
+                           kHomingRack, kAllFireOrder, kBarrageRack, kSweepRack, kPlaneWing});
+  Battleship* foe = addEnemy({35, 15}, shipRecord(kCruiser));
+  ship->SetLauncherAutoFireEnable(false);
+  const kv::Vec2 p = tileCentre({30, 10});
+  const struct Case {
+    int index;
+    Vehicle* target;
+    bool result;
+    size_t made;
+  } cases[] = {
+      {0, nullptr, false, 1},   // a missile, one of two
+      {1, nullptr, false, 1},   // a heavy missile, one of two
+      {2, nullptr, true, 1},    // a laser
+      {3, nullptr, true, 1},    // the nuclear missile
+      {4, nullptr, true, 0},    // a salvo, its missiles later
+      {5, nullptr, false, 0},   // homing without a unit
+      {5, foe, true, 1},        // homing at the unit
+      {6, nullptr, true, 1},    // all missiles: this ship's free missile
+      {7, nullptr, true, 0},    // a barrage is not aimed: counts as launched
+      {8, nullptr, true, 0},    // nor is a sweep
+      {9, nullptr, false, 0},   // aircraft are not built yet
+      {10, nullptr, false, 0},  // no such launcher
+      {-1, nullptr, false, 0},
+  };
+  for (const Case& c : cases) {
+    const size_t before = created();
+    EXPECT_EQ(LaunchAt(*ship, c.index, p, c.target), c.result) << c.index;
+    EXPECT_EQ(created() - before, c.made) << c.index;
+  }
+  std::vector<Missile*> missiles = projectiles<Missile>();
+  ASSERT_GE(missiles.size(), 2u);
+  EXPECT_EQ(missiles[0]->GetTargetPoint(), p);
+  EXPECT_EQ(missiles[1]->GetPictureKind(), 4);  // the heavy missile's picture
 }
 
 TEST_F(WeaponLauncherTest, AReloadCountsFramesTimesTheTimeScale) {
