@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/FileUtils.h"
 #include "Assets/Image.h"
 #include "Data/StageData.h"
 #include "DataTestSupport.h"
@@ -197,7 +198,7 @@ TEST_F(SampleMaps, OpenWaterJoinsTheBaseToTheLaunchTilesAndTheRoutes) {
   }
 }
 
-TEST_F(SampleMaps, EachStageFindsItsRoutesEntrancesAndMusic) {
+TEST_F(SampleMaps, EachStageFindsItsRoutesEntrancesAirDropPointsAndMusic) {
   for (const auto& [id, stage] : catalogue().stages) {
     SCOPED_TRACE("stage " + std::to_string(id) + ", " + stage.mapName);
     const kv::TmxMap map = mustLoad("map/" + stage.mapName);
@@ -237,10 +238,21 @@ TEST_F(SampleMaps, EachStageFindsItsRoutesEntrancesAndMusic) {
     for (const _WAVEDATA& wave : stage.waves)
       for (int entrance : wave.entrances)
         EXPECT_TRUE(markers.count(entrance)) << "entrance " << entrance;
-    // The battle plays "sound/" + name + ".mp3".
-    if (!stage.bgmName.empty()) {
-      EXPECT_TRUE(packaged("sound/" + stage.bgmName + ".mp3")) << stage.bgmName;
+    // An air drop shows its indicator only on a map with points to drop at.
+    bool airDrops = false;
+    for (const _WAVEDATA& wave : stage.waves)
+      for (const _SHIP_DATA& ship : wave.units) airDrops |= ship.roleType == 4;
+    if (airDrops) {
+      const kv::TmxObjectGroup* points = map.objectGroupNamed("airdrop");
+      EXPECT_TRUE(points && !points->objects.empty()) << "air drops with nowhere to drop";
     }
+    // The battle plays "sound/" + name + ".mp3", generated from Tools/gensounds/sounds.txt; a
+    // name the path rule refuses would play nothing.
+    EXPECT_FALSE(stage.bgmName.empty()) << "no music";
+    const std::string music = "sound/" + stage.bgmName + ".mp3";
+    EXPECT_TRUE(kv::FileUtils::isSafeRelativeName(music)) << music;
+    EXPECT_TRUE(kv::FileUtils::isSafeRelativeName("map/" + stage.mapName)) << stage.mapName;
+    EXPECT_TRUE(packaged(music)) << music;
   }
 }
 

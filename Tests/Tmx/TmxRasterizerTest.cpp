@@ -1,12 +1,12 @@
-// Our drawing of the third-party maps against the Tiled editor's own renderer, tmxrasterizer
-// (Debian package "tiled"). The maps' tileset images are not part of the material, so each test
-// generates stand-ins of the listed sizes (see standInPixel), in which a wrong tile, a flip or a
-// turn shows.
-// The map and its .tsx are copied next to them in the test's scratch folder, tmxrasterizer draws
-// the tile layers to a PNG, and our map node draws the same map through the GLES2 renderer
-// (SDL's offscreen driver on Mesa), a screen at a time. One more map of our own (ownMapXml) covers
-// what the third-party maps leave out. Skips, saying why, without tmxrasterizer or an OpenGL ES
-// context.
+// Our drawing of the third-party maps and of the game's battle maps against the Tiled editor's
+// own renderer, tmxrasterizer (Debian package "tiled"). The third-party maps' tileset images are
+// not part of the material, so each of their tests generates stand-ins of the listed sizes (see
+// standInPixel), in which a wrong tile, a flip or a turn shows; the map and its .tsx are copied
+// next to them in the test's scratch folder. One more map of our own (ownMapXml) covers what the
+// third-party maps leave out. The battle maps come from the packaged tree with the tileset
+// pictures the build draws. tmxrasterizer draws the tile layers to a PNG, and our map node draws
+// the same map through the GLES2 renderer (SDL's offscreen driver on Mesa), a screen at a time.
+// Skips, saying why, without tmxrasterizer, an OpenGL ES context or the material.
 //
 // Tolerance: a pixel differs when a colour channel (over black) is off by more than 8 (colour
 // rounding); at most 64 pixels of the whole map may differ. That is a quarter of the smallest
@@ -158,7 +158,14 @@ class TmxGLTest : public TmxNodeTest {
   std::unique_ptr<kv::test::GLContext> m_gl;
 };
 
-class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<MapCase> {
+// Both pictures as colour over black, so "transparent" reads the same whatever colour it carries:
+// the PNG has straight alpha; the frame read back holds premultiplied colour already (the
+// renderer blends premultiplied), so its channels are taken as they are.
+int straightOverBlack(const uint8_t* p, int c) { return p[c] * p[3] / 255; }
+
+// tmxrasterizer beside the GL context: its picture of a map, and our map node's drawing of the
+// same map compared with it.
+class EditorComparisonTest : public TmxGLTest {
  protected:
   void SetUp() override {
     TmxGLTest::SetUp();
@@ -166,6 +173,91 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
     m_rasterizer = findProgram("tmxrasterizer");
     if (m_rasterizer.empty())
       GTEST_SKIP() << "tmxrasterizer is not installed (Debian package 'tiled')";
+  }
+
+  // tmxrasterizer's picture of `file` (under the resource folder) at `scale`, drawn sharp, with
+  // `layerOptions` (--show-layer / --hide-layer ...); empty (and a failure) when it does not run.
+  kv::RefPtr<kv::Image> rasterize(const std::string& file, const std::string& layerOptions,
+                                  float scale) const {
+    const std::string out = "rasterized.png";
+    const std::string command = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + m_dir + "' '" +
+                                m_rasterizer + "' --no-smoothing --scale " + std::to_string(scale) +
+                                layerOptions + " '" + m_resources + file + "' '" + m_resources +
+                                out + "' >'" + m_dir + "rasterizer.log' 2>&1";
+    const int status = std::system(command.c_str());
+    kv::RefPtr<kv::Image> image(new kv::Image);
+    image->release();
+    std::ifstream logFile(m_dir + "rasterizer.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)),
+                          std::istreambuf_iterator<char>());
+    EXPECT_TRUE(status == 0 && image->initWithImageFile(out))
+        << "tmxrasterizer gave no image (status " << status << "): " << command << "\n"
+        << log;
+    return image;
+  }
+
+  // Draws `map` (in the running scene, at `scale`) a screen at a time with the reference's
+  // top-left corner at the screen's, and expects at most kDifferingPixelsAllowed pixels to differ
+  // from `reference` by more than kChannelTolerance. The first differing screen of each map is
+  // saved under build/render-failures/<stem>-ours.png beside the reference.
+  void expectSameDrawing(kv::TMXTiledMap* map, const kv::Image& reference, float scale,
+                         const std::string& stem) {
+    const int width = reference.getWidth(), height = reference.getHeight();
+    const float mapHeight = map->getContentSize().height * scale;
+    size_t differing = 0, drawnReference = 0, drawnOurs = 0;
+    int worst = 0;
+    bool savedFailure = false;
+    for (int top = 0; top < height; top += kScreen) {
+      for (int left = 0; left < width; left += kScreen) {
+        // The map's point (left, top) from its top-left corner at the screen's top-left corner.
+        map->setPosition(float(-left), kScreen - mapHeight + float(top));
+        kv::RefPtr<kv::Image> shot = shoot();
+        ASSERT_TRUE(shot && shot->getWidth() == kScreen);
+        size_t chunkDiffering = 0;
+        for (int y = 0; y < std::min(kScreen, height - top); ++y) {
+          for (int x = 0; x < std::min(kScreen, width - left); ++x) {
+            const uint8_t* ours = &shot->getData()[(size_t(y) * kScreen + x) * 4];
+            const uint8_t* theirs = &reference.getData()[(size_t(top + y) * width + left + x) * 4];
+            int d = 0;
+            for (int ch = 0; ch < 3; ++ch)
+              d = std::max(d, std::abs(ours[ch] - straightOverBlack(theirs, ch)));
+            worst = std::max(worst, d);
+            chunkDiffering += d > kChannelTolerance;
+            drawnReference += theirs[3] > 0;
+            drawnOurs += ours[3] > 0 && (ours[0] | ours[1] | ours[2]);
+          }
+        }
+        differing += chunkDiffering;
+        if (chunkDiffering > 0 && !savedFailure) {
+          savedFailure = true;
+          const std::string dir = std::string(KV_BINARY_DIR) + "/render-failures/";
+          std::filesystem::create_directories(dir);
+          shot->saveToFile(dir + stem + "-ours.png");
+          reference.saveToFile(dir + stem + "-tmxrasterizer.png");
+          std::printf(
+              "first differing screen at map pixel (%d, %d): %s%s-ours.png vs "
+              "%s%s-tmxrasterizer.png\n",
+              left, top, dir.c_str(), stem.c_str(), dir.c_str(), stem.c_str());
+        }
+      }
+    }
+    std::printf("%s: %zu of %zu pixels differ by more than %d (worst %d)\n", stem.c_str(),
+                differing, size_t(width) * height, kChannelTolerance, worst);
+    EXPECT_GT(drawnReference, 0u) << "tmxrasterizer drew nothing";
+    EXPECT_GT(drawnOurs, 0u) << "our map drew nothing";
+    EXPECT_LE(differing, kDifferingPixelsAllowed)
+        << differing << " of " << size_t(width) * height << " pixels differ by more than "
+        << kChannelTolerance << " (worst " << worst << ")";
+  }
+
+  std::string m_rasterizer;
+};
+
+class TmxRasterizerTest : public EditorComparisonTest, public testing::WithParamInterface<MapCase> {
+ protected:
+  void SetUp() override {
+    EditorComparisonTest::SetUp();
+    if (IsSkipped()) return;
     if (GetParam().xml.empty() && !copyTestdataMaps()) {
       GTEST_SKIP() << "third-party maps not found under " << KV_TESTDATA_DIR << "/tmx";
     }
@@ -202,33 +294,13 @@ class TmxRasterizerTest : public TmxGLTest, public testing::WithParamInterface<M
     std::ofstream(path) << xml;
   }
 
-  // tmxrasterizer's picture of the case's layers; empty (and a failure) when it does not run.
+  // tmxrasterizer's picture of the case's layers.
   kv::RefPtr<kv::Image> rasterize(const MapCase& c) const {
-    const std::string out = "rasterized.png";
-    std::string command = "QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + m_dir + "' '" +
-                          m_rasterizer + "' --no-smoothing --scale " + std::to_string(c.scale);
-    for (const std::string& layer : c.layers) command += " --show-layer '" + layer + "'";
-    command += " '" + m_resources + c.file + "' '" + m_resources + out + "' >'" + m_dir +
-               "rasterizer.log' 2>&1";
-    const int status = std::system(command.c_str());
-    kv::RefPtr<kv::Image> image(new kv::Image);
-    image->release();
-    std::ifstream logFile(m_dir + "rasterizer.log");
-    const std::string log((std::istreambuf_iterator<char>(logFile)),
-                          std::istreambuf_iterator<char>());
-    EXPECT_TRUE(status == 0 && image->initWithImageFile(out))
-        << "tmxrasterizer gave no image (status " << status << "): " << command << "\n"
-        << log;
-    return image;
+    std::string layers;
+    for (const std::string& layer : c.layers) layers += " --show-layer '" + layer + "'";
+    return EditorComparisonTest::rasterize(c.file, layers, c.scale);
   }
-
-  std::string m_rasterizer;
 };
-
-// Both pictures as colour over black, so "transparent" reads the same whatever colour it carries:
-// the PNG has straight alpha; the frame read back holds premultiplied colour already (the
-// renderer blends premultiplied), so its channels are taken as they are.
-int straightOverBlack(const uint8_t* p, int c) { return p[c] * p[3] / 255; }
 
 TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
   const MapCase& c = GetParam();
@@ -268,50 +340,7 @@ TEST_P(TmxRasterizerTest, OurDrawingMatchesTheEditorsWithinTolerance) {
     EXPECT_NEAR(height, mapHeight, 1);
   }
 
-  size_t differing = 0, drawnReference = 0, drawnOurs = 0;
-  int worst = 0;
-  bool savedFailure = false;
-  for (int top = 0; top < height; top += kScreen) {
-    for (int left = 0; left < width; left += kScreen) {
-      // The map's point (left, top) from its top-left corner at the screen's top-left corner.
-      map->setPosition(float(-left), kScreen - mapHeight + float(top));
-      kv::RefPtr<kv::Image> shot = shoot();
-      ASSERT_TRUE(shot && shot->getWidth() == kScreen);
-      size_t chunkDiffering = 0;
-      for (int y = 0; y < std::min(kScreen, height - top); ++y) {
-        for (int x = 0; x < std::min(kScreen, width - left); ++x) {
-          const uint8_t* ours = &shot->getData()[(size_t(y) * kScreen + x) * 4];
-          const uint8_t* theirs = &reference->getData()[(size_t(top + y) * width + left + x) * 4];
-          int d = 0;
-          for (int ch = 0; ch < 3; ++ch)
-            d = std::max(d, std::abs(ours[ch] - straightOverBlack(theirs, ch)));
-          worst = std::max(worst, d);
-          chunkDiffering += d > kChannelTolerance;
-          drawnReference += theirs[3] > 0;
-          drawnOurs += ours[3] > 0 && (ours[0] | ours[1] | ours[2]);
-        }
-      }
-      differing += chunkDiffering;
-      if (chunkDiffering > 0 && !savedFailure) {
-        savedFailure = true;
-        const std::string dir = std::string(KV_BINARY_DIR) + "/render-failures/";
-        std::filesystem::create_directories(dir);
-        const std::string stem = dir + std::filesystem::path(c.file).stem().string();
-        shot->saveToFile(stem + "-ours.png");
-        reference->saveToFile(stem + "-tmxrasterizer.png");
-        std::printf(
-            "first differing screen at map pixel (%d, %d): %s-ours.png vs %s-tmxrasterizer.png\n",
-            left, top, stem.c_str(), stem.c_str());
-      }
-    }
-  }
-  std::printf("%s: %zu of %zu pixels differ by more than %d (worst %d)\n", c.file, differing,
-              size_t(width) * height, kChannelTolerance, worst);
-  EXPECT_GT(drawnReference, 0u) << "tmxrasterizer drew nothing";
-  EXPECT_GT(drawnOurs, 0u) << "our map drew nothing";
-  EXPECT_LE(differing, kDifferingPixelsAllowed)
-      << differing << " of " << size_t(width) * height << " pixels differ by more than "
-      << kChannelTolerance << " (worst " << worst << ")";
+  expectSameDrawing(map, *reference, c.scale, std::filesystem::path(c.file).stem().string());
 }
 
 TEST_F(TmxGLTest, MissingTilesetImagesShowAsMagentaPlaceholderTiles) {
@@ -373,6 +402,66 @@ INSTANTIATE_TEST_SUITE_P(
           [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
       return name;
     });
+
+const std::filesystem::path kPackaged = std::filesystem::path(KV_BINARY_DIR) / "Resources/iphone";
+
+// The game's own battle maps from the packaged tree, with the tileset pictures the build draws.
+class SampleMapRasterizerTest : public EditorComparisonTest {
+ protected:
+  void SetUp() override {
+    EditorComparisonTest::SetUp();
+    if (IsSkipped()) return;
+    if (!std::filesystem::is_directory(kPackaged / "map"))
+      GTEST_SKIP() << "the content build has not run";
+    std::filesystem::copy(kPackaged / "map", std::filesystem::path(m_resources) / "map",
+                          std::filesystem::copy_options::recursive);
+  }
+};
+
+// Each map as the battle shows it: "layer1" and the route layers "line1" up to the first missing
+// number taken out, as the battle takes them out. tmxrasterizer draws the same file with those
+// layers hidden, and with the object groups hidden too (it marks objects; the battle draws none
+// of a map's objects). A tile from the wrong tileset, cell or layer, or a hidden layer drawn,
+// shows as a whole 32 x 32 tile of difference.
+TEST_F(SampleMapRasterizerTest, EachBattleMapMatchesTheEditorsDrawingWithoutItsHiddenLayers) {
+  std::vector<std::string> maps;
+  for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map"))
+    if (entry.path().extension() == ".tmx")
+      maps.push_back("map/" + entry.path().filename().string());
+  std::sort(maps.begin(), maps.end());
+  ASSERT_GE(maps.size(), 4u);
+  kv::Scene* scene = runScene();
+  for (const std::string& name : maps) {
+    SCOPED_TRACE(name);
+    kv::RefPtr<kv::TMXTiledMap> map(kv::TMXTiledMap::create(name));
+    ASSERT_NE(map.get(), nullptr);
+    std::string hidden;
+    auto hide = [&](const std::string& layerName) {
+      kv::TMXLayer* layer = map->layerNamed(layerName);
+      if (!layer) return false;
+      map->removeChild(layer, true);
+      hidden += " --hide-layer '" + layerName + "'";
+      return true;
+    };
+    ASSERT_TRUE(hide("layer1"));
+    for (int n = 1; hide("line" + std::to_string(n)); ++n) {
+    }
+    for (const kv::TmxObjectGroup& group : map->getMapInfo().objectGroups)
+      hidden += " --hide-layer '" + group.name + "'";
+    // Sharp sampling on both sides (--no-smoothing).
+    for (kv::Node* child : map->getChildren())
+      if (auto* layer = dynamic_cast<kv::TMXLayer*>(child); layer && layer->getTexture())
+        layer->getTexture()->setAliasTexParameters();
+
+    kv::RefPtr<kv::Image> reference = rasterize(name, hidden, 1);
+    ASSERT_FALSE(reference->isEmpty());
+    EXPECT_EQ(reference->getWidth(), int(map->getContentSize().width));
+    EXPECT_EQ(reference->getHeight(), int(map->getContentSize().height));
+    scene->addChild(map.get());
+    expectSameDrawing(map.get(), *reference, 1, std::filesystem::path(name).stem().string());
+    scene->removeChild(map.get(), true);
+  }
+}
 
 }  // namespace
 }  // namespace kv::test

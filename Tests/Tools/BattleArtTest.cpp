@@ -1,12 +1,14 @@
 // The battle's placeholder art as the build draws it: every picture the battle names is in the
-// sheet it is drawn from (the battle's own frames in "inbattle", so one batch draws them), ships
-// are portrait with the bow up and a paint overlay where their type gives a tint, the skeletal
-// ship plays its "idle" animation from the ships sheet, and the effects' animations load.
+// sheet it is drawn from (the battle's own frames in "inbattle", so one batch draws them), the
+// pictures laid out in rows fit their places, ships are portrait with the bow up and a paint
+// overlay where their type gives a tint, the skeletal ship plays its "idle" animation from the
+// ships sheet, and the effects' animations load from the battle's sheet.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,67 +29,66 @@ namespace {
 
 const std::string kPackaged = std::string(KV_BINARY_DIR) + "/Resources/iphone/";
 
-// The frames the battle scene, its map layer and director, the units and the effects name, by
-// the sheet that holds them.
+// Every frame the battle scene, its map layer, director, touch handling and menus, the units and
+// the effects name, by the sheet that holds them. The battle's own frames are all in "inbattle",
+// so that each of its sprite batches draws them in one call.
 struct SheetFrames {
   const char* sheet;
   std::vector<const char*> frames;
 };
 const SheetFrames kBattleFrames[] = {
     {"inbattle",
-     {"aim_mark.png",
-      "airdrop_box.png",
-      "airdrop_box_s.png",
-      "airdrop_parachute.png",
-      "bang_icon.png",
-      "base_hp_black.png",
-      "base_hp_gold.png",
-      "base_hp_green.png",
-      "bat_airdrop_btn.png",
-      "bat_airdrop_icon.png",
-      "bat_airdrop_pg.png",
-      "bat_icon_wave_b.png",
-      "bat_icon_wave_s.png",
-      "bat_info_board.png",
-      "bat_myforce_icon.png",
-      "bat_oil_fetch_board.png",
-      "bat_oil_fetch_progress.png",
-      "bat_pause.png",
-      "bat_skip.png",
-      "bat_trangle_blue.png",
-      "bat_trangle_gray.png",
-      "bat_trangle_red.png",
-      "bat_wave_start_btn.png",
-      "bat_wave_start_pg.png",
-      "bat_wave_warn_b.png",
-      "bat_wave_warn_s.png",
-      "boom_icon.png",
-      "cloud.png",
-      "dest_arrow.png",
-      "dest_board.png",
-      "disable_zone.png",
-      "exp_add.png",
-      "money_add.png",
-      "nuclear_explode_1.png",
-      "nuclear_explode_wave.png",
-      "oil_crane.png",
-      "oil_platform.png",
-      "oil_range.png",
-      "range_red.png",
-      "range_ship.png",
-      "ship_wave_end.png",
-      "smoke.png",
-      "smoke1.png",
-      "smoke2.png",
-      "smoke3.png",
-      "water_wave_1.png",
-      "wave.png"}},
+     {// The scene's pause and skip icons; the map's clouds.
+      "bat_pause.png", "bat_skip.png", "cloud.png",
+      // The info board, the wave button with its entrance warnings, the air drop and its crates,
+      // the oil fields.
+      "bat_info_board.png", "bat_myforce_icon.png", "bat_icon_wave_s.png", "bat_wave_start_btn.png",
+      "bat_wave_start_pg.png", "bat_icon_wave_b.png", "bat_wave_warn_b.png", "bat_wave_warn_s.png",
+      "bat_airdrop_btn.png", "bat_airdrop_icon.png", "bat_airdrop_pg.png", "airdrop_parachute.png",
+      "airdrop_box.png", "airdrop_box_s.png", "oil_range.png", "oil_platform.png", "oil_crane.png",
+      // The selection ring and hit point bar; the build bar and the command menu.
+      "ship_selected_board.png", "ship_hp_0.png", "ship_hp_1.png", "ship_hp_2.png",
+      "bat_btn_basic.png", "bat_btn_cancel.png", "bat_btn_progress.png", "bat_btn_select.png",
+      "bat_xx.png", "bat_slug.png", "range_blue.png",
+      // A ship's markers, circle, state icon, bow wave and wake, oil board, ace icons, base pips.
+      "bat_trangle_blue.png", "bat_trangle_gray.png", "bat_trangle_red.png", "range_ship.png",
+      "ship_selected_icon2.png", "water_wave_1.png", "ship_wave_end.png", "bat_oil_fetch_board.png",
+      "bat_oil_fetch_progress.png", "ace_icon1.png", "ace_icon2.png", "ace_icon3.png",
+      "base_hp_green.png", "base_hp_gold.png", "base_hp_black.png",
+      // The effects.
+      "range_red.png", "smoke.png", "smoke1.png", "smoke2.png", "smoke3.png", "wave.png",
+      "boom_icon.png", "bang_icon.png", "dest_board.png", "dest_arrow.png", "disable_zone.png",
+      "money_add.png", "exp_add.png", "aim_mark.png", "nuclear_explode_1.png",
+      "nuclear_explode_wave.png"}},
+    // What the battle shares with the other screens: the pause button (also the cinema's skip
+    // button), the coin and experience icons, the pause menu's icons and volume sliders.
     {"commonUI",
-     {"ace_icon1.png", "ace_icon2.png", "ace_icon3.png", "com_btn_pause.png", "com_icon_exp.png",
-      "com_icon_money.png", "ship_selected_icon2.png"}},
+     {"com_btn_pause.png", "com_icon_money.png", "com_icon_exp.png", "com_icon_restart.png",
+      "com_icon_continue.png", "com_icon_quit.png", "com_icon_bgm_on.png", "com_icon_bgm_off.png",
+      "com_icon_sfx_on.png", "com_icon_sfx_off.png", "com_volume_board.png",
+      "com_volume_board2.png", "com_volume_btn.png"}},
     // The portraits of the dialogue and assistant boards, by the portrait ids the scripts use.
     {"head", {"role_1.png"}},
 };
+
+// Frames laid out in a row at a fixed pitch in points: the base's ten hit point pips (6 apart),
+// the hit point bar's ten segments (0.7 of their width apart, inside the bar) and the ammunition
+// pips of a weapon button (13 apart). Each must fit its pitch and carry no text, which could not
+// be read at that size.
+struct RowOfPips {
+  const char* frame;
+  float pitch;
+};
+const RowOfPips kPips[] = {{"base_hp_green.png", 6},
+                           {"base_hp_gold.png", 6},
+                           {"base_hp_black.png", 6},
+                           {"bat_slug.png", 13}};
+
+// Radial progress pictures centred on the picture they fill.
+const std::pair<const char*, const char*> kProgressOver[] = {
+    {"bat_wave_start_pg.png", "bat_wave_start_btn.png"},
+    {"bat_airdrop_pg.png", "bat_airdrop_btn.png"},
+    {"bat_oil_fetch_progress.png", "bat_oil_fetch_board.png"}};
 
 // The effects' animations of the pack.
 const char* const kBattleAnimations[] = {"explode_small", "ship_explode", "nuclear_explode",
@@ -215,13 +216,51 @@ TEST_F(BattleArtTest, SkeletalShipsPlayTheirIdleAnimationFromTheShipsSheet) {
 }
 
 TEST_F(BattleArtTest, TheEffectsAnimationsLoadWithEveryFrame) {
-  ASSERT_NE(loadSheet("inbattle"), nullptr);
+  kv::Texture2D* inbattle = loadSheet("inbattle");
+  ASSERT_NE(inbattle, nullptr);
   AnimatePacker* packer = AnimatePacker::getInstance();
   ASSERT_TRUE(packer->loadAnimations("anim/anim_inbattle.xml"));
   for (const char* name : kBattleAnimations) {
     kv::Animation* animation = packer->getAnimation(name);
     ASSERT_NE(animation, nullptr) << name;
     EXPECT_GE(animation->getFrames().size(), 2u) << name;
+    // The effects batch draws them with the rest of the battle's frames.
+    for (const kv::Animation::Frame& f : animation->getFrames())
+      EXPECT_EQ(f.frame->getTexture(), inbattle) << name;
+  }
+}
+
+TEST_F(BattleArtTest, FramesLaidOutInRowsFitTheirPlaces) {
+  kv::Texture2D* texture = loadSheet("inbattle");
+  ASSERT_NE(texture, nullptr);
+  kv::Image sheet;
+  ASSERT_TRUE(sheet.initWithImageFile(kPackaged + "inbattle.png"));
+  for (const RowOfPips& pip : kPips) {
+    SCOPED_TRACE(pip.frame);
+    kv::SpriteFrame* f = frame(pip.frame);
+    ASSERT_NE(f, nullptr);
+    EXPECT_LE(f->getOriginalSize().width, pip.pitch) << "neighbouring pips overlap";
+    // A plain placeholder is its fill and its border; text would add its white and outline.
+    const kv::Rect r = f->getRect();
+    std::set<uint32_t> colours;
+    for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height); ++y)
+      for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width); ++x) {
+        const uint8_t* p = &sheet.getData()[(size_t(y) * sheet.getWidth() + x) * 4];
+        if (p[3] > 0) colours.insert(uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+      }
+    EXPECT_LE(colours.size(), 2u) << "text smeared over a pip";
+  }
+  // The bar's ten segments, each 0.7 of a segment's width after the one before, inside the bar.
+  ASSERT_NE(frame("ship_hp_0.png"), nullptr);
+  ASSERT_NE(frame("ship_hp_2.png"), nullptr);
+  EXPECT_LE(frame("ship_hp_0.png")->getOriginalSize().width * (9 * 0.7f + 1),
+            frame("ship_hp_2.png")->getOriginalSize().width);
+  for (const auto& [progress, under] : kProgressOver) {
+    SCOPED_TRACE(progress);
+    ASSERT_NE(frame(progress), nullptr);
+    ASSERT_NE(frame(under), nullptr);
+    EXPECT_EQ(frame(progress)->getOriginalSize().width, frame(under)->getOriginalSize().width);
+    EXPECT_EQ(frame(progress)->getOriginalSize().height, frame(under)->getOriginalSize().height);
   }
 }
 

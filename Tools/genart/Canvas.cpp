@@ -7,12 +7,16 @@
 #include <cmath>
 
 Rgb colourForName(const std::string& name) {
-  // Names that say their colour get it (the dialog button styles), a pressed "_hl" one lighter.
+  // Names that say their colour get it (the dialog button styles, the battle's side markers and
+  // hit point pips), a pressed "_hl" one lighter.
   struct Named {
     const char* word;
     Rgb colour;
   };
-  constexpr Named named[] = {{"_red", {190, 45, 45}}, {"_yellow", {215, 180, 40}}, {"_dark", {60, 62, 72}}};
+  constexpr Named named[] = {
+      {"_red", {190, 45, 45}},   {"_yellow", {215, 180, 40}}, {"_dark", {60, 62, 72}},
+      {"_green", {50, 165, 70}}, {"_gold", {225, 170, 30}},   {"_black", {30, 30, 34}},
+      {"_blue", {50, 100, 200}}, {"_gray", {125, 125, 130}},  {"_grey", {125, 125, 130}}};
   for (const Named& n : named) {
     if (name.find(n.word) == std::string::npos) continue;
     if (name.find("_hl") == std::string::npos) return n.colour;
@@ -93,6 +97,9 @@ void Canvas::drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount) 
         case Shape::Disc:
           if (disc <= 0) blend(x, y, disc > -2.5f ? dark : colour, 255);
           break;
+        case Shape::Ring:
+          if (disc <= 0) blend(x, y, disc > -1.5f ? dark : colour, disc > -4.5f ? 255 : 40);
+          break;
         case Shape::Hull: {
           const float inside = halfWidth(y) - std::fabs(x - cx);
           if (inside < 0) break;
@@ -137,6 +144,9 @@ void Canvas::drawText(TTF_Font* font, const std::string& fullText) {
   // go first, as they say least about the picture.
   std::string text = fullText;
   while (!fits(font, 8, text, maxWidth) && text.find('_') != std::string::npos) text.erase(0, text.find('_') + 1);
+  // A picture too small for even that (a pip of a row, a bar segment) stays plain: text spilling
+  // over its border would only smear it.
+  if (!fits(font, 8, text, maxWidth) || TTF_FontHeight(font) > m_height) return;
   int size = std::clamp(m_height / 3, 8, 64);
   while (size > 8 && !fits(font, size, text, maxWidth)) --size;
   drawRendered(font, text, size);

@@ -11,6 +11,7 @@ enum class Shape {
   Box,        // a filled rounded box with a dark border
   NineSlice,  // a border frame, corners of 12 pixels, half-clear middle: stretches cleanly
   Disc,       // a filled circle with a ring
+  Ring,       // a range ring: a circle's rim, its inside nearly clear, so what it rings shows
   Burst,      // an animation frame: a ring that grows with the frame index
   Hull,       // a ship seen from above, bow at the top of the picture (+y in the game)
   Paint,      // a ship's paint: the hull's inside in white, half clear, for the game to tint
@@ -21,7 +22,8 @@ struct Rgb {
 };
 
 // A colour of its own for every name (hue from a hash), bright enough for white text; names with
-// "_red", "_yellow" or "_dark" get that colour ("_hl", the pressed look, a lighter one).
+// "_red", "_yellow", "_dark", "_green", "_gold", "_black", "_blue" or "_gray"/"_grey" get that
+// colour ("_hl", the pressed look, a lighter one).
 Rgb colourForName(const std::string& name);
 
 class Canvas {
@@ -34,7 +36,8 @@ class Canvas {
   void drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount);
   // Centred, white with a dark outline, at the largest size (up to a third of the height) that
   // fits the width less a sixteenth (at least 3 pixels) on each side; leading "word_" parts are
-  // dropped while even 8 pixels is too wide.
+  // dropped while even 8 pixels is too wide. A picture too small for the text at 8 pixels gets
+  // none.
   void drawText(TTF_Font* font, const std::string& text);
   // One character of a char-map font: white with a dark outline, as tall as fits the picture.
   void drawGlyph(TTF_Font* font, const std::string& character);

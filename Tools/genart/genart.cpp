@@ -121,7 +121,9 @@ bool isPngName(const std::string& name) {
 Shape shapeFor(const std::string& name) {
   for (const char* part : {"board9", "btn9", "9board", "scroller9"})
     if (name.find(part) != std::string::npos) return Shape::NineSlice;
-  for (const char* part : {"icon", "medal", "star", "rate", "mark", "point", "range"})
+  // A range is drawn scaled around what it rings (a ship, an oil platform, a blast).
+  if (name.find("range") != std::string::npos) return Shape::Ring;
+  for (const char* part : {"icon", "medal", "star", "rate", "mark", "point"})
     if (name.find(part) != std::string::npos) return Shape::Disc;
   if (name.find("_hull") != std::string::npos) return Shape::Hull;
   return Shape::Box;
