@@ -20,6 +20,9 @@ class Random48 {
   // Uniform non-negative 31-bit integer, as lrand48().
   int32_t nextInt31();
   uint64_t state() const { return m_state; }
+  // Puts the generator back in a state that state() gave (the low 48 bits count); tests use it
+  // to set up the draw a behaviour depends on.
+  void setState(uint64_t state) { m_state = state & ((1ull << 48) - 1); }
 
  private:
   uint64_t advance();
