@@ -177,7 +177,7 @@ std::string DefaultResourceRoot(const std::string& programDir) {
   return (ec ? path.lexically_normal() : canonical).string();
 }
 
-int Run(const Options& options, const std::string& programDir) {
+int Run(const Options& options, const std::string& programDir, RunSummary* summary) {
   // Everything from outside first, so a bad argument costs no loading.
   std::vector<Order> orders;
   if (!options.orders.empty()) {
@@ -267,6 +267,7 @@ int Run(const Options& options, const std::string& programDir) {
               frame, outcome, end.coins, end.exp - start.exp, end.kills - start.kills,
               losses.Lost(), waves, layer->GetWaveCount(), Hex16(hash).c_str());
   std::fflush(stdout);
+  if (summary) *summary = RunSummary{frame, outcome};
   return kExitRan;
 }
 

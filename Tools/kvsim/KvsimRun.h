@@ -12,6 +12,9 @@
 // Frame 0 is the frame in which the battle scene enters; battle frames count from 1. Orders and
 // the autopilot act before their frame is stepped.
 
+#include <cstdint>
+#include <string>
+
 #include "KvsimOptions.h"
 
 namespace kvsim {
@@ -25,8 +28,14 @@ inline constexpr int kViewWidth = 1280;
 inline constexpr int kViewHeight = 720;
 inline constexpr size_t kMaxSaveFileBytes = 16 * 1024 * 1024;
 
+// What a run came to, for callers in the same process (the benchmark).
+struct RunSummary {
+  int64_t frames = 0;   // battle frames stepped
+  std::string outcome;  // "victory", "defeat" or "timeout"; empty when the battle did not run
+};
+
 // `programDir` finds the build's resources when the options name none.
-int Run(const Options& options, const std::string& programDir);
+int Run(const Options& options, const std::string& programDir, RunSummary* summary = nullptr);
 
 // The build's resource root seen from the program's folder (build/Tools/kvsim → build/Resources).
 std::string DefaultResourceRoot(const std::string& programDir);
