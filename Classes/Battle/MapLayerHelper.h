@@ -11,7 +11,7 @@
 // machine and waves), MapLayerRegistry.cpp (the unit adders and the start of a battle),
 // MapLayerEconomy.cpp (coins, experience, info board, oil), MapLayerAirDrop.cpp (air drops and
 // crates), MapLayerPurchase.cpp (buying ships and their cool-downs), MapLayerMarkers.cpp (the
-// wave button and the off-screen markers).
+// wave button and the off-screen markers), MapLayerRoutes.cpp (the routes units ask for).
 //
 // Lifetime: a process-wide singleton while a battle lives. Only the scene shells create it
 // (GetInstance); everything else reaches it through Peek(), which never creates one, so a late
@@ -132,6 +132,12 @@ class MapLayerHelper : public kv::Layer {
   // The route with that id, the first route for an unknown id, nullptr when there are none.
   const EvilPath* GetEvilPathByID(int id) const;
   const FirePointGroup* GetFirePointGroup(int id) const;
+  // A route over the walk grid from one tile toward another, compressed, first step after the
+  // start to the stop (FindPath8Dir on the shared path finder: an unreachable goal gives the
+  // route to the nearest point the search got to). False, with `route` untouched, when the
+  // search is refused or never leaves the start (the goal is the start tile).
+  bool FindRoute(const kv::Vec2& fromTile, const kv::Vec2& toTile,
+                 std::vector<kv::Vec2>& route) const;
 
   // --- Batches: every sprite of the battle atlas draws in one of four calls ---
   void AddToMainNode(kv::Node* node, int z);

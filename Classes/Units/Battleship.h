@@ -6,13 +6,29 @@
 //
 // Weapons come later: the ship keeps the record's two weapon id lists and builds nothing from
 // them; its fire timer runs with no batteries, so an AI ship with a route always resumes it.
+//
+// Source files: Battleship.cpp (creation, data, entering and leaving, oil fetch),
+// BattleshipMovement.cpp (orders, the per-frame state machine, the fire timer, speed),
+// BattleshipDamage.cpp (damage, death, wreck, rewards, ace points, hit point pips),
+// BattleshipVisuals.cpp (bow wave, off-screen marker, selection, state icon, stealth fade).
+//
+// Entering the map builds what the ship shows: the picture (ShipSprite), the selection circle, the
+// smoke emitter, the bow wave in the layer's water effects, the off-screen marker in the layer's
+// UI batch (not in script mode), a base's hit point pips, an oil ship's board, a player ship's ace
+// icon. Leaving removes the bow wave and the marker from the layer. A type without a record has no
+// picture: its Rect is empty at its position, its rotation 0, and it leaves no wreck.
+//
+// Speed: a ship whose speed is not above 0 holds its position (no leg starts; its route stays);
+// the wake period is max(1, int(550 / speed)) frames, 100 when the speed is not above 0.
 
 #include <string>
 #include <vector>
 
+#include "Base/Ref.h"
 #include "Units/Vehicle.h"
 
 struct _SHIP_DATA;
+struct _SHIP_TYPE_DATA;
 namespace kv {
 class ParticleSystem;
 class ProgressTimer;
@@ -22,44 +38,75 @@ class SpriteBatchNode;
 
 class Battleship : public Vehicle {
  public:
+  // The picture's turn toward the next waypoint runs under this tag, on the picture.
+  static constexpr int kTurnActionTag = 321;
+  // The leg toward the next waypoint runs under this tag, on the ship.
+  static constexpr int kLegActionTag = 322;
+  static constexpr int kHpPipCount = 10;
+  static constexpr int kAceSound = 29;
+
   // A ship of the type; the type's record (when there is one) sets the base and oil-ship flags
   // and the oil period.
   static Battleship* create(int typeId);
 
   // Fills the ship from a catalogue record; applyDifficulty multiplies the hit points by the
-  // battle's enemy hit point factor.
+  // battle's enemy hit point factor (when a layer is there and the factor is above 0). maxHp is at
+  // least 1.
   void SetUnitDataFromList(const _SHIP_DATA& record, bool applyDifficulty);
   // Fills the ship from the player's save record of that ship (levels 0 when there is none);
-  // useDefaults gives it the default weapon lists of a tutorial ship.
+  // useDefaults gives it the default weapon lists of a tutorial ship. maxHp is at least 1; no
+  // coin or experience reward.
   void SetUnitDataFromSave(const _SHIP_DATA& record, bool useDefaults);
 
   // Vehicle
+  // The route runs from the ship's tile to the tile over the walk grid. False, with the state and
+  // route kept, when the search finds none (also for the ship's own tile) or the ship is Dead.
+  // Unless quiet, a player-side ship shows the move marker at the tile (or the no-route marker).
   bool MoveTo(const kv::Vec2& tile, bool quiet) override;
   void MoveTo(const std::vector<kv::Vec2>& route, bool quiet) override;
+  // The selection circle grows to the range and turns; UnSelected shrinks and hides it.
   void Selected() override;
   void UnSelected() override;
+  // Ignored while the battle is over (states 3 and 4, or after its end) and once the ship is Dead.
+  // A base loses 1 whatever the amount; lockHp loses nothing. The hit effects show only when the
+  // blow does not kill. An enemy's death is credited to the player when no attacker is known or
+  // the attacker is a player-commanded ship of the player's list at the time of the call (which
+  // also gets the ship's ace points unless it is Dead or a base); an NPC or an attacker no longer
+  // in the list earns nothing. No credit in script mode.
   void Damage(int amount, kv::Node* attacker, bool showHit) override;
+  // Dead at once; the next frame sinks the ship: explosion, wreck, "UnitDead" (while the ship is
+  // still in its list), the rewards of a credited enemy, removal from the list and the map.
   void SetDead() override;
   kv::Rect Rect() const override;
   kv::Rect TouchRect() const override { return Rect(); }
+  // Turns the picture and the bow wave.
   void SetRotation(float degrees) override;
   int GetRoleType() const override { return m_roleType; }
   bool IsBase() const override { return m_isBase; }
   bool IsOilShip() const override { return m_isOilShip; }
   int GetSubType() const override { return m_typeId; }
   float GetSpeed() const override { return m_speed; }
+  float GetBaseSpeed() const { return m_baseSpeed; }
+  // speed = factor x base speed. A ship under way becomes Arrived: the leg it sails ends at the
+  // old speed unless a new start replaces it (an AI ship resumes on its fire tick), and every
+  // leg after takes the new speed. seconds > 0 returns to the base speed after that long
+  // (replacing a pending return).
   void ChangeSpeedTo(float factor, float seconds) override;
   void ResetSpeed();
+  // Adds the points and rises at most one ace level per call (thresholds of the ship type).
   void AddAcePoint(int points) override;
   int GetAceLevel() const override { return m_aceLevel; }
   int GetAcePoints() const { return m_acePoints; }
+  // The selection circle at a fixed 200-point width; off hides it.
   void ShowHighlight(bool on) override;
+  // The state icon bobbing over the ship; off hides it.
   void ShowStateIcon(bool on) override;
   float GetHpPercent() const override { return m_hpPercent; }
   std::string GetImageName() const;
 
   void SetFireSystemEnable(bool on) { m_fireEnabled = on; }
   bool IsFireSystemEnabled() const { return m_fireEnabled; }
+  float GetFireInterval() const { return m_fireInterval; }
   // Periodic stealth fade, applied when the ship enters the map.
   void SetEnableShipTransparency(bool on, float delay, float hidden);
   void SetPreBuilt(bool on) { m_preBuilt = on; }
@@ -67,9 +114,24 @@ class Battleship : public Vehicle {
   bool IsKillCredited() const { return m_killCredited; }
   int GetCoinReward() const { return m_coinReward; }
   int GetExpReward() const { return m_expReward; }
+  int GetAcePointsWorth() const { return m_acePointsWorth; }
   int GetWakePeriod() const { return m_wakePeriod; }
+  int GetOilPeriod() const { return m_oilPeriod; }
+  int GetOilLoad() const { return m_oilLoad; }
   const std::vector<int>& GetWeaponsA() const { return m_weaponsA; }
   const std::vector<int>& GetWeaponsB() const { return m_weaponsB; }
+
+  // What the ship shows; nullptr (empty) when it has not entered or does not have one.
+  kv::Node* GetPicture() const { return m_sprite; }
+  kv::Sprite* GetWaterWave() const { return m_waterWave.get(); }
+  kv::Sprite* GetMarker() const { return m_marker.get(); }
+  kv::Sprite* GetRangeCircle() const { return m_rangeCircle; }
+  kv::Sprite* GetStateIcon() const { return m_stateIcon; }
+  kv::Sprite* GetAceIcon() const { return m_aceIcon; }
+  kv::Sprite* GetOilBoard() const { return m_oilBoard; }
+  kv::ProgressTimer* GetOilProgress() const { return m_oilProgress; }
+  kv::ParticleSystem* GetSmoke() const { return m_smoke; }
+  const std::vector<kv::Sprite*>& GetHpPips() const { return m_pips; }
 
   // The ship type's image name + ".png" (or + "_p.png"); "" for a type without a record.
   static std::string GetShipImageName(int typeId);
@@ -79,6 +141,13 @@ class Battleship : public Vehicle {
   static void RunDestroyAnim(kv::Node* wreck);
   // How many small explosions a wreck of that content size gets: 2 to 5.
   static int WreckBurstCount(const kv::Size& size);
+  // How many of ten pips a base shows lit, and whether the last lit one is a part (gold): the
+  // share 10 x hp / maxHp rounded up, at most 10, in whole numbers.
+  static int LitHpPips(int hp, int maxHp, bool* partial);
+  // Whether a credited kill grants its experience at this draw in [0, 1): always for a target
+  // enemy (role 1), else with chance 0.5 x the drop factor when that is below 1 and 0.5
+  // otherwise; a negative factor counts as 1.
+  static bool KillExpGranted(int roleType, float dropFactor, double draw);
 
   void onEnter() override;
   void onExit() override;
@@ -89,35 +158,56 @@ class Battleship : public Vehicle {
   ~Battleship() override;
 
  private:
+  // Battleship.cpp
+  void BuildVisuals();
+  void ReadTypeRecord(const _SHIP_TYPE_DATA* type);
+  void StartOilFetch();
+  void StopOilFetch();
+  void OilFetchDone();
+  bool StandsInOilField() const;
+  void RestartOilFetchIfInField();
+
+  // BattleshipMovement.cpp
   void StartMove();
   void OnLegEnd();
   bool FoeWithinAttackRange() const;
+  void StopForFoe();
   void FireTimer(float dt);
   void HalfIntervalCheck(float dt);
   void StartFireTimer();
   void StopFireTimer();
-  void OilFetchTimer(float dt);
-  void StartOilFetch();
-  void StopOilFetch();
-  void AfterDeath();
-  void PayKillRewards();
-  void RefreshHp();
-  void SetAnim(bool moving);
-  void UpdateMarker();
+  void ResetSpeedTimer(float dt);
+  void SetSpeedValue(float speed);
   void AddWakeMark();
 
+  // BattleshipDamage.cpp
+  void AfterDeath();
+  void PayKillRewards();
+  void CreditKill(kv::Node* attacker);
+  void RefreshHp();
+  void BuildHpPips();
+
+  // BattleshipVisuals.cpp
+  void SetAnim(bool moving);
+  void UpdateMarker();
+  void StartFade();
+  void HideWaterWave();
+  void ShowWaterWave();
+  void StartCircleSpin();
+
   int m_typeId = 0;
+  bool m_built = false;  // the visuals are made on the first entry only
   kv::ParticleSystem* m_smoke = nullptr;
   kv::Sprite* m_rangeCircle = nullptr;
   kv::Sprite* m_stateIcon = nullptr;
   std::vector<int> m_weaponsA;
   std::vector<int> m_weaponsB;
-  kv::Sprite* m_waterWave = nullptr;  // in the layer's water effects batch
+  kv::RefPtr<kv::Sprite> m_waterWave;  // in the layer's water effects batch
   kv::SpriteBatchNode* m_pipBatch = nullptr;
   std::vector<kv::Sprite*> m_pips;  // bases only
   int m_wakeCounter = 0;
   int m_wakePeriod = 11;
-  kv::Sprite* m_marker = nullptr;  // in the layer's UI batch
+  kv::RefPtr<kv::Sprite> m_marker;  // in the layer's UI batch
   int m_acePoints = 0;
   int m_aceLevel = 0;
   kv::Sprite* m_aceIcon = nullptr;
@@ -138,7 +228,4 @@ class Battleship : public Vehicle {
   bool m_killCredited = false;
   bool m_preBuilt = false;
   bool m_deathHandled = false;
-  bool m_fireTimerOn = false;
-  float m_fireElapsed = 0;   // time the fire timer has accumulated since its last tick
-  bool m_halfCheckPending = false;
 };

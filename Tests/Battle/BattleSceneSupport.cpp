@@ -17,6 +17,7 @@
 #include "Sprites/AnimationCache.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
+#include "Units/Vehicle.h"
 
 namespace kv::test {
 
@@ -99,3 +100,16 @@ MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode)
 }
 
 }  // namespace kv::test
+
+void MapLayerHelperTestAccess::SetBattleState(MapLayerHelper* layer, int state) {
+  layer->m_battleState = state;
+}
+
+void MapLayerHelperTestAccess::SetBattleOver(MapLayerHelper* layer, bool over) {
+  layer->m_battleOver = over;
+}
+
+void MapLayerHelperTestAccess::Enlist(MapLayerHelper& layer, Vehicle* unit, bool mine) {
+  unit->SetBattleSerial(layer.m_nextSerial++);
+  (mine ? layer.m_myForce : layer.m_enemyForce).push_back(unit);
+}

@@ -18,6 +18,7 @@
 #include "TempDir.h"
 
 class MapLayerHelper;
+class Vehicle;
 
 namespace kv::test {
 
@@ -46,3 +47,13 @@ class BattleTest : public SceneTest {
 };
 
 }  // namespace kv::test
+
+// The layer's private state, for tests that need the battle where its own flow takes long to get
+// (a countdown, the end that has acted) or units that are no ships in its lists.
+class MapLayerHelperTestAccess {
+ public:
+  static void SetBattleState(MapLayerHelper* layer, int state);
+  static void SetBattleOver(MapLayerHelper* layer, bool over);
+  // Puts a unit at the end of a force list, with the next battle serial, as the adders would.
+  static void Enlist(MapLayerHelper& layer, Vehicle* unit, bool mine);
+};

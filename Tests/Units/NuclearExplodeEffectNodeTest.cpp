@@ -24,15 +24,6 @@
 #include "Tmx/TMXTiledMap.h"
 #include "Units/Vehicle.h"
 
-// Puts test units into a layer's force lists, as the layer's own adders would.
-class MapLayerHelperTestAccess {
- public:
-  static void Enlist(MapLayerHelper& layer, Vehicle* unit, bool mine) {
-    unit->SetBattleSerial(layer.m_nextSerial++);
-    (mine ? layer.m_myForce : layer.m_enemyForce).push_back(unit);
-  }
-};
-
 namespace kv::test {
 namespace {
 
