@@ -62,6 +62,9 @@ enum BattleState {
 enum class PurchaseOutcome { kBought, kLimit, kCooling, kArea, kLand, kCost, kPath };
 const char* PurchaseOutcomeName(PurchaseOutcome outcome);
 
+// A ship's freeze value is in frames at this rate: its purchase cool-down lasts freeze ÷ 60 s.
+inline constexpr float kFreezeFramesPerSecond = 60;
+
 // A ship the player may buy in this battle, in the order of the saved selection.
 struct BuyableShip {
   int shipId = 0;
@@ -177,6 +180,15 @@ class MapLayerHelper : public kv::Layer {
   void StopGenerator();
   void onResetWhenUnitDead(kv::Ref* unit);
   void ShowGameResultMenu();
+  // Who shows the result once the battle has ended: the battle scene sets it (it pauses the map
+  // and stores win, value and GetUnlockedShips()). Without one the result is only reported.
+  using ResultHandler = std::function<void(bool win, int value)>;
+  void SetResultHandler(ResultHandler handler) { m_resultHandler = std::move(handler); }
+  // The ship ids this victory unlocked, in the stage's order; empty until then.
+  const std::vector<int>& GetUnlockedShips() const { return m_unlockedShips; }
+  // The unit's death code reports each death here once it has paid its rewards: killerSerial is
+  // the credited attacker's battle serial (0 for none), coins and exp what the kill paid.
+  void OnUnitDeathReport(const Vehicle* unit, uint32_t killerSerial, int coins, int exp) const;
   int GetBattleState() const { return m_battleState; }
   int GetStateCounter() const { return m_stateCounter; }
   int GetWaveIndex() const { return m_waveIndex; }
@@ -285,6 +297,25 @@ class MapLayerHelper : public kv::Layer {
   void OnMapLoadFailed();             // MapLayerScreen.cpp: the message box and the exit
   Battleship* Register(Battleship* unit, bool mine, bool front = true);
 
+  // The director's own steps (MapLayerDirector.cpp unless noted).
+  // State 1: the button hidden, the wave reported.
+  void StartWave();
+  // A wave or pre-built unit record on its route, reported.
+  void SpawnRecord(const _SHIP_DATA& record, bool preBuilt);
+  // Reported, then handed to the result handler.
+  void ShowResult(bool win, int value);
+  // A role-4 record: the next crate's contents and the indicator's charge (MapLayerAirDrop.cpp).
+  void StartAirDrop(const _SHIP_DATA& record);
+  // The board's coin and experience text, without the pop a change gets (MapLayerEconomy.cpp).
+  void ShowCoins();
+  void ShowExp();
+  // Puts an owner's off-screen marker on the screen's edge toward it, or hides it while the
+  // owner is in view; the marker's arrow turns to the edge's side + 90 (MapLayerMarkers.cpp).
+  void PlaceOffScreenMarker(const kv::Node* owner, kv::Node* marker, kv::Node* arrow) const;
+  // A ship's build money at its saved level, and its cool-down in seconds (MapLayerPurchase.cpp).
+  int ShipBuildCost(int shipId) const;
+  float ShipCoolDownTotal(int shipId) const;
+
   // --- Map state ---
   int m_stageId = 0;
   int m_hardLevel = 1;
@@ -369,4 +400,8 @@ class MapLayerHelper : public kv::Layer {
   kv::Sprite* m_airDropIndicator = nullptr;
   kv::ProgressTimer* m_airDropProgress = nullptr;
   kv::Node* m_voidTouch = nullptr;
+  kv::Sprite* m_infoBoard = nullptr;
+  int m_waveProgressPercent = 0;
+  ResultHandler m_resultHandler;
+  std::vector<int> m_unlockedShips;
 };

@@ -135,8 +135,78 @@ void MapLayerHelper::AllUnitUnhighlight() {
     for (Vehicle* unit : *list) unit->ShowHighlight(false);
 }
 
+namespace {
+
+// The tutorial stages' locked target: a ship of type 1 at column 25, mid-map.
+constexpr int kTutorialTargetType = 1;
+constexpr float kTutorialTargetColumn = 25;
+constexpr int kTutorialCoins = 2000;
+constexpr int kFleetStageId = -2;  // the tutorial stage that fields the player's saved ships
+constexpr float kFleetColumnsFromRight = 20;
+
+// The row offset of the k-th ship of the player's fleet on the tutorial stage: 0, then
+// alternately 5 rows up and down, moving out by 5 every second ship (0, -5, +5, -10, +10, ...).
+int FleetRowOffset(int k) {
+  if (k <= 0) return 0;
+  return ((k - 1) / 2 + 1) * (k % 2 == 1 ? -5 : 5);
+}
+
+}  // namespace
+
 // The start of a battle: the tutorial stages' placements, or the camera on the base and the
 // oil timer.
-void MapLayerHelper::StartModeSetUp() {}
+void MapLayerHelper::StartModeSetUp() {
+  if (m_scriptMode) SetWaveWaitBtnHide(true);
+  if (m_stageId < 0) {
+    _SHIP_DATA target;
+    target.typeId = kTutorialTargetType;
+    if (Battleship* ship =
+            AddEnemyUnit(kv::Vec2(kTutorialTargetColumn, float(m_rows / 2)), target, false)) {
+      ship->SetLockHp(true);
+      ship->SetRotation(90);
+    }
+    int coins = kTutorialCoins;
+    if (m_stageId == kFleetStageId) {
+      coins = 0;
+      int k = 0;
+      GameData* save = GameData::GetInstance();
+      // A copy: placing a ship must not be able to disturb the list being walked.
+      const std::vector<UnitSaveData> units = save->GetVecUnitSaveDData();
+      for (const UnitSaveData& unit : units) {
+        const _SHIP_DATA* record = StageData::GetInstance()->GetShipData(unit.shipId);
+        if (!record || record->IsBase() || !save->IsShipCanUse(unit.shipId)) continue;
+        const kv::Vec2 tile(float(m_columns) - kFleetColumnsFromRight,
+                            float(m_rows / 2 + FleetRowOffset(k)));
+        if (Battleship* ship = AddMyUnit(tile, unit.shipId, m_tutorialShips)) {
+          ship->SetLockHp(true);
+          ship->SetRotation(-90);
+        }
+        k += 1;
+      }
+    }
+    CenterMapOn(kv::Vec2(m_mapSize.width / 2, m_mapSize.height / 2));
+    m_battleState = kBattleSpawning;
+    SetWaveWaitBtnHide(true);
+    GameData::GetInstance()->AddCoin(coins, true);
+    return;
+  }
+  Vehicle* base = nullptr;
+  for (Vehicle* unit : m_myForce) {
+    if (unit->IsBase()) {
+      base = unit;
+      break;
+    }
+  }
+  // Without a base (no base tile, or no base selected) the camera looks at the map's centre.
+  CenterMapOn(base ? base->getPosition() : kv::Vec2(m_mapSize.width / 2, m_mapSize.height / 2));
+  if (m_oilInterval > 0 && m_oilIncome > 0)
+    schedule(schedule_selector(MapLayerHelper::MapOilUpdate), float(m_oilInterval));
+}
 
-void MapLayerHelper::PlacePreBuiltUnits() {}
+void MapLayerHelper::PlacePreBuiltUnits() {
+  const std::vector<_SHIP_DATA>* records = StageData::GetInstance()->GetPreBuildUnitData(m_stageId);
+  if (!records) return;
+  for (const _SHIP_DATA& record : *records)
+    if (record.roleType == 0 || record.roleType == 1 || record.roleType == 3)
+      SpawnRecord(record, true);
+}

@@ -23,7 +23,8 @@ TEST_F(BattleLayerTest, EachSampleStageEntersWithItsMapRoutesAndBase) {
     EXPECT_FALSE(layer->GetEvilPaths().empty());
     EXPECT_GE(layer->GetBaseTile().x, 0);
     ASSERT_FALSE(layer->GetMyForce().empty());
-    EXPECT_EQ(layer->GetMyForce().front()->GetBattleSerial(), 1u);
+    // The base is the first unit added; pre-built allies join the list in front of it.
+    EXPECT_EQ(layer->GetMyForce().back()->GetBattleSerial(), 1u);
     EXPECT_EQ(MapLayerHelper::Peek(), layer);
   }
 }

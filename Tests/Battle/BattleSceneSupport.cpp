@@ -113,3 +113,38 @@ void MapLayerHelperTestAccess::Enlist(MapLayerHelper& layer, Vehicle* unit, bool
   unit->SetBattleSerial(layer.m_nextSerial++);
   (mine ? layer.m_myForce : layer.m_enemyForce).push_back(unit);
 }
+
+kv::MenuItem* MapLayerHelperTestAccess::WaveButton(const MapLayerHelper& layer) {
+  return layer.m_waveButton;
+}
+kv::Menu* MapLayerHelperTestAccess::WaveMenu(const MapLayerHelper& layer) {
+  return layer.m_waveMenu;
+}
+const std::vector<EnemyEntranceWarnningSprite*>& MapLayerHelperTestAccess::Warnings(
+    const MapLayerHelper& layer) {
+  return layer.m_entranceWarnings;
+}
+kv::Sprite* MapLayerHelperTestAccess::AirDropIndicator(const MapLayerHelper& layer) {
+  return layer.m_airDropIndicator;
+}
+kv::LabelTTF* MapLayerHelperTestAccess::CoinLabel(const MapLayerHelper& layer) {
+  return layer.m_coinLabel;
+}
+kv::LabelTTF* MapLayerHelperTestAccess::ExpLabel(const MapLayerHelper& layer) {
+  return layer.m_expLabel;
+}
+kv::LabelTTF* MapLayerHelperTestAccess::ShipNumLabel(const MapLayerHelper& layer) {
+  return layer.m_shipNumLabel;
+}
+kv::LabelTTF* MapLayerHelperTestAccess::WaveLabel(const MapLayerHelper& layer) {
+  return layer.m_waveLabel;
+}
+kv::Node* MapLayerHelperTestAccess::VoidTouch(const MapLayerHelper& layer) {
+  return layer.m_voidTouch;
+}
+size_t MapLayerHelperTestAccess::OilFieldCount(const MapLayerHelper& layer) {
+  return layer.m_oilFields.size();
+}
+void MapLayerHelperTestAccess::SetMenuSpaceRect(MapLayerHelper& layer, const kv::Rect& rect) {
+  layer.m_menuSpaceRect = rect;
+}

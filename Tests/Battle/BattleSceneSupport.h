@@ -13,18 +13,30 @@
 //   }
 
 #include <string>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "TempDir.h"
 
+class EnemyEntranceWarnningSprite;
 class MapLayerHelper;
 class Vehicle;
+namespace kv {
+class LabelTTF;
+class Menu;
+class MenuItem;
+class Node;
+class Sprite;
+struct Rect;
+}  // namespace kv
 
 namespace kv::test {
 
 class BattleTest : public SceneTest {
  protected:
-  BattleTest() : SceneTest(1280, 720) {}
+  // The Android phone's 1280 × 720 unless a suite needs another screen.
+  explicit BattleTest(int viewWidth = 1280, int viewHeight = 720)
+      : SceneTest(viewWidth, viewHeight) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -56,4 +68,17 @@ class MapLayerHelperTestAccess {
   static void SetBattleOver(MapLayerHelper* layer, bool over);
   // Puts a unit at the end of a force list, with the next battle serial, as the adders would.
   static void Enlist(MapLayerHelper& layer, Vehicle* unit, bool mine);
+
+  // The director's own nodes and the fields no call reaches.
+  static kv::MenuItem* WaveButton(const MapLayerHelper& layer);
+  static kv::Menu* WaveMenu(const MapLayerHelper& layer);
+  static const std::vector<EnemyEntranceWarnningSprite*>& Warnings(const MapLayerHelper& layer);
+  static kv::Sprite* AirDropIndicator(const MapLayerHelper& layer);
+  static kv::LabelTTF* CoinLabel(const MapLayerHelper& layer);
+  static kv::LabelTTF* ExpLabel(const MapLayerHelper& layer);
+  static kv::LabelTTF* ShipNumLabel(const MapLayerHelper& layer);
+  static kv::LabelTTF* WaveLabel(const MapLayerHelper& layer);
+  static kv::Node* VoidTouch(const MapLayerHelper& layer);
+  static size_t OilFieldCount(const MapLayerHelper& layer);
+  static void SetMenuSpaceRect(MapLayerHelper& layer, const kv::Rect& rect);
 };

@@ -156,6 +156,8 @@ TEST_F(ShipStatusTest, AnOilShipInAFieldPaysItsLoadEveryPeriodAndStopsWhenItLeav
     GTEST_SKIP() << "the layer's oil fields are not built yet";
   GameData* data = GameData::GetInstance();
   Battleship* tanker = addMine(kOilTile, shipRecord(kTanker));
+  // A ship starts Arrived: its first update settles it (Idle) and starts the fetch over.
+  step();
   const int coins = data->GetCoin();
   EXPECT_TRUE(tanker->GetOilBoard()->isVisible());
   step(119);
