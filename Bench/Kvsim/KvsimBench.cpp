@@ -1,7 +1,9 @@
 // Simulated battle frames per second of each golden battle (Tests/Golden/*.golden), played in
 // this process as kvsim plays them, its output thrown away. One line per battle:
 //
-//   stage1-autopilot  frames=14400  seconds=2.315  frames/s=6220
+//   stage1-autopilot  frames=3184  seconds=0.068  frames/s=46787  (victory)
+//
+// The seconds are those of the battle frames alone (and the hash after each), not the loading.
 //
 // usage: bench_kvsim [NAME...]   NAME: only these golden files (without .golden)
 
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,11 +65,9 @@ int main(int argc, char** argv) {
     const int saved = dup(STDOUT_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
-    const auto start = std::chrono::steady_clock::now();
     kvsim::RunSummary summary;
     const int ran = kvsim::Run(parsed.options, programDir, &summary);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = summary.frameSeconds;
     std::fflush(stdout);
     dup2(saved, STDOUT_FILENO);
     close(null);

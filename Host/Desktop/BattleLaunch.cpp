@@ -15,7 +15,7 @@ namespace kvhost {
 namespace {
 
 // The battle scene as the game starts it: until the scene shell exists, a scene holding the
-// battle layer, set up as the shell sets it up.
+// battle layer, set up as the shell sets it up, whose result pauses the map and is traced.
 kv::Scene* CreateBattleScene(int stage, int hardLevel, bool freeMode) {
   kv::Scene* scene = kv::Scene::create();
   MapLayerHelper* layer = scene ? MapLayerHelper::GetInstance() : nullptr;
@@ -23,6 +23,11 @@ kv::Scene* CreateBattleScene(int stage, int hardLevel, bool freeMode) {
   layer->SetHardLevel(stage, hardLevel);
   layer->SetStageID(stage);
   layer->SetFreeMode(freeMode);
+  layer->SetResultHandler([](bool win, int value) {
+    if (MapLayerHelper* live = MapLayerHelper::Peek()) live->MapPause();
+    BattleTrace("battle: result win=" + std::to_string(win ? 1 : 0) +
+                " value=" + std::to_string(value));
+  });
   scene->addChild(layer);
   return scene;
 }

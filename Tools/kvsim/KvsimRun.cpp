@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -242,6 +243,7 @@ int Run(const Options& options, const std::string& programDir, RunSummary* summa
   losses.Update(*layer);
   uint64_t hash = 0;
   std::optional<StoredResult> result;
+  const auto loopStart = std::chrono::steady_clock::now();
   while (frame < options.frames && !result) {
     ++frame;
     for (const Order& order : orders)
@@ -259,6 +261,8 @@ int Run(const Options& options, const std::string& programDir, RunSummary* summa
       std::printf("hash %" PRId64 " %s\n", frame, Hex16(hash).c_str());
   }
 
+  const double frameSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   const Totals end = Totals::Now();
   const char* outcome = !result ? "timeout" : result->win ? "victory" : "defeat";
   std::printf("end frames=%" PRId64
@@ -267,7 +271,7 @@ int Run(const Options& options, const std::string& programDir, RunSummary* summa
               frame, outcome, end.coins, end.exp - start.exp, end.kills - start.kills,
               losses.Lost(), waves, layer->GetWaveCount(), Hex16(hash).c_str());
   std::fflush(stdout);
-  if (summary) *summary = RunSummary{frame, outcome};
+  if (summary) *summary = RunSummary{frame, outcome, frameSeconds};
   return kExitRan;
 }
 

@@ -32,6 +32,9 @@ inline constexpr size_t kMaxSaveFileBytes = 16 * 1024 * 1024;
 struct RunSummary {
   int64_t frames = 0;   // battle frames stepped
   std::string outcome;  // "victory", "defeat" or "timeout"; empty when the battle did not run
+  // Wall-clock seconds the battle frames took (loading left out): read for the report only, the
+  // battle never sees a clock.
+  double frameSeconds = 0;
 };
 
 // `programDir` finds the build's resources when the options name none.
