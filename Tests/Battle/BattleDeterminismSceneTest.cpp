@@ -1,15 +1,20 @@
 // The battle hash and the autopilot on a live battle: the hash reads the layer's units and the
 // generator, replays in the same process, holds still under a pause; the autopilot's aim area,
-// its cadence, and whom it sends where.
+// its cadence, whom it sends where, and the crates it touches.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "Base/Random.h"
+#include "Battle/AirPackage.h"
 #include "Battle/BattleAutopilot.h"
 #include "Battle/BattleStateHash.h"
 #include "Battle/MapLayerHelper.h"
+#include "Data/GameData.h"
+#include "Data/StageData.h"
+#include "DirectorTestSupport.h"
+#include "RandomDraws.h"
 #include "ShipTestSupport.h"
 #include "Units/Battleship.h"
 
@@ -157,6 +162,92 @@ TEST_F(BattleDeterminismTest, TheAutopilotSendsIdleShipsOfThePlayerAfterTheirNea
   layer->MapResume();
   AutopilotBeforeFrame(*layer, 60);
   EXPECT_FALSE(late->GetPath().empty());
+}
+
+class AutopilotBattleTest : public DirectorTest {};
+
+// What the autopilot's purchases cost so far, from the "buy" events.
+int SpentOnShips(const std::vector<std::string>& buys) {
+  int spent = 0;
+  for (const std::string& fields : buys)
+    spent += std::stoi(fields.substr(fields.find("cost=") + 5));
+  return spent;
+}
+
+TEST_F(AutopilotBattleTest, ALandedCratePaysOnceOnTheAutopilotsTickAndLeavesTheListAndTheMap) {
+  useMap(twoRouteMap());
+  useStages(stage("[]"));
+  MapLayerHelper* layer = enterBattle(1);
+  const kv::Vec2 ground(800, 600);
+  AirPackage* crate = AirPackage::create(100, 30, 0.5f);
+  layer->AddPackage(crate);
+  crate->FallTo(ground + kv::Vec2(0, 300), ground);
+  const int coins = GameData::GetInstance()->GetCoin();
+
+  step(29);
+  AutopilotBeforeFrame(*layer, 30);  // still falling
+  EXPECT_EQ(layer->GetAirPackages().size(), 1u);
+  step(61);
+  ASSERT_TRUE(crate->IsTouchable());
+  AutopilotBeforeFrame(*layer, 59);  // no tick
+  EXPECT_EQ(layer->GetAirPackages().size(), 1u);
+  setUpcomingDraw(0, 0.4);  // coins
+  AutopilotBeforeFrame(*layer, 60);
+  EXPECT_EQ(events("crate"), std::vector<std::string>{"coins=100 exp=0"});
+  EXPECT_TRUE(layer->GetAirPackages().empty());
+  EXPECT_EQ(crate->getParent(), nullptr);
+  EXPECT_EQ(GameData::GetInstance()->GetCoin(), coins + 100 - SpentOnShips(events("buy")));
+
+  step(30);
+  AutopilotBeforeFrame(*layer, 90);
+  EXPECT_EQ(events("crate").size(), 1u) << "the next tick pays nothing";
+  EXPECT_EQ(GameData::GetInstance()->GetCoin(), coins + 100 - SpentOnShips(events("buy")));
+}
+
+TEST_F(AutopilotBattleTest, ItBuysTheFirstShipItCanAffordThatIsNotCoolingUpToTheLimit) {
+  useMap(twoRouteMap());
+  useStages(stage("[]"));  // 500 coins, five ships with the base
+  MapLayerHelper* layer = enterBattle(1);
+  const _SHIP_DATA* raider = StageData::GetInstance()->GetShipData(200);
+  ASSERT_NE(raider, nullptr);
+  layer->AddEnemyUnit(kv::Vec2(30, 12), *raider, false);  // nearest the base at (10, 20)
+  layer->AddEnemyUnit(kv::Vec2(50, 30), *raider, false);
+  ASSERT_GE(layer->GetBuyableShips().size(), 2u);
+  const int first = layer->GetBuyableShips()[0].shipId;
+  const int second = layer->GetBuyableShips()[1].shipId;
+  auto shipOf = [](const std::string& buy) { return std::stoi(buy.substr(buy.find("ship=") + 5)); };
+  int frame = 0;
+  auto tick = [&] {
+    step(30);
+    frame += 30;
+    AutopilotBeforeFrame(*layer, frame);
+  };
+
+  tick();
+  ASSERT_EQ(events("buy").size(), 1u);
+  EXPECT_EQ(shipOf(events("buy")[0]), first);
+  const std::string buy = events("buy")[0];
+  Vehicle* bought = layer->GetUnitBySerial(uint32_t(std::stoul(buy.substr(1))));
+  ASSERT_NE(bought, nullptr);
+  ASSERT_FALSE(bought->GetPath().empty());
+  EXPECT_EQ(bought->GetPath().back(), kv::Vec2(30, 12)) << "aimed at the enemy nearest the base";
+
+  tick();  // the first cools down: the second
+  ASSERT_EQ(events("buy").size(), 2u);
+  EXPECT_EQ(shipOf(events("buy")[1]), second);
+  tick();  // both cooling
+  EXPECT_EQ(events("buy").size(), 2u);
+
+  GameData::GetInstance()->SetCoin(0);
+  for (int i = 0; i < 12; ++i) tick();  // cooled down, but nothing is affordable
+  EXPECT_EQ(events("buy").size(), 2u);
+
+  GameData::GetInstance()->SetCoin(100000);
+  for (int i = 0; i < 40; ++i) tick();
+  EXPECT_TRUE(layer->IsReachMaxShips());
+  const size_t bought5 = events("buy").size();
+  for (int i = 0; i < 12; ++i) tick();
+  EXPECT_EQ(events("buy").size(), bought5) << "nothing past the limit";
 }
 
 }  // namespace
