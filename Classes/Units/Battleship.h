@@ -182,7 +182,8 @@ class Battleship : public Vehicle {
 
   // BattleshipDamage.cpp
   void AfterDeath();
-  void PayKillRewards();
+  // Pays a credited kill; *coins and *exp get what was paid (left alone when nothing was).
+  void PayKillRewards(int* coins, int* exp);
   void CreditKill(kv::Node* attacker);
   void RefreshHp();
   void BuildHpPips();
@@ -226,6 +227,7 @@ class Battleship : public Vehicle {
   float m_fadeHidden = 0;
   bool m_fadeEnabled = false;
   bool m_killCredited = false;
+  uint32_t m_killerSerial = 0;  // the player-side unit that dealt the killing blow; 0 when none
   bool m_preBuilt = false;
   bool m_deathHandled = false;
 };

@@ -115,6 +115,7 @@ void Battleship::CreditKill(kv::Node* attacker) {
   });
   if (found == mine.end()) return;
   Vehicle* killer = *found;
+  m_killerSerial = killer->GetBattleSerial();
   if (!killer->IsControl()) return;  // an allied NPC's kill pays nothing
   GameData::GetInstance()->AddShipKillNum(m_typeId);
   m_killCredited = true;
@@ -150,23 +151,29 @@ void Battleship::AfterDeath() {
   // Keep the ship alive through the observers and its own removal below.
   kv::RefPtr<Battleship> self(this);
   kv::NotificationCenter::getInstance()->postNotification(kNotificationUnitDead, this);
-  PayKillRewards();
-  if (layer) layer->RemoveUnitFromList(m_isMyForce, this);
+  int coins = 0;
+  int exp = 0;
+  PayKillRewards(&coins, &exp);
+  if (layer) {
+    layer->OnUnitDeathReport(this, m_killerSerial, coins, exp);
+    layer->RemoveUnitFromList(m_isMyForce, this);
+  }
   removeFromParentAndCleanup(true);
 }
 
-void Battleship::PayKillRewards() {
+void Battleship::PayKillRewards(int* coins, int* exp) {
   MapLayerHelper* layer = MapLayerHelper::Peek();
   if (m_isMyForce || m_isControl || !m_killCredited || (layer && layer->IsScriptMode())) return;
   const kv::Vec2 position = getPosition();
   if (m_coinReward > 0) {
     GameData::GetInstance()->AddCoin(m_coinReward, true);
     if (layer) layer->AddCoinEffect(m_coinReward, position, 0);
+    *coins = m_coinReward;
   }
   if (m_expReward > 0) {
     const float factor = layer ? layer->GetExpDropFactor() : 1.0f;
     if (KillExpGranted(m_roleType, factor, kv::random01()) && layer)
-      layer->GrantKillExperience(m_expReward, position);
+      *exp = layer->GrantKillExperience(m_expReward, position);
   }
 }
 

@@ -119,8 +119,13 @@ TEST_F(ShipDamageTest, TheKillIsCreditedToNoAttackerOrToThePlayersShipsOnly) {
       {kGone, false, 0}, {kDeadShip, true, 0}, {kBase, true, 0},
   };
   enterOpenSea();
+  std::vector<std::string> deaths;
+  MapLayerHelper::SetEventListener([&deaths](const std::string& kind, const std::string& fields) {
+    if (kind == "dead") deaths.push_back(fields);
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "attacker kind " << c.attacker);
+    deaths.clear();
     Battleship* attacker = nullptr;
     if (c.attacker == kPlayers || c.attacker == kGone || c.attacker == kDeadShip)
       attacker = addMine({10, 12}, shipRecord(kCruiser));
@@ -129,6 +134,7 @@ TEST_F(ShipDamageTest, TheKillIsCreditedToNoAttackerOrToThePlayersShipsOnly) {
     kv::RefPtr<Battleship> keep(attacker);
     if (c.attacker == kGone) m_layer->RemoveUnitFromList(true, attacker);
     Battleship* raider = addEnemy({14, 10}, shipRecord(kRaider));
+    const uint32_t raiderSerial = raider->GetBattleSerial();  // the raider is gone after it sinks
     step();
     if (c.attacker == kDeadShip) attacker->SetDead();  // still listed until its next frame
     const int coinsBefore = coins();
@@ -143,12 +149,23 @@ TEST_F(ShipDamageTest, TheKillIsCreditedToNoAttackerOrToThePlayersShipsOnly) {
     step();
     EXPECT_EQ(coins() - coinsBefore, c.credited ? 40 : 0);
     EXPECT_FALSE(listed(m_layer->GetEnemyForce(), raider));
+    // The battle's event line names the player-side unit that dealt the blow, and what was paid.
+    const bool named = attacker && c.attacker != kGone;
+    const std::string expected =
+        "#" + std::to_string(raiderSerial) + " side=enemy by=" +
+        (named ? "#" + std::to_string(attacker->GetBattleSerial()) : "none") +
+        " coins=" + (c.credited ? "40" : "0");
+    EXPECT_EQ(std::count_if(deaths.begin(), deaths.end(),
+                            [&](const std::string& line) { return line.rfind(expected, 0) == 0; }),
+              1)
+        << ::testing::PrintToString(deaths);
 
     if (attacker && attacker != base() && attacker->getParent())
       attacker->removeFromParentAndCleanup(true);
     if (attacker && listed(m_layer->GetMyForce(), attacker) && attacker != base())
       m_layer->RemoveUnitFromList(true, attacker);
   }
+  MapLayerHelper::SetEventListener(nullptr);
 }
 
 TEST_F(ShipDamageTest, DamageIsIgnoredInTheCountdownsAndAfterTheEnd) {
