@@ -7,6 +7,7 @@
 #include "Base/Log.h"
 #include "Battle/BattleTrace.h"
 #include "Battle/CAstar.h"
+#include "Battle/MapArt.h"
 #include "Battle/MapRecords.h"
 #include "Common/Notifications.h"
 #include "Common/SoundArchive.h"
@@ -28,7 +29,7 @@ namespace {
 MapLayerHelper* g_instance = nullptr;
 MapLayerHelper::EventListener g_eventListener;
 
-constexpr float kMapMargin = 80;    // points beyond the map a projectile may still fly
+constexpr float kMapMargin = 80;     // points beyond the map a projectile may still fly
 constexpr float kBorderWidth = 240;  // the strip along the map's edge no ship is placed in
 constexpr const char* kBattleAtlas = "inbattle.png";
 
@@ -163,16 +164,7 @@ bool MapLayerHelper::SetMapData(int stage, bool scriptMode, const std::string& t
       if (kv::Texture2D* texture = layer->getTexture()) texture->setAntiAliasTexParameters();
     }
   }
-  // The collision and route layers are read, never shown.
-  if (kv::TMXLayer* layer = m_mapNode->layerNamed("layer1")) m_mapNode->removeChild(layer, true);
-  for (const EvilPath& route : m_routes)
-    if (kv::TMXLayer* layer = m_mapNode->layerNamed("line" + std::to_string(route.id)))
-      m_mapNode->removeChild(layer, true);
-  for (int n = 1;; ++n) {
-    kv::TMXLayer* layer = m_mapNode->layerNamed("line" + std::to_string(n));
-    if (!layer) break;
-    m_mapNode->removeChild(layer, true);
-  }
+  RemoveHiddenLayers(*m_mapNode);
 
   CAstar::DeleteSharedPathFinder();
   CAstar::SharedPathFinder()->Init(m_walkGrid, m_columns, m_rows);
@@ -368,7 +360,8 @@ void MapLayerHelper::onExit() {
   center->removeObserver(this, kNotificationUnitDead);
   center->removeObserver(this, kNotificationUpdateCoin);
   center->removeObserver(this, kNotificationUpdateExp);
-  if (!m_islandImageKey.empty()) kv::TextureCache::getInstance()->removeTextureForKey(m_islandImageKey);
+  if (!m_islandImageKey.empty())
+    kv::TextureCache::getInstance()->removeTextureForKey(m_islandImageKey);
   if (g_instance == this) g_instance = nullptr;
   kv::Layer::onExit();
 }

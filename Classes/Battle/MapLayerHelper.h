@@ -159,7 +159,8 @@ class MapLayerHelper : public kv::Layer {
   void MapResume();
   bool IsMapPaused() const { return m_paused; }
   // The map node alone drawn at the window's size, saved as "screenshot.jpg" in the writable
-  // folder. nullptr when it could not be drawn or saved.
+  // folder. The image is autoreleased (retain it to keep it); nullptr when it could not be drawn
+  // or saved.
   kv::Image* ScreenShot();
 
   // --- Camera ---

@@ -101,6 +101,20 @@ MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode)
 
 }  // namespace kv::test
 
+kv::Sprite* MapLayerHelperTestAccess::SeaBed(const MapLayerHelper& layer) { return layer.m_seaBed; }
+
+kv::Sprite* MapLayerHelperTestAccess::WaveOverlay(const MapLayerHelper& layer) {
+  return layer.m_waveOverlay;
+}
+
+int MapLayerHelperTestAccess::WaveOpacityMax(const MapLayerHelper& layer) {
+  return layer.m_waveOpacityMax;
+}
+
+int MapLayerHelperTestAccess::WaveOpacityMin(const MapLayerHelper& layer) {
+  return layer.m_waveOpacityMin;
+}
+
 void MapLayerHelperTestAccess::SetBattleState(MapLayerHelper* layer, int state) {
   layer->m_battleState = state;
 }

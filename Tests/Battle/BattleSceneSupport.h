@@ -61,9 +61,14 @@ class BattleTest : public SceneTest {
 }  // namespace kv::test
 
 // The layer's private state, for tests that need the battle where its own flow takes long to get
-// (a countdown, the end that has acted) or units that are no ships in its lists.
+// (a countdown, the end that has acted) or units that are no ships in its lists, and the parts of
+// its sea a test looks at.
 class MapLayerHelperTestAccess {
  public:
+  static kv::Sprite* SeaBed(const MapLayerHelper& layer);
+  static kv::Sprite* WaveOverlay(const MapLayerHelper& layer);
+  static int WaveOpacityMax(const MapLayerHelper& layer);
+  static int WaveOpacityMin(const MapLayerHelper& layer);
   static void SetBattleState(MapLayerHelper* layer, int state);
   static void SetBattleOver(MapLayerHelper* layer, bool over);
   // Puts a unit at the end of a force list, with the next battle serial, as the adders would.

@@ -15,6 +15,7 @@ enum class Shape {
   Burst,      // an animation frame: a ring that grows with the frame index
   Hull,       // a ship seen from above, bow at the top of the picture (+y in the game)
   Paint,      // a ship's paint: the hull's inside in white, half clear, for the game to tint
+  Tile,       // a repeating picture (the sea): opaque to its edges, so copies meet without seams
 };
 
 struct Rgb {

@@ -1,0 +1,26 @@
+// The battle's exits until the menus exist: each goes to the title scene and traces where it was
+// bound, so a run shows what the menus will have to take over.
+
+#include "Battle/BattleExits.h"
+
+#include <string>
+
+#include "App/TitlePlaceholderScene.h"
+#include "Assets/FileUtils.h"
+#include "Battle/BattleTrace.h"
+#include "Core/Director.h"
+
+namespace {
+
+void toTitle(const std::string& destination) {
+  BattleTrace("exit: " + destination + " -> title");
+  kv::FileUtils* files = kv::FileUtils::getInstance();
+  const bool saved = files->isFileExist(files->getWritablePath() + "savedata.bin");
+  kv::Director::getInstance()->replaceScene(TitlePlaceholderScene::scene(saved ? 1 : 0));
+}
+
+}  // namespace
+
+void ExitToRoundMap(int stage) { toTitle("round-map " + std::to_string(stage)); }
+void ExitToFreeMode() { toTitle("free-mode"); }
+void ExitToMainMenu() { toTitle("main-menu"); }

@@ -1,0 +1,14 @@
+#pragma once
+// Where a battle (or a story script) leaves to, one function per destination. The battle and the
+// scripts leave through these without knowing the menus; the menus give the bodies. Until the
+// round map, free mode and the main menu exist, each one stands in with the title scene and
+// traces where it was going (BattleTrace): "exit: round-map 3 -> title".
+//
+// Each replaces the running scene without a transition, so the battle layer has left the scene
+// before the next scene enters. The change takes effect at the end of the frame, as every scene
+// change does.
+
+// The campaign's round map on the round of `stage` (−1: the round the campaign was last on).
+void ExitToRoundMap(int stage);
+void ExitToFreeMode();
+void ExitToMainMenu();
