@@ -5,34 +5,12 @@
 #include "App/LoadingScene.h"
 #include "Battle/BattleAutopilot.h"
 #include "Battle/BattleTrace.h"
+#include "Battle/GameScene.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
-#include "Core/Scene.h"
 #include "Data/StageData.h"
 
 namespace kvhost {
-
-namespace {
-
-// The battle scene as the game starts it: until the scene shell exists, a scene holding the
-// battle layer, set up as the shell sets it up, whose result pauses the map and is traced.
-kv::Scene* CreateBattleScene(int stage, int hardLevel, bool freeMode) {
-  kv::Scene* scene = kv::Scene::create();
-  MapLayerHelper* layer = scene ? MapLayerHelper::GetInstance() : nullptr;
-  if (!layer) return nullptr;
-  layer->SetHardLevel(stage, hardLevel);
-  layer->SetStageID(stage);
-  layer->SetFreeMode(freeMode);
-  layer->SetResultHandler([](bool win, int value) {
-    if (MapLayerHelper* live = MapLayerHelper::Peek()) live->MapPause();
-    BattleTrace("battle: result win=" + std::to_string(win ? 1 : 0) +
-                " value=" + std::to_string(value));
-  });
-  scene->addChild(layer);
-  return scene;
-}
-
-}  // namespace
 
 void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLaunchStatus* status) {
   if (options.trace) {
@@ -52,7 +30,7 @@ void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLau
       kv::Director::getInstance()->end();
       return nullptr;
     }
-    return CreateBattleScene(stage, hardLevel, freeMode);
+    return GameScene::scene(stage, hardLevel, freeMode);
   });
 }
 
