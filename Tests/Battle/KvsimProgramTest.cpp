@@ -134,8 +134,16 @@ TEST_F(Kvsim, BadArgumentsAndOrdersExit2NamingTheFileAndLine) {
 }
 
 TEST_F(Kvsim, ContentThatDoesNotLoadExits3WithTheReason) {
-  std::filesystem::create_directories(m_dir / "empty/iphone");
+  namespace fs = std::filesystem;
+  fs::create_directories(m_dir / "empty/iphone");
   const std::string rejected = file("rejected.bin", "not a save file");
+  // The built content without its battle maps.
+  fs::create_directories(m_dir / "nomaps/iphone");
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(std::string(KV_BINARY_DIR) + "/Resources/iphone"))
+    if (entry.path().filename() != "map")
+      fs::create_symlink(entry.path(),
+                         m_dir / ("nomaps/iphone/" + entry.path().filename().string()));
   const struct {
     std::string args;
     std::string reason;
@@ -143,6 +151,7 @@ TEST_F(Kvsim, ContentThatDoesNotLoadExits3WithTheReason) {
       {"--stage 99", "kvsim: stage 99 is not in the catalogue"},
       {"--stage 1 --resources " + (m_dir / "empty"), "the content did not load from"},
       {"--stage 1 --save " + rejected, "the save file " + rejected + " was refused"},
+      {"--stage 1 --resources " + (m_dir / "nomaps"), "kvsim: the map of stage 1 did not load"},
   };
   for (const auto& c : kCases) {
     const ProgramRun r = run(c.args);
