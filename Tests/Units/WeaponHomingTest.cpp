@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "Battle/MapLayerHelper.h"
+#include "Common/Notifications.h"
 #include "Core/Director.h"
+#include "Core/NotificationCenter.h"
 #include "Core/Scheduler.h"
 #include "Data/GameData.h"
 #include "Sprites/SpriteBatchNode.h"
@@ -16,6 +18,7 @@
 #include "Units/BattleEffects.h"
 #include "Units/Battleship.h"
 #include "Units/BulletManager.h"
+#include "Units/Laser.h"
 #include "Units/Missile.h"
 #include "Units/Torpedo.h"
 #include "Units/TrackingMissile.h"
@@ -358,6 +361,49 @@ TEST_F(WeaponHomingTest, TheRegistryThroughAnAddAnInterceptionADeathAndAReset) {
   EXPECT_EQ(missile->GetShooterLink().Get(), nullptr);
   EXPECT_EQ(manager()->AddMissile(kSidePlayer, {0, 0}, {10, 10}, homing(), nullptr, 1, 3.0f),
             nullptr);  // no projectile layer, nothing made
+}
+
+TEST_F(WeaponHomingTest, AShipThatSinksSendsItsHuntersSeekingAndTakesItsLasersWithIt) {
+  enterArmedSea();
+  Battleship* target = addEnemy({30, 15}, shipRecord(kCruiser));
+  Battleship* gunner = addEnemy({30, 20}, shipRecord(kCruiser));
+  TrackingMissile* weapon =
+      manager()->AddTrackingMissile(kSidePlayer, tileCentre({15, 15}), target, homing(), nullptr);
+  LauncherParam beam = homing(600, 20, 1);
+  Laser* laser = manager()->AddLaser(kSideEnemy, gunner, tileCentre({10, 20}), beam, gunner);
+  kv::RefPtr<Laser> keep(laser);
+  // The battle passes the death on as it hears of it, while the ship is still on the map.
+  const kv::Vec2 last = target->getPosition();
+  target->SetDead();
+  kv::NotificationCenter::getInstance()->postNotification(kNotificationUnitDead, target);
+  EXPECT_EQ(weapon->GetFlightMode(), kFlightSeeking);
+  EXPECT_EQ(weapon->GetRememberedPoint(), last);
+  gunner->Damage(1000, nullptr, false);
+  step(2);  // the sinking frame: "UnitDead" reaches the battle again for both
+  EXPECT_EQ(weapon->GetFlightMode(), kFlightSeeking);
+  EXPECT_EQ(weapon->GetTarget(), nullptr);
+  EXPECT_EQ(laser->getParent(), nullptr);
+  EXPECT_TRUE(manager()->GetLasers().empty());
+}
+
+TEST_F(WeaponHomingTest, LeavingTheBattleEmptiesTheListsAndLetsGoOfEveryUnit) {
+  enterArmedSea();
+  Battleship* shooter = armedMine({15, 15}, {});
+  Battleship* target = addEnemy({30, 15}, shipRecord(kCruiser));
+  kv::RefPtr<TrackingMissile> weapon =
+      manager()->AddTrackingMissile(kSidePlayer, shooter->getPosition(), target, homing(), shooter);
+  kv::RefPtr<Laser> laser =
+      manager()->AddLaser(kSidePlayer, shooter, target->getPosition(), homing(600, 20, 1), shooter);
+  step();
+  m_layer->removeFromParentAndCleanup(true);
+  MapLayerHelper::PurgeInstance();
+  EXPECT_TRUE(manager()->GetVecTrackingMissile().empty());
+  EXPECT_TRUE(manager()->GetLasers().empty());
+  EXPECT_EQ(manager()->GetBossNode(), nullptr);
+  EXPECT_EQ(weapon->GetTarget(), nullptr);
+  EXPECT_EQ(weapon->GetShooterLink().Get(), nullptr);
+  EXPECT_EQ(laser->GetGunShip(), nullptr);
+  m_layer = nullptr;
 }
 
 TEST_F(WeaponHomingTest, AKillByAWeaponWhoseShooterSankCreditsNobody) {
