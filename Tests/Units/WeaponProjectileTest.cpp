@@ -5,11 +5,13 @@
 
 #include <cmath>
 
+#include "Battle/BattleStateHash.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
 #include "Core/Scheduler.h"
 #include "RandomDraws.h"
 #include "Sprites/SpriteBatchNode.h"
+#include "Units/AntiAirMissile.h"
 #include "Units/BattleEffects.h"
 #include "Units/Battleship.h"
 #include "Units/BombNode.h"
@@ -20,6 +22,7 @@
 #include "Units/Missile.h"
 #include "Units/NuclearExplodeEffectNode.h"
 #include "Units/NuclearMissile.h"
+#include "Units/TrackingMissile.h"
 #include "Units/UnderWaterMine.h"
 #include "WeaponTestSupport.h"
 
@@ -299,6 +302,49 @@ TEST_F(WeaponProjectileTest, AClusterBombSplitsAtThreeTenthsReleasesFourBomblets
   EXPECT_EQ(m_layer->GetEffectBatch()->getChildrenCount(), effects);  // shells and blasts gone
   EXPECT_EQ(ClusterBomb::PictureName("cluster_c.png", 1), "2_cluster_c.png");
   EXPECT_EQ(ClusterBomb::PictureName("cluster_c.png", 0), "cluster_c.png");
+}
+
+TEST_F(WeaponProjectileTest, TheBattleHashSeesEachProjectileWithItsShooterTargetAndLife) {
+  enterArmedSea();
+  Battleship* shooter = armedMine({15, 15}, {kMissileRack, kAntiMissile});
+  shooter->SetLauncherAutoFireEnable(false);
+  Battleship* target = addEnemy({30, 15}, shipRecord(kCruiser));
+  manager()->AddBullet(kSidePlayer, tileCentre({15, 10}), tileCentre({20, 10}), gun(1), shooter);
+  TrackingMissile* homing = manager()->AddTrackingMissile(kSideEnemy, tileCentre({30, 10}), shooter,
+                                                          weapon(300, 10, 1), target);
+  AntiAirMissile* answer = manager()->AddAntiAirMissile(kSidePlayer, tileCentre({15, 20}), homing,
+                                                        weapon(300, 10, 1), shooter);
+  manager()->AddLaser(kSidePlayer, shooter, tileCentre({30, 20}), weapon(90, 10, 1), shooter);
+  ASSERT_NE(answer, nullptr);
+  BattleHashState state;
+  CaptureBattleState(*m_layer, &state);
+  ASSERT_EQ(state.projectiles.size(), 4u);  // in child order: the shell at z 0, then 7, then 8
+  EXPECT_EQ(state.projectiles[0].kind, kHashBullet);
+  EXPECT_EQ(state.projectiles[0].shooter, shooter->GetBattleSerial());
+  EXPECT_EQ(state.projectiles[1].kind, kHashLaser);
+  EXPECT_FLOAT_EQ(state.projectiles[1].life, 90);
+  EXPECT_EQ(state.projectiles[2].kind, kHashTrackingMissile);
+  EXPECT_EQ(state.projectiles[2].side, kSideEnemy);
+  EXPECT_EQ(state.projectiles[2].target, shooter->GetBattleSerial());
+  EXPECT_EQ(state.projectiles[2].shooter, target->GetBattleSerial());
+  EXPECT_EQ(state.projectiles[3].kind, kHashAntiAirMissile);
+  const std::vector<kv::Node*>& children = m_layer->GetMapNode()->getChildren();
+  const uint32_t place =
+      uint32_t(std::find(children.begin(), children.end(), homing) - children.begin());
+  EXPECT_EQ(state.projectiles[3].target, kHashTargetIsWeapon | place);
+  EXPECT_EQ(state.registrySize, 2u);
+  EXPECT_EQ(state.laserListSize, 1u);
+  // The shooter (newest, first in the list) has a launcher and a battery; the base two guns.
+  ASSERT_EQ(state.myUnits.size(), 2u);
+  EXPECT_EQ(state.myUnits[0].launcherCount, 1u);
+  EXPECT_EQ(state.myUnits[0].batteryCount, 1u);
+  EXPECT_EQ(state.myUnits[1].batteryCount, 2u);
+  EXPECT_EQ(state.launchers.size(), 1u);
+  EXPECT_EQ(state.batteries.size(), 3u);
+  const uint64_t before = HashBattleState(state);
+  step();
+  CaptureBattleState(*m_layer, &state);
+  EXPECT_NE(HashBattleState(state), before);
 }
 
 }  // namespace
