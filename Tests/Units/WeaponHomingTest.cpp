@@ -137,13 +137,13 @@ TEST_F(WeaponHomingTest, EveryHomingKindHitsItsTargetFromEveryDirectionAndStarti
       const kv::Vec2 from = centre + kv::Vec2(std::cos(a), std::sin(a)) * 220;
       for (float start : startHeadings) {
         Battleship* ship = addEnemy({20, 15}, shipRecord(kCruiser));
-        Interceptable* aim = kind == 2 ? Interceptable::Add(kSideEnemy, centre) : nullptr;
+        kv::RefPtr<Interceptable> aim(kind == 2 ? Interceptable::Add(kSideEnemy, centre) : nullptr);
         TrackingMissile* weapon = nullptr;
         if (kind == 0)
           weapon = manager()->AddTrackingMissile(kSidePlayer, from, ship, homing(), nullptr);
         if (kind == 1) weapon = manager()->AddTorpedo(kSidePlayer, from, ship, homing());
         if (kind == 2)
-          weapon = manager()->AddAntiAirMissile(kSidePlayer, from, aim, homing(), nullptr);
+          weapon = manager()->AddAntiAirMissile(kSidePlayer, from, aim.get(), homing(), nullptr);
         ASSERT_NE(weapon, nullptr);
         weapon->SetHeading(start);
         const int frames = framesUntilGone(weapon, 240);
@@ -165,8 +165,8 @@ TEST_F(WeaponHomingTest, EveryHomingKindHitsItsTargetFromEveryDirectionAndStarti
 
 TEST_F(WeaponHomingTest, ASpeedOf30MovesHalfAPointAFrameAlongTheHeading) {
   enterArmedSea();
-  TrackingMissile* weapon = manager()->AddTrackingMissile(kSidePlayer, tileCentre({20, 15}),
-                                                          nullptr, homing(30), nullptr);
+  kv::RefPtr<TrackingMissile> weapon = manager()->AddTrackingMissile(
+      kSidePlayer, tileCentre({20, 15}), nullptr, homing(30), nullptr);
   weapon->SetFlightMode(kFlightStraight);
   weapon->SetHeading(90);
   const kv::Vec2 start = weapon->getPosition();
@@ -181,7 +181,7 @@ TEST_F(WeaponHomingTest, AWeaponWhoseTargetDiesSeeksAtItsLastPositionThenFliesOn
   Battleship* target = addEnemy({30, 15}, shipRecord(kCruiser));
   Battleship* dying = addEnemy({30, 25}, shipRecord(kCruiser));
   Battleship* nearer = addEnemy({30, 24}, shipRecord(kCruiser));
-  TrackingMissile* weapon =
+  kv::RefPtr<TrackingMissile> weapon =
       manager()->AddTrackingMissile(kSidePlayer, tileCentre({15, 15}), target, homing(), nullptr);
   step(5);
   const kv::Vec2 last = target->getPosition();
@@ -205,14 +205,14 @@ TEST_F(WeaponHomingTest, AWeaponWhoseTargetDiesSeeksAtItsLastPositionThenFliesOn
     ++frames;
   }
   EXPECT_EQ(weapon->getParent(), nullptr);
-  EXPECT_FALSE(registered(weapon));
+  EXPECT_FALSE(registered(weapon.get()));
   (void)nearer;
 }
 
 TEST_F(WeaponHomingTest, ASeekingWeaponTakesTheLastFoeWithin200ThatIsNotDead) {
   enterArmedSea();
   Battleship* target = addEnemy({30, 15}, shipRecord(kCruiser));
-  TrackingMissile* weapon =
+  kv::RefPtr<TrackingMissile> weapon =
       manager()->AddTrackingMissile(kSidePlayer, tileCentre({15, 15}), target, homing(), nullptr);
   step(5);
   manager()->SendMsgToMissleWhenUnitDie(target);
@@ -236,7 +236,8 @@ TEST_F(WeaponHomingTest, ATorpedoGoesStraightWhenItsTargetDiesAndBubblesEveryTwo
   Battleship* target = addEnemy({30, 15}, shipRecord(kCruiser));
   const size_t bubbles = m_layer->GetUnderWaterEffectBatch()->getChildrenCount();
   clearSounds();
-  Torpedo* torpedo = manager()->AddTorpedo(kSidePlayer, tileCentre({15, 15}), target, homing());
+  kv::RefPtr<Torpedo> torpedo =
+      manager()->AddTorpedo(kSidePlayer, tileCentre({15, 15}), target, homing());
   EXPECT_EQ(soundPlays(11), 1);
   step(20);
   EXPECT_EQ(m_layer->GetUnderWaterEffectBatch()->getChildrenCount() - bubbles, 10u);
@@ -250,19 +251,19 @@ TEST_F(WeaponHomingTest, ATorpedoGoesStraightWhenItsTargetDiesAndBubblesEveryTwo
 
 TEST_F(WeaponHomingTest, AnAntiAirMissileWhoseTargetIsInterceptedByAnotherFliesStraightOff) {
   enterArmedSea();
-  Interceptable* target = Interceptable::Add(kSideEnemy, tileCentre({20, 15}));
-  AntiAirMissile* near =
-      manager()->AddAntiAirMissile(kSidePlayer, tileCentre({21, 15}), target, homing(), nullptr);
-  AntiAirMissile* far =
-      manager()->AddAntiAirMissile(kSidePlayer, tileCentre({30, 15}), target, homing(), nullptr);
+  kv::RefPtr<Interceptable> target = Interceptable::Add(kSideEnemy, tileCentre({20, 15}));
+  kv::RefPtr<AntiAirMissile> near = manager()->AddAntiAirMissile(kSidePlayer, tileCentre({21, 15}),
+                                                                 target.get(), homing(), nullptr);
+  kv::RefPtr<AntiAirMissile> far = manager()->AddAntiAirMissile(kSidePlayer, tileCentre({30, 15}),
+                                                                target.get(), homing(), nullptr);
   EXPECT_EQ(manager()->GetVecTrackingMissile().size(), 3u);
-  const int frames = framesUntilGone(near, 100);
+  const int frames = framesUntilGone(near.get(), 100);
   EXPECT_LT(frames, 100);
   EXPECT_EQ(target->getParent(), nullptr);
   EXPECT_EQ(far->GetFlightMode(), kFlightStraight);
   EXPECT_EQ(far->GetTargetWeapon(), nullptr);
   ASSERT_EQ(manager()->GetVecTrackingMissile().size(), 1u);
-  EXPECT_LT(framesUntilGone(far, 600), 600);
+  EXPECT_LT(framesUntilGone(far.get(), 600), 600);
   EXPECT_TRUE(manager()->GetVecTrackingMissile().empty());
 }
 
@@ -309,9 +310,9 @@ TEST_F(WeaponHomingTest, AVolleyAnswersEachWeaponOnceATickWhileTheRegistryChange
   Battleship* guard = armedMine({20, 15}, {kAntiMissile});
   const kv::Vec2 here = guard->getPosition();
   Interceptable* first = Interceptable::Add(kSideEnemy, here + kv::Vec2(450, 0));
-  Interceptable* victim = Interceptable::Add(kSideEnemy, here + kv::Vec2(0, 450));
+  kv::RefPtr<Interceptable> victim = Interceptable::Add(kSideEnemy, here + kv::Vec2(0, 450));
   // Asked first, `first` takes `victim` out of the registry while the volley walks it.
-  first->Sabotage(victim);
+  first->Sabotage(victim.get());
   step(89);
   EXPECT_TRUE(projectiles<AntiAirMissile>().empty());
   step();
@@ -319,7 +320,7 @@ TEST_F(WeaponHomingTest, AVolleyAnswersEachWeaponOnceATickWhileTheRegistryChange
   ASSERT_EQ(answers.size(), 1u);  // `victim` left before its turn; `first` once only
   EXPECT_EQ(answers[0]->GetTargetWeapon(), first);
   EXPECT_EQ(victim->getParent(), nullptr);
-  EXPECT_FALSE(registered(victim));
+  EXPECT_FALSE(registered(victim.get()));
   EXPECT_EQ(guard->GetAntiMissileBatteries()[0]->GetInterceptCount(), 1);
   first->Sabotage(nullptr);
   step(30);  // still charged: the next tick answers `first` again and the volley is full
@@ -331,27 +332,27 @@ TEST_F(WeaponHomingTest, TheRegistryThroughAnAddAnInterceptionADeathAndAReset) {
   enterArmedSea();
   Battleship* shooter = armedMine({15, 15}, {});
   Battleship* target = addEnemy({30, 15}, shipRecord(kCruiser));
-  TrackingMissile* weapon =
+  kv::RefPtr<TrackingMissile> weapon =
       manager()->AddTrackingMissile(kSidePlayer, tileCentre({15, 15}), target, homing(), shooter);
-  Interceptable* raid = Interceptable::Add(kSideEnemy, tileCentre({25, 20}));
-  EXPECT_TRUE(registered(weapon));
-  EXPECT_TRUE(registered(raid));
+  kv::RefPtr<Interceptable> raid = Interceptable::Add(kSideEnemy, tileCentre({25, 20}));
+  EXPECT_TRUE(registered(weapon.get()));
+  EXPECT_TRUE(registered(raid.get()));
   raid->BeIntercept();
-  EXPECT_FALSE(registered(raid));
+  EXPECT_FALSE(registered(raid.get()));
   EXPECT_EQ(raid->getParent(), nullptr);
   // Removing what is not there changes nothing.
-  manager()->RemoveTrackingMissileFormList(raid);
+  manager()->RemoveTrackingMissileFormList(raid.get());
   TrackingMissile* loose = TrackingMissile::create(kSidePlayer, homing(), nullptr, 0);
   manager()->RemoveTrackingMissileFormList(loose);
   EXPECT_EQ(manager()->GetVecTrackingMissile().size(), 1u);
   manager()->SendMsgToMissleWhenUnitDie(target);
-  EXPECT_TRUE(registered(weapon));
+  EXPECT_TRUE(registered(weapon.get()));
   EXPECT_EQ(weapon->GetFlightMode(), kFlightSeeking);
 
-  TrackingMissile* second =
+  kv::RefPtr<TrackingMissile> second =
       manager()->AddTrackingMissile(kSidePlayer, tileCentre({15, 20}), target, homing(), shooter);
-  Missile* missile = manager()->AddMissile(kSidePlayer, tileCentre({15, 10}), tileCentre({30, 10}),
-                                           homing(), shooter, 1, 3.0f);
+  kv::RefPtr<Missile> missile = manager()->AddMissile(
+      kSidePlayer, tileCentre({15, 10}), tileCentre({30, 10}), homing(), shooter, 1, 3.0f);
   manager()->Reset();
   EXPECT_TRUE(manager()->GetVecTrackingMissile().empty());
   EXPECT_TRUE(manager()->GetLasers().empty());
@@ -367,11 +368,11 @@ TEST_F(WeaponHomingTest, AShipThatSinksSendsItsHuntersSeekingAndTakesItsLasersWi
   enterArmedSea();
   Battleship* target = addEnemy({30, 15}, shipRecord(kCruiser));
   Battleship* gunner = addEnemy({30, 20}, shipRecord(kCruiser));
-  TrackingMissile* weapon =
+  kv::RefPtr<TrackingMissile> weapon =
       manager()->AddTrackingMissile(kSidePlayer, tileCentre({15, 15}), target, homing(), nullptr);
   LauncherParam beam = homing(600, 20, 1);
-  Laser* laser = manager()->AddLaser(kSideEnemy, gunner, tileCentre({10, 20}), beam, gunner);
-  kv::RefPtr<Laser> keep(laser);
+  kv::RefPtr<Laser> laser =
+      manager()->AddLaser(kSideEnemy, gunner, tileCentre({10, 20}), beam, gunner);
   // The battle passes the death on as it hears of it, while the ship is still on the map.
   const kv::Vec2 last = target->getPosition();
   target->SetDead();
@@ -415,13 +416,13 @@ TEST_F(WeaponHomingTest, AKillByAWeaponWhoseShooterSankCreditsNobody) {
   record.coinsOnKill = 50;
   Battleship* target = addEnemy({28, 15}, record);
   target->SetHp(1);
-  TrackingMissile* weapon =
+  kv::RefPtr<TrackingMissile> weapon =
       manager()->AddTrackingMissile(kSidePlayer, shooter->getPosition(), target, homing(), shooter);
   shooter->SetDead();
   step(2);  // sunk and gone from the list
   ASSERT_EQ(shooter->getParent(), nullptr);
   Battleship* bought = armedMine({15, 15}, {});
-  EXPECT_LT(framesUntilGone(weapon, 300), 300);
+  EXPECT_LT(framesUntilGone(weapon.get(), 300), 300);
   EXPECT_TRUE(target->IsDead());
   step(2);
   EXPECT_EQ(GameData::GetInstance()->GetKillNum(kCruiserType), kills);
@@ -435,9 +436,9 @@ TEST_F(WeaponHomingTest, AKillByAWeaponWhoseShooterIsStillThereIsCredited) {
   Battleship* shooter = armedMine({15, 15}, {});
   Battleship* target = addEnemy({28, 15}, shipRecord(kCruiser));
   target->SetHp(1);
-  TrackingMissile* weapon =
+  kv::RefPtr<TrackingMissile> weapon =
       manager()->AddTrackingMissile(kSidePlayer, shooter->getPosition(), target, homing(), shooter);
-  EXPECT_LT(framesUntilGone(weapon, 300), 300);
+  EXPECT_LT(framesUntilGone(weapon.get(), 300), 300);
   EXPECT_EQ(GameData::GetInstance()->GetKillNum(kCruiserType), kills + 1);
   EXPECT_EQ(shooter->GetAcePoints(), 5);
 }
