@@ -300,6 +300,9 @@ TEST_F(WeaponProjectileTest, AClusterBombSplitsAtThreeTenthsReleasesFourBomblets
   EXPECT_TRUE(projectiles<ClusterBomb>().empty());
   EXPECT_TRUE(projectiles<ClusterBombChild>().empty());
   EXPECT_EQ(m_layer->GetEffectBatch()->getChildrenCount(), effects);  // shells and blasts gone
+  // The second variant's pictures are in the atlas too (a missing frame would log an error).
+  EXPECT_NE(ClusterBomb::create(from, target, 0, 100, 30, 10, 1), nullptr);
+  EXPECT_NE(ClusterBombChild::create(from, target, 0, 100, 30, 10, 1), nullptr);
   EXPECT_EQ(ClusterBomb::PictureName("cluster_c.png", 1), "2_cluster_c.png");
   EXPECT_EQ(ClusterBomb::PictureName("cluster_c.png", 0), "cluster_c.png");
 }
