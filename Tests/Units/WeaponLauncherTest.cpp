@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "Battle/BattleAutopilot.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
 #include "Core/Scheduler.h"
@@ -130,6 +131,35 @@ TEST_F(WeaponLauncherTest, LaunchAtMakesTheCallOfTheLauncherType) {
   ASSERT_GE(missiles.size(), 2u);
   EXPECT_EQ(missiles[0]->GetTargetPoint(), p);
   EXPECT_EQ(missiles[1]->GetPictureKind(), 4);  // the heavy missile's picture
+}
+
+TEST_F(WeaponLauncherTest, TheAutopilotFiresTheFirstOfferedLauncherAtTheNearestEnemy) {
+  enterArmedSea();
+  std::vector<std::string> launches;
+  MapLayerHelper::SetEventListener([&](const std::string& kind, const std::string& fields) {
+    if (kind == "launch") launches.push_back(fields);
+  });
+  Battleship* ship = armedMine({15, 15}, {kBarrageRack, kUnofferedRack, kMissileRack});
+  Battleship* quiet = armedMine({15, 20}, {kUnofferedRack, kSweepRack});
+  ship->SetLauncherAutoFireEnable(false);
+  quiet->SetLauncherAutoFireEnable(false);
+  Battleship* near = addEnemy({30, 15}, shipRecord(kCruiser));
+  addEnemy({35, 25}, shipRecord(kCruiser));
+  EXPECT_EQ(FirstOfferedLauncher(*ship), 2);
+  EXPECT_EQ(FirstOfferedLauncher(*quiet), -1);
+  RunAutopilot(*m_layer);
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0],
+            "#" + std::to_string(ship->GetBattleSerial()) + " index=2 type=0 fired=1 emptied=0");
+  std::vector<Missile*> missiles = projectiles<Missile>();
+  ASSERT_EQ(missiles.size(), 1u);
+  EXPECT_EQ(missiles[0]->GetTargetPoint(), near->getPosition());
+
+  // A launch at a launcher that is not there is refused and still reported.
+  EXPECT_FALSE(ReportedLaunch(*m_layer, *ship, 7, near->getPosition(), nullptr));
+  EXPECT_EQ(launches.back(),
+            "#" + std::to_string(ship->GetBattleSerial()) + " index=7 type=-1 fired=0 emptied=0");
+  MapLayerHelper::SetEventListener(nullptr);
 }
 
 TEST_F(WeaponLauncherTest, AReloadCountsFramesTimesTheTimeScale) {

@@ -12,7 +12,8 @@ const char* const kWeaponCatalogue = R"({
   {"id": 901, "kind": 0, "level": 1, "name": "test_gun", "icon": "icon_gun1", "art": 0},
   {"id": 902, "kind": 0, "level": 1, "name": "test_twin", "icon": "icon_gun1", "art": 1},
   {"id": 910, "kind": 4, "level": 1, "name": "test_rack", "icon": "icon_missile1", "art": -1,
-   "name_text": 1103, "price": 200}
+   "name_text": 1103, "price": 200},
+  {"id": 911, "kind": 2, "level": 1, "name": "test_auto", "icon": "icon_missile1", "art": -1}
  ],
  "weapons": [
   {"id": 901, "kind": 0, "family": 901, "damage": 10, "range": 300, "reload": 60, "magazine": 3},
@@ -44,7 +45,8 @@ const char* const kWeaponCatalogue = R"({
   {"id": 924, "kind": 25, "family": 910, "damage": 10, "range": 400, "splash": 10, "speed": 300,
    "reload": 300, "magazine": 1},
   {"id": 925, "kind": 12, "family": 910, "damage": 10, "splash": 10, "speed": 300, "reload": 120,
-   "magazine": 1}
+   "magazine": 1},
+  {"id": 926, "kind": 0, "family": 911, "range": 400, "speed": 300, "reload": 120, "magazine": 1}
  ]
 })";
 

@@ -46,6 +46,7 @@ inline constexpr int kNoReloadRack = 922;  // 0, range 100, magazine 1, reload 0
 inline constexpr int kSweepZeroBeams = 923;  // 19 with the extra list [60, 1, 0]
 inline constexpr int kSalvoDefault = 924;    // 25 without an extra list
 inline constexpr int kBarrageNoList = 925;   // 12 without an extra list
+inline constexpr int kUnofferedRack = 926;   // 0, in a family of kind 2: no menu button
 inline constexpr int kUnknownWeapon = 999;   // no weapon record
 
 class WeaponTest : public ShipTest {
