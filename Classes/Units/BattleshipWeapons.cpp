@@ -55,6 +55,7 @@ void Battleship::BuildWeapons(bool fromSave) {
         Launcher* launcher = Launcher::create(LauncherParam::FromWeapon(*weapon, fromSave));
         if (!launcher) continue;
         launcher->SetContainer(this);
+        launcher->SetIndex(int(m_launchers.size()));
         addChild(launcher, 0);
         m_launchers.push_back(launcher);
         continue;

@@ -2,6 +2,8 @@
 
 #include "Units/Launcher.h"
 
+#include <string>
+
 #include "Base/Random.h"
 #include "Battle/MapLayerHelper.h"
 #include "Units/BulletManager.h"
@@ -81,24 +83,36 @@ bool Launcher::EmptyMagazine() {
 
 // --- Launches ---
 
+void Launcher::ReportShot() const {
+  MapLayerHelper* layer = MapLayerHelper::Peek();
+  if (!layer || !m_container) return;
+  layer->ReportEvent("fire", "#" + std::to_string(m_container->GetBattleSerial()) +
+                                 " index=" + std::to_string(m_index) +
+                                 " type=" + std::to_string(m_param.launcherType) +
+                                 " auto=" + (m_autoFiring ? "1" : "0"));
+}
+
 bool Launcher::LaunchMissile(const kv::Vec2& point, bool free, float curve) {
   if (!m_container) return false;
   const int pictureKind = m_param.launcherType == kLaunchHeavyMissile ? 4 : 1;
-  BulletManager::GetInstance()->AddMissile(Side(), m_container->getPosition(), point, m_param,
-                                           m_container, pictureKind, curve);
+  if (BulletManager::GetInstance()->AddMissile(Side(), m_container->getPosition(), point, m_param,
+                                               m_container, pictureKind, curve))
+    ReportShot();
   return free ? false : TakeShot();
 }
 
 bool Launcher::LaunchTrackingMissile(Vehicle* target, bool free) {
   if (!m_container || !target) return false;
-  BulletManager::GetInstance()->AddTrackingMissile(Side(), m_container->getPosition(), target,
-                                                   m_param, m_container);
+  if (BulletManager::GetInstance()->AddTrackingMissile(Side(), m_container->getPosition(), target,
+                                                       m_param, m_container))
+    ReportShot();
   return free ? false : TakeShot();
 }
 
 bool Launcher::LaunchLaserGun(const kv::Vec2& point, bool free) {
   if (!m_container) return false;
-  BulletManager::GetInstance()->AddLaser(Side(), m_container, point, m_param, m_container);
+  if (BulletManager::GetInstance()->AddLaser(Side(), m_container, point, m_param, m_container))
+    ReportShot();
   return free ? false : EmptyMagazine();
 }
 
@@ -112,8 +126,9 @@ bool Launcher::LaunchAirAssault(const kv::Vec2&) { return false; }
 
 bool Launcher::LaunchNuclear(const kv::Vec2& point) {
   if (!m_container) return false;
-  BulletManager::GetInstance()->AddNuclearMissile(Side(), m_container->getPosition(), point,
-                                                  m_param);
+  if (BulletManager::GetInstance()->AddNuclearMissile(Side(), m_container->getPosition(), point,
+                                                      m_param))
+    ReportShot();
   return TakeShot();
 }
 
@@ -125,6 +140,7 @@ bool Launcher::LaunchAllFire() {
 bool Launcher::LaunchFullMissileAttack(const kv::Vec2& point) {
   m_salvoPoint = point;
   m_salvoLeft = Extra(0, kSalvoDefault);
+  m_salvoAuto = m_autoFiring;
   schedule(schedule_selector(Launcher::SalvoTick), kSalvoInterval);
   return TakeShot();
 }
@@ -136,7 +152,9 @@ void Launcher::SalvoTick(float) {
   }
   const float dx = float(kv::random01() * 2 * kSalvoSpread - kSalvoSpread);
   const float dy = float(kv::random01() * 2 * kSalvoSpread - kSalvoSpread);
+  m_autoFiring = m_salvoAuto;
   LaunchMissile(m_salvoPoint + kv::Vec2(dx, dy), true, kSalvoCurve);
+  m_autoFiring = false;
   if (--m_salvoLeft <= 0) unschedule(schedule_selector(Launcher::SalvoTick));
 }
 

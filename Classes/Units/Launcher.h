@@ -36,6 +36,10 @@
 //                 n [8], n below 1 counts as 8), one every period frames at start + k x 360 / n
 //                 degrees, 1000 points out; after n beams the reload starts.
 // Entering the scene resets launchWait and volleyIndex.
+//
+// Every shot that puts a projectile on the map is reported as the battle event
+// "fire #N index= type= auto=0|1" (N the ship's battle serial, auto 1 for automatic fire and the
+// salvos it starts).
 
 #include <vector>
 
@@ -53,6 +57,8 @@ class Launcher : public kv::Node {
   static Launcher* create(const LauncherParam& param);
   void InitParam(const LauncherParam& param);
   void SetContainer(Vehicle* ship) { m_container = ship; }
+  // The launcher's place in its ship's launchers, for the reports.
+  void SetIndex(int index) { m_index = index; }
   Vehicle* GetContainer() const { return m_container; }
 
   bool LaunchMissile(const kv::Vec2& point, bool free, float curve);
@@ -109,6 +115,7 @@ class Launcher : public kv::Node {
   void SalvoTick(float dt);
   // The extra list's value at index, or the default past its end.
   int Extra(size_t index, int fallback) const;
+  void ReportShot() const;
 
   Vehicle* m_container = nullptr;  // the parent ship
   float m_reloadLeft = 0;          // frames
@@ -121,4 +128,7 @@ class Launcher : public kv::Node {
   int m_salvoLeft = 0;
   bool m_fireSystemOn = true;
   bool m_autoFireOn = true;
+  int m_index = 0;
+  bool m_autoFiring = false;  // inside FireSysUpdate
+  bool m_salvoAuto = false;   // the running salvo was started by automatic fire
 };

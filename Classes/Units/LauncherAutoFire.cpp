@@ -42,6 +42,7 @@ void Launcher::update(float) {
 
 void Launcher::FireSysUpdate() {
   if (!m_container) return;
+  m_autoFiring = true;
   switch (m_param.launcherType) {
     case kLaunchMissile:
     case kLaunchHoming:
@@ -57,6 +58,7 @@ void Launcher::FireSysUpdate() {
     case kLaunchSweep: AutoFireSweep(); break;
     default: break;
   }
+  m_autoFiring = false;
 }
 
 void Launcher::AutoFireAtEach() {

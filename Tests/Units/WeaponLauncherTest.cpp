@@ -162,6 +162,29 @@ TEST_F(WeaponLauncherTest, TheAutopilotFiresTheFirstOfferedLauncherAtTheNearestE
   MapLayerHelper::SetEventListener(nullptr);
 }
 
+TEST_F(WeaponLauncherTest, EveryShotIsReportedWithItsLauncherAndWhetherItWasAutomatic) {
+  enterArmedSea();
+  std::vector<std::string> shots;
+  MapLayerHelper::SetEventListener([&](const std::string& kind, const std::string& fields) {
+    if (kind == "fire") shots.push_back(fields);
+  });
+  Battleship* ship = armedMine({15, 15}, {kHomingRack, kSalvoRack, kMissileRack});
+  const std::string me = "#" + std::to_string(ship->GetBattleSerial());
+  ship->SetLauncherAutoFireEnable(false);
+  ship->LaunchMissile(tileCentre({25, 10}), 2);
+  EXPECT_EQ(shots, std::vector<std::string>({me + " index=2 type=0 auto=0"}));
+  shots.clear();
+  ship->SetLauncherAutoFireEnable(true);
+  addEnemy({20, 15}, shipRecord(kCruiser));
+  step(
+      91);  // a homing missile, the rack's last missile, and the salvo's three, half a second apart
+  EXPECT_EQ(shots, std::vector<std::string>(
+                       {me + " index=0 type=1 auto=1", me + " index=2 type=0 auto=1",
+                        me + " index=1 type=25 auto=1", me + " index=1 type=25 auto=1",
+                        me + " index=1 type=25 auto=1"}));
+  MapLayerHelper::SetEventListener(nullptr);
+}
+
 TEST_F(WeaponLauncherTest, AReloadCountsFramesTimesTheTimeScale) {
   enterArmedSea();
   for (float scale : {1.0f, 2.0f}) {
