@@ -252,8 +252,8 @@ class Battleship : public Vehicle {
   kv::Sprite* m_stateIcon = nullptr;
   std::vector<int> m_weaponsA;
   std::vector<int> m_weaponsB;
-  std::vector<Launcher*> m_launchers;       // children, in build order
-  std::vector<BatteryManager*> m_batteries;  // children, anti-missile batteries excepted
+  std::vector<Launcher*> m_launchers;          // children, in build order
+  std::vector<BatteryManager*> m_batteries;    // children, anti-missile batteries excepted
   std::vector<BatteryManager*> m_antiMissile;  // children
   kv::RefPtr<kv::Sprite> m_waterWave;  // in the layer's water effects batch
   kv::SpriteBatchNode* m_pipBatch = nullptr;
