@@ -56,6 +56,7 @@ void Battleship::BuildWeapons(bool fromSave) {
         if (!launcher) continue;
         launcher->SetContainer(this);
         launcher->SetIndex(int(m_launchers.size()));
+        launcher->SetFireSystemOn(m_fireEnabled);  // a ship whose fire is off builds it off
         addChild(launcher, 0);
         m_launchers.push_back(launcher);
         continue;

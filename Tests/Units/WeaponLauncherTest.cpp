@@ -243,6 +243,12 @@ TEST_F(WeaponLauncherTest, TheSwitchesStopAutomaticFireAndTheFireSystemStopsTheR
   ship->SetLauncherAutoFireEnable(true);
   step();
   EXPECT_EQ(projectiles<Missile>().size(), 2u);  // the second shot
+  // A ship whose fire system is off when its weapons are built builds them off.
+  Battleship* silent = Battleship::create(kCruiserType);
+  silent->SetFireSystemEnable(false);
+  silent->SetUnitDataFromList(armedRecord({kMissileRack}), false);
+  ASSERT_EQ(silent->GetLaunchers().size(), 1u);
+  EXPECT_FALSE(silent->GetLauncher(0)->IsFireSystemOn());
   // With the fire system off the reload stands still.
   ship->SetFireSystemEnable(false);
   const float left = rack->GetReloadLeft();
