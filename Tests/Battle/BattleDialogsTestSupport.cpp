@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
 #include "Battle/BattleTrace.h"
@@ -13,6 +14,7 @@
 #include "Core/Scene.h"
 #include "Data/GameConfigData.h"
 #include "Data/SaveFile.h"
+#include "Data/TextData.h"
 #include "FileContents.h"
 #include "Input/TouchDispatcher.h"
 #include "Kinds.h"
@@ -22,6 +24,11 @@ namespace kv::test {
 
 void BattleDialogsTest::SetUp() {
   DirectorTest::SetUp();
+  // The settings store of this test's folder (the text table and the pause menu write it), the
+  // launch volumes, and the dialogs' titles and lines, as the game loads them at launch.
+  kv::UserDefault::getInstance()->reload();
+  SoundArchive::GetInstance()->Init();
+  ASSERT_TRUE(TextData::GetInstance()->LoadData(-1));
   GameScene::ClearBattleResult();
   SetBattleTraceHook([this](const std::string& line) { m_trace.push_back(line); });
 }

@@ -1,5 +1,6 @@
 #pragma once
-// What the suites of the battle's dialogs share: the battle scene (GameScene) run on a stage,
+// What the suites of the battle's dialogs share: the text table and the settings store of the
+// test's folder at the launch volumes, the battle scene (GameScene) run on a stage,
 // touches through the engine's dispatcher on a node's centre, the buttons of a dialog by tag, the
 // sound effects played, the save file read back, and the trace lines.
 //

@@ -44,9 +44,6 @@ class PauseMenuTest : public BattleDialogsTest {
  protected:
   void SetUp() override {
     BattleDialogsTest::SetUp();
-    // The settings store of this test's folder, at the launch volumes.
-    kv::UserDefault::getInstance()->reload();
-    SoundArchive::GetInstance()->Init();
     useEmptyStage();
   }
 

@@ -255,9 +255,7 @@ TEST_F(ResultMenuTest, TheAceBonusIsScaledByTheHardLevelWithTheFractionDropped) 
     EXPECT_EQ(menu->GetAceBonus(), c.bonus);
     EXPECT_EQ(GameData::GetInstance()->GetExp(), before + c.bonus);
     ASSERT_NE(menu->GetAceLabel(), nullptr);
-    EXPECT_EQ(menu->GetAceLabel()->getString(), TextData::GetString(2123) + " " +
-                                                    std::to_string(c.bonus) + " " +
-                                                    TextData::GetString(2124));
+    EXPECT_EQ(menu->GetAceLabel()->getString(), "Ace bonus " + std::to_string(c.bonus) + " EXP");
     menu->removeFromParentAndCleanup(true);
   }
 }
@@ -328,6 +326,7 @@ TEST_F(ResultMenuTest, TheDefeatHintFollowsTheDrawAndTheButtonsTakePressesAtOnce
     UIResultMenu* menu = showDialog(false, 0, 1);
     ASSERT_NE(menu->GetHintLabel(), nullptr);
     EXPECT_EQ(menu->GetHintLabel()->getString(), TextData::GetString(text));
+    EXPECT_FALSE(TextData::GetString(text).empty());
     EXPECT_EQ(menu->GetAceLabel(), nullptr);
     menu->removeFromParentAndCleanup(true);
   }
