@@ -6,6 +6,11 @@
 #include "Battle/AirPackage.h"
 #include "Battle/MapLayerHelper.h"
 #include "Data/GameData.h"
+#include "Data/StageData.h"
+#include "Units/Battleship.h"
+#include "Units/BulletManager.h"
+#include "Units/LaunchAt.h"
+#include "Units/Launcher.h"
 #include "Units/Vehicle.h"
 
 namespace {
@@ -91,7 +96,54 @@ void SendIdleShips(MapLayerHelper& layer) {
   }
 }
 
+void FireLaunchers(MapLayerHelper& layer) {
+  // By index: a launch adds projectiles only, never units.
+  const UnitList& mine = layer.GetMyForce();
+  for (size_t i = 0; i < mine.size(); ++i) {
+    auto* ship = dynamic_cast<Battleship*>(mine[i]);
+    if (!ship || !ship->IsControl() || ship->IsDead()) continue;
+    const int index = FirstOfferedLauncher(*ship);
+    if (index < 0) continue;
+    // LaunchAt takes a unit it may keep: the enemy list holds them all alive.
+    Vehicle* enemy = const_cast<Vehicle*>(NearestLivingEnemy(layer, ship->getPosition()));
+    if (!enemy) continue;
+    ReportedLaunch(layer, *ship, index, enemy->getPosition(), enemy);
+  }
+}
+
 }  // namespace
+
+bool IsOfferedLauncher(const Launcher& launcher) {
+  const int type = launcher.GetType();
+  if (type == kLaunchBarrage || type == kLaunchSweep || (type >= 20 && type <= 23)) return false;
+  const _WEAPON_INFO_DATA* family =
+      StageData::GetInstance()->GetWeaponInfoData(launcher.GetParam().familyId);
+  return family && family->kind >= 4;
+}
+
+int FirstOfferedLauncher(const Battleship& ship) {
+  const std::vector<Launcher*>& launchers = ship.GetLaunchers();
+  for (size_t i = 0; i < launchers.size(); ++i)
+    if (launchers[i]->IsReady() && IsOfferedLauncher(*launchers[i])) return int(i);
+  return -1;
+}
+
+bool ReportedLaunch(MapLayerHelper& layer, Battleship& ship, int index, const kv::Vec2& point,
+                    Vehicle* target) {
+  const Launcher* launcher = ship.GetLauncher(index);
+  const size_t made = BulletManager::GetInstance()->GetCreatedCount();
+  const int shots = launcher ? launcher->GetShotsLeft() : 0;
+  const float reload = launcher ? launcher->GetReloadLeft() : 0;
+  const bool emptied = LaunchAt(ship, index, point, target);
+  const bool fired =
+      launcher && (BulletManager::GetInstance()->GetCreatedCount() != made ||
+                   launcher->GetShotsLeft() != shots || launcher->GetReloadLeft() != reload);
+  layer.ReportEvent(
+      "launch", "#" + std::to_string(ship.GetBattleSerial()) + " index=" + std::to_string(index) +
+                    " type=" + std::to_string(launcher ? launcher->GetType() : -1) +
+                    " fired=" + (fired ? "1" : "0") + " emptied=" + (emptied ? "1" : "0"));
+  return emptied;
+}
 
 std::optional<kv::Vec2> NearestOpenTile(const std::vector<int>& walkGrid, int columns, int rows,
                                         const TileArea& area, int column, int row) {
@@ -163,4 +215,5 @@ void RunAutopilot(MapLayerHelper& layer) {
   TouchLandedCrates(layer);
   BuyOneShip(layer);
   SendIdleShips(layer);
+  FireLaunchers(layer);
 }

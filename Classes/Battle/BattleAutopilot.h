@@ -9,7 +9,10 @@
 //      in for the base when there is none);
 //   3. sends every idle, player-commanded, living non-base ship without a route toward the open
 //      tile of the touchable area nearest its own nearest living enemy (MoveTo(tile, false));
-//      with no living enemy it stays.
+//      with no living enemy it stays;
+//   4. has every living player-commanded ship fire its first ready launcher that the command
+//      menu offers (IsOfferedLauncher) at its nearest living enemy, through LaunchAt, with the
+//      "launch" event (ReportedLaunch).
 // "Nearest" is by squared distance in map points, ties to the earlier unit in its list; the tile
 // search goes ring by ring (Chebyshev distance) around the target tile, each ring in row-major
 // order. Nothing happens while the map is paused.
@@ -20,7 +23,10 @@
 
 #include "Base/Geometry.h"
 
+class Battleship;
+class Launcher;
 class MapLayerHelper;
+class Vehicle;
 
 inline constexpr int kAutopilotPeriod = 30;  // battle frames
 
@@ -48,7 +54,17 @@ TileArea TouchableTiles(const MapLayerHelper& layer);
 // paid.
 int TouchLandedCrates(MapLayerHelper& layer);
 
-// The three steps above, at once.
+// Whether the command menu offers the launcher: its family is of kind 4 or more and its type is
+// not one that is never aimed (12, 19, 20 to 23).
+bool IsOfferedLauncher(const Launcher& launcher);
+// The index of the ship's first ready launcher the menu offers, -1 for none.
+int FirstOfferedLauncher(const Battleship& ship);
+// LaunchAt with its event "launch #N index= type= fired=0|1 emptied=0|1" (type -1 for a launcher
+// that does not exist; fired: the launcher took the launch). Returns LaunchAt's answer.
+bool ReportedLaunch(MapLayerHelper& layer, Battleship& ship, int index, const kv::Vec2& point,
+                    Vehicle* target);
+
+// The four steps above, at once.
 void RunAutopilot(MapLayerHelper& layer);
 
 // Called before every battle frame, frame 1 being the first after the layer entered; acts on

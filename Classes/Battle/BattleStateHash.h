@@ -5,8 +5,10 @@
 // frame whose hash differs is where two runs parted.
 //
 // The image holds, in this order: the layout version; the battle fields; the game generator's
-// state; the player's list, then the enemy list, each unit in list order; the crates in list
-// order; the ship cool-downs by ship id ascending. Pointers and addresses never enter it, and
+// state; the player's list, then the enemy list, each unit in list order with its launchers and
+// batteries; the crates in list order; the ship cool-downs by ship id ascending; the projectiles
+// among the map node's children, in child order; the sizes of the homing registry and the laser
+// list. Pointers and addresses never enter it, and
 // floats enter as their bits, so -0 and 0 differ and a NaN is whatever it is.
 //
 // Capture and hashing are apart so that a test can hash a state it built by hand. A capture into
@@ -23,7 +25,7 @@ class MapLayerHelper;
 class Vehicle;
 
 // Bumped whenever the image changes, so hashes of different layouts never compare equal by luck.
-inline constexpr uint32_t kBattleHashLayoutVersion = 1;
+inline constexpr uint32_t kBattleHashLayoutVersion = 2;
 
 struct BattleHashFields {
   int32_t state = 0;
@@ -57,7 +59,51 @@ struct BattleHashUnit {
   int32_t acePoints = 0;
   int32_t aceLevel = 0;
   bool killCredited = false;
+  // How many entries of the state's weapon lists are this unit's (its launchers in launcher
+  // order, then its batteries: the volley batteries, then the anti-missile ones).
+  uint32_t launcherCount = 0;
+  uint32_t batteryCount = 0;
 };
+
+struct BattleHashLauncher {
+  float reloadLeft = 0;
+  int32_t shotsLeft = 0;
+  int32_t launchWait = 0;
+  int32_t volleyIndex = 0;
+  int32_t salvoLeft = 0;
+};
+
+struct BattleHashBattery {
+  float chargeFrames = 0;
+  int32_t interceptCount = 0;
+};
+
+// A projectile (or anything else a weapon put on the map) among the map node's children.
+struct BattleHashProjectile {
+  uint8_t kind = 0;  // BattleHashProjectileKind
+  int32_t side = 0;  // 0 for the bombs and mines, which always hurt the enemy list
+  kv::Vec2 position;
+  float heading = 0;  // a homing weapon's heading, else the node's (or its picture's) rotation
+  int32_t flightMode = 0;
+  uint32_t shooter = 0;  // the shooter's battle serial, 0 for none
+  uint32_t target = 0;   // a unit's serial, or kHashTargetIsWeapon | the weapon's child index
+  float life = 0;        // a laser's life left, 0 for the rest
+};
+
+enum BattleHashProjectileKind : uint8_t {
+  kHashBullet = 1,
+  kHashMissile = 2,
+  kHashNuclearMissile = 3,
+  kHashTrackingMissile = 4,
+  kHashTorpedo = 5,
+  kHashAntiAirMissile = 6,
+  kHashLaser = 7,
+  kHashMine = 8,
+  kHashClusterBomb = 9,
+  kHashBomblet = 10,
+  kHashBomb = 11,
+};
+inline constexpr uint32_t kHashTargetIsWeapon = 0x80000000u;
 
 struct BattleHashCrate {
   kv::Vec2 position;
@@ -71,8 +117,13 @@ struct BattleHashState {
   BattleHashFields fields;
   std::vector<BattleHashUnit> myUnits;
   std::vector<BattleHashUnit> enemyUnits;
+  std::vector<BattleHashLauncher> launchers;  // of every unit, in the units' order
+  std::vector<BattleHashBattery> batteries;
   std::vector<BattleHashCrate> crates;
   std::vector<std::pair<int32_t, float>> coolDowns;  // ship id ascending, seconds left
+  std::vector<BattleHashProjectile> projectiles;
+  uint32_t registrySize = 0;
+  uint32_t laserListSize = 0;
 };
 
 // FNV-1a 64 of bytes, continuing from `hash` (the offset basis starts a fresh one).

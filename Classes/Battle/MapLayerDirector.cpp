@@ -8,6 +8,7 @@
 #include "Data/GameData.h"
 #include "Data/StageData.h"
 #include "Units/Battleship.h"
+#include "Units/BulletManager.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ void MapLayerHelper::StopGenerator() {
 void MapLayerHelper::onResetWhenUnitDead(kv::Ref* object) {
   auto* unit = dynamic_cast<Vehicle*>(object);
   if (!unit) return;
+  BulletManager::GetInstance()->SendMsgToMissleWhenUnitDie(unit);
   if (m_scriptMode) return;
   if (unit->IsBase() && unit->IsMyForce()) {
     if (m_battleState == kBattleVictory || m_battleState == kBattleDefeat) return;

@@ -11,7 +11,8 @@
 // machine and waves), MapLayerRegistry.cpp (the unit adders and the start of a battle),
 // MapLayerEconomy.cpp (coins, experience, info board, oil), MapLayerAirDrop.cpp (air drops and
 // crates), MapLayerPurchase.cpp (buying ships and their cool-downs), MapLayerMarkers.cpp (the
-// wave button and the off-screen markers), MapLayerRoutes.cpp (the routes units ask for).
+// wave button and the off-screen markers), MapLayerRoutes.cpp (the routes units ask for),
+// MapLayerWeapons.cpp (the all-missiles order).
 //
 // Lifetime: a process-wide singleton while a battle lives. Only the scene shells create it
 // (GetInstance); everything else reaches it through Peek(), which never creates one, so a late
@@ -268,6 +269,10 @@ class MapLayerHelper : public kv::Layer {
   // --- Other battle operations ---
   void VoidTouch(bool on);
   void MapShake(float duration, float strengthX, float strengthY);
+  // The all-missiles order: each ship of the player's list, in order, fires at the enemies in turn
+  // (ship k at enemy k mod their count, as they stood when the order came) through its
+  // CommandLaunchMissile. Nothing when there are no enemies.
+  void AllMissileLaunch();
   void ShowPlayView(bool show);
   void SetIsUnitStateIconShow(int id, bool show);
   void SetIsUnitHighlight(int id, bool on);

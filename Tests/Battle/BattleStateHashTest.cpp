@@ -68,7 +68,11 @@ BattleHashState SampleState() {
   mine.frontWaypoint = kv::Vec2(3, 4);
   mine.acePoints = 25;
   mine.aceLevel = 1;
+  mine.launcherCount = 1;
+  mine.batteryCount = 1;
   s.myUnits.push_back(mine);
+  s.launchers.push_back({30.5f, 1, 120, 2, 3});
+  s.batteries.push_back({30.0f, 1});
 
   BattleHashUnit enemy;
   enemy.serial = 8;
@@ -88,12 +92,24 @@ BattleHashState SampleState() {
   s.crates.push_back(crate);
 
   s.coolDowns.emplace_back(2, 1.5f);
+
+  BattleHashProjectile homing;
+  homing.kind = kHashTrackingMissile;
+  homing.side = 2;
+  homing.position = kv::Vec2(10, 20);
+  homing.heading = 180;
+  homing.flightMode = 3;
+  homing.shooter = 7;
+  homing.target = 8;
+  s.projectiles.push_back(homing);
+  s.registrySize = 2;
+  s.laserListSize = 1;
   return s;
 }
 
 TEST(BattleStateHash, TheImageIsTheDocumentedLittleEndianLayout) {
   const std::string expected =
-      std::string("01000000")  // layout version
+      std::string("02000000")  // layout version
                                // battle fields
       + "03000000" + "b5000000" + "01" + "01000000" + "02000000" + "02010000" + "ffffffff" +
       "2c010000" + "04000000" + "32000000" + "78000000" +
@@ -105,16 +121,32 @@ TEST(BattleStateHash, TheImageIsTheDocumentedLittleEndianLayout) {
       "0000803f" + "000000c0" + "00000080" + "00002042" + "02000000" + "00004040" + "00008040" +
       "19000000" + "01000000" +
       "00"
+      // its launcher: reload left, shots left, launch wait, volley index, salvo left
+      + "01000000" + "0000f441" + "01000000" + "78000000" + "02000000" +
+      "03000000"
+      // its battery: charge frames, interceptions
+      + "01000000" + "0000f041" +
+      "01000000"
       // the enemy list: one unit
       + "01000000" + "08000000" + "05000000" + "00" + "05000000" + "00000000" + "01000000" +
       "00000000" + "00000000" + "0000b442" + "00000000" + "00000000" + "00000000" + "00000000" +
       "00000000" + "00000000" +
       "01"
+      // no launchers, no batteries
+      + "00000000" +
+      "00000000"
       // crates
       + "01000000" + "0000c842" + "00004843" + "32000000" + "00000000" + "0000803f" +
       "01"
       // cool-downs
-      + "01000000" + "02000000" + "0000c03f";
+      + "01000000" + "02000000" +
+      "0000c03f"
+      // projectiles: kind, side, x, y, heading, flight mode, shooter, target, life
+      + "01000000" + "04" + "02000000" + "00002041" + "0000a041" + "00003443" + "03000000" +
+      "07000000" + "08000000" +
+      "00000000"
+      // the registry's and the laser list's sizes
+      + "02000000" + "01000000";
   std::vector<uint8_t> image;
   const uint64_t hash = HashBattleState(SampleState(), &image);
   EXPECT_EQ(Hex(image), expected);
@@ -171,6 +203,29 @@ TEST(BattleStateHash, EveryFieldAndTheListsOrderReachTheHash) {
       {"cool-down ship", [](BattleHashState& s) { s.coolDowns[0].first = 3; }},
       {"cool-down left", [](BattleHashState& s) { s.coolDowns[0].second = 1.0f; }},
       {"another cool-down", [](BattleHashState& s) { s.coolDowns.emplace_back(4, 0.0f); }},
+      {"reload left", [](BattleHashState& s) { s.launchers[0].reloadLeft = 30.0f; }},
+      {"shots left", [](BattleHashState& s) { s.launchers[0].shotsLeft = 0; }},
+      {"launch wait", [](BattleHashState& s) { s.launchers[0].launchWait -= 1; }},
+      {"volley index", [](BattleHashState& s) { s.launchers[0].volleyIndex = 0; }},
+      {"salvo left", [](BattleHashState& s) { s.launchers[0].salvoLeft = 2; }},
+      {"charge", [](BattleHashState& s) { s.batteries[0].chargeFrames = 0; }},
+      {"interceptions", [](BattleHashState& s) { s.batteries[0].interceptCount = 0; }},
+      {"the launcher on the other unit",
+       [](BattleHashState& s) {
+         s.myUnits[0].launcherCount = 0;
+         s.enemyUnits[0].launcherCount = 1;
+       }},
+      {"projectile kind", [](BattleHashState& s) { s.projectiles[0].kind = kHashTorpedo; }},
+      {"projectile side", [](BattleHashState& s) { s.projectiles[0].side = 1; }},
+      {"projectile x", [](BattleHashState& s) { s.projectiles[0].position.x += 1; }},
+      {"projectile heading", [](BattleHashState& s) { s.projectiles[0].heading = 181; }},
+      {"flight mode", [](BattleHashState& s) { s.projectiles[0].flightMode = 0; }},
+      {"shooter", [](BattleHashState& s) { s.projectiles[0].shooter = 0; }},
+      {"target", [](BattleHashState& s) { s.projectiles[0].target = kHashTargetIsWeapon | 8; }},
+      {"life", [](BattleHashState& s) { s.projectiles[0].life = 1; }},
+      {"no projectile", [](BattleHashState& s) { s.projectiles.clear(); }},
+      {"registry", [](BattleHashState& s) { s.registrySize = 1; }},
+      {"laser list", [](BattleHashState& s) { s.laserListSize = 0; }},
   };
   const uint64_t base = HashBattleState(SampleState());
   for (const auto& c : kCases) {

@@ -190,6 +190,39 @@ TEST(KvsimOrders, BadLinesAreRefusedNamingFileAndLine) {
   }
 }
 
+TEST(KvsimOrders, LaunchOrdersAimAtATileOrAUnit) {
+  const kvsim::OrdersResult good =
+      kvsim::ParseOrders("5 launch #3 0 20 14\n6 launch #3 2 #9\n7 launch #4 -1 0 0\n", "o");
+  ASSERT_TRUE(good.ok) << good.error;
+  const std::vector<kvsim::Order>& o = good.orders;
+  ASSERT_EQ(o.size(), 3u);
+  EXPECT_EQ(o[0].kind, OrderKind::Launch);
+  EXPECT_EQ(o[0].unit, 3u);
+  EXPECT_EQ(o[0].launcher, 0);
+  EXPECT_EQ(o[0].column, 20);
+  EXPECT_EQ(o[0].row, 14);
+  EXPECT_EQ(o[0].aimedAt, 0u);
+  EXPECT_EQ(o[1].launcher, 2);
+  EXPECT_EQ(o[1].aimedAt, 9u);
+  EXPECT_EQ(o[2].launcher, -1);  // refused when it acts, as the launch family refuses it
+  const struct {
+    const char* line;
+    const char* error;
+  } kCases[] = {
+      {"5 launch #3 0", "o:1: 'launch' wants: launch #N INDEX COL ROW or launch #N INDEX #M"},
+      {"5 launch 3 0 1 2", "o:1: the unit wants #N"},
+      {"5 launch #3 x 1 2", "o:1: the launcher wants a whole number from -1, not 'x'"},
+      {"5 launch #3 -2 1 2", "o:1: the launcher wants a whole number from -1"},
+      {"5 launch #3 0 9", "o:1: the target wants #M, M its serial from 1, not '9'"},
+      {"5 launch #3 0 1 x", "o:1: the tile wants COL ROW"},
+  };
+  for (const auto& c : kCases) {
+    const kvsim::OrdersResult r = kvsim::ParseOrders(std::string(c.line) + "\n", "o");
+    EXPECT_FALSE(r.ok) << c.line;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.line << " -> " << r.error;
+  }
+}
+
 TEST(KvsimOrders, LimitsOfTheFile) {
   // A NUL inside a line is a character no order uses, not the end of the text.
   EXPECT_EQ(kvsim::ParseOrders(std::string("1 wave\n2 wa\0ve\n", 15), "f").error,

@@ -94,7 +94,7 @@ TEST_F(Kvsim, OutputLinesHaveTheirFormAndHashesComeEveryNFramesAndAtTheLast) {
   const std::regex event("event [0-9]+ [a-z]+( .*)?");
   const std::regex end(
       "end frames=250 outcome=timeout coins=-?[0-9]+ exp=-?[0-9]+ kills=[0-9]+ lost=[0-9]+ "
-      "waves=[0-9]+/[0-9]+ hash=[0-9a-f]{16}");
+      "waves=[0-9]+/[0-9]+ shots=[0-9]+ peak=[0-9]+ hash=[0-9a-f]{16}");
   for (size_t i = 1; i + 1 < lines.size(); ++i) {
     std::smatch m;
     if (std::regex_match(lines[i], m, hash)) {

@@ -7,6 +7,7 @@
 #include "Battle/BattleAutopilot.h"
 #include "Battle/MapLayerHelper.h"
 #include "KvsimOptions.h"
+#include "Units/Battleship.h"
 #include "Units/Vehicle.h"
 
 namespace kvsim {
@@ -156,6 +157,26 @@ bool ParseOrderWords(const std::vector<std::string>& w, Order* order, std::strin
     }
     return true;
   }
+  if (name == "launch") {
+    if (args != 3 && args != 4) return wrongCount("launch #N INDEX COL ROW or launch #N INDEX #M");
+    if (!ParseUnit(w[2], &order->unit)) {
+      *error = "the unit wants #N, N its serial from 1, not '" + w[2] + "'";
+      return false;
+    }
+    int64_t index = 0;
+    if (!ParseInteger(w[3], -1, INT32_MAX, &index)) {
+      *error = "the launcher wants a whole number from -1, not '" + w[3] + "'";
+      return false;
+    }
+    order->kind = OrderKind::Launch;
+    order->launcher = int(index);
+    if (args == 4) return ParseTile(w, 4, order, error);
+    if (!ParseUnit(w[4], &order->aimedAt)) {
+      *error = "the target wants #M, M its serial from 1, not '" + w[4] + "'";
+      return false;
+    }
+    return true;
+  }
   *error = "unknown order '" + name + "'";
   return false;
 }
@@ -265,6 +286,18 @@ void ApplyOrder(const Order& order, MapLayerHelper& layer, int64_t frame) {
     }
     case OrderKind::Pause: layer.MapPause(); return;
     case OrderKind::Resume: layer.MapResume(); return;
+    case OrderKind::Launch: {
+      auto* ship = dynamic_cast<Battleship*>(layer.GetUnitBySerial(order.unit));
+      if (!ship) return Note(frame, order, "no ship #" + std::to_string(order.unit));
+      Vehicle* target = order.aimedAt ? layer.GetUnitBySerial(order.aimedAt) : nullptr;
+      if (order.aimedAt && !target)
+        return Note(frame, order, "no target #" + std::to_string(order.aimedAt));
+      const kv::Vec2 point =
+          target ? target->getPosition()
+                 : layer.TilePositionFromCood(kv::Vec2(float(order.column), float(order.row)));
+      ReportedLaunch(layer, *ship, order.launcher, point, target);
+      return;
+    }
   }
 }
 

@@ -13,6 +13,8 @@
 //                                       player's base or to every living enemy, dealt by unit #M
 //                                       or by no one
 //   pause, resume                       the map's pause and resume
+//   launch #N INDEX COL ROW             unit #N aims its launcher INDEX at the tile
+//   launch #N INDEX #M                  ... at unit #M (a homing launcher's target)
 //
 // A '#' that starts a word and is not followed by a digit begins a comment to the end of the
 // line. Words are separated by spaces or tabs; "\r\n" line ends are accepted. Anything else is
@@ -32,7 +34,7 @@ inline constexpr size_t kMaxOrders = 100'000;
 inline constexpr int kMaxOrderTile = 65535;
 inline constexpr int kMaxDamage = 1'000'000'000;
 
-enum class OrderKind { Buy, Move, Wave, Crate, Damage, Pause, Resume };
+enum class OrderKind { Buy, Move, Wave, Crate, Damage, Pause, Resume, Launch };
 enum class DamageTarget { Unit, Base, Enemies };
 
 struct FrameSpan {
@@ -54,6 +56,8 @@ struct Order {
   DamageTarget target = DamageTarget::Unit;
   int amount = 0;         // damage
   uint32_t attacker = 0;  // damage: 0 = no one
+  int launcher = 0;       // launch: the launcher index
+  uint32_t aimedAt = 0;   // launch: the target unit, 0 = the tile
   int line = 0;           // in the file, from 1
 };
 

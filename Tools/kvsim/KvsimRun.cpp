@@ -32,6 +32,7 @@
 #include "Sprites/AnimationCache.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
+#include "Units/BulletManager.h"
 #include "Units/Vehicle.h"
 
 namespace kvsim {
@@ -242,6 +243,7 @@ int Run(const Options& options, const std::string& programDir, RunSummary* summa
   LossCounter losses;
   losses.Update(*layer);
   uint64_t hash = 0;
+  size_t peak = 0;  // projectiles alive at once
   std::optional<StoredResult> result;
   const auto loopStart = std::chrono::steady_clock::now();
   while (frame < options.frames && !result) {
@@ -255,6 +257,7 @@ int Run(const Options& options, const std::string& programDir, RunSummary* summa
                                      " without a result");
     losses.Update(*layer);
     CaptureBattleState(*layer, &state);
+    peak = std::max(peak, state.projectiles.size());
     hash = HashBattleState(state);
     result = GetStoredResult();
     if (frame % options.hashEvery == 0 || frame == options.frames || result)
@@ -266,10 +269,11 @@ int Run(const Options& options, const std::string& programDir, RunSummary* summa
   const Totals end = Totals::Now();
   const char* outcome = !result ? "timeout" : result->win ? "victory" : "defeat";
   std::printf("end frames=%" PRId64
-              " outcome=%s coins=%d exp=%d kills=%d lost=%d waves=%d/%d "
+              " outcome=%s coins=%d exp=%d kills=%d lost=%d waves=%d/%d shots=%zu peak=%zu "
               "hash=%s\n",
               frame, outcome, end.coins, end.exp - start.exp, end.kills - start.kills,
-              losses.Lost(), waves, layer->GetWaveCount(), Hex16(hash).c_str());
+              losses.Lost(), waves, layer->GetWaveCount(),
+              BulletManager::GetInstance()->GetCreatedCount(), peak, Hex16(hash).c_str());
   std::fflush(stdout);
   if (summary) *summary = RunSummary{frame, outcome, frameSeconds};
   return kExitRan;
