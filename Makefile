@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 FUZZ_SECONDS ?= 20
 
-.PHONY: deps deps-play configure configure-play build test play asan-test tsan-net fuzz-smoke clean
+.PHONY: deps deps-play configure configure-play build test play asan-test tsan-net fuzz-smoke golden clean
 
 deps:
 	bash scripts/deps.sh all
@@ -52,6 +52,13 @@ fuzz-smoke: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash Tests/Fuzz/run-fuzz-smoke.sh build-fuzz
+
+# Rewrites the golden battles (Tests/Golden) from the default build's kvsim; a '# note:' line in
+# each changed file says why. Installs nothing: the build must be set up already.
+golden:
+	cmake --preset default >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target kvsim
+	python3 scripts/update-golden.py $(BUILD)/Tools/kvsim/kvsim
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

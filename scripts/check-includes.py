@@ -5,8 +5,8 @@ arrows written in docs/architecture.md (the fenced block marked `include-rule`).
 An arrow `A → B, C` lets the files of A include B and C, and whatever B and C may include in
 turn. A and B are folders (`Engine/Core`, `Classes/Data`, `Host`), `Engine` (every engine
 folder), or single files (`Classes/Battle/MapLayerHelper.h`): an arrow to a file lets exactly
-that file in and nothing it may include; an arrow from a file adds to what its folder may
-include. A folder may always include itself. Tests/ and Bench/ may include anything.
+that file in and nothing it may include; an arrow from a file, or from a folder inside a rule
+folder (`Tools/kvsim`), adds to what its folder may include. A folder may always include itself. Tests/ and Bench/ may include anything.
 
 Prints `file:line: ...` for each include that breaks the rule and exits 1; exits 0 when all hold.
 """
@@ -94,9 +94,13 @@ class Rule:
         target_folder = folder_of(target_file)
         folders = set(self.folder_targets(folder))
         files = self.file_targets(folder)
-        if source_file in self.rules:  # a file with arrows of its own
-            folders |= self.folder_targets(source_file)
-            files |= self.file_targets(source_file)
+        # A sub-folder (Tools/kvsim) or a file with arrows of its own adds to its folder's.
+        parts = source_file.split("/")
+        for depth in range(len(folder.split("/")) + 1, len(parts) + 1):
+            node = "/".join(parts[:depth])
+            if node in self.rules:
+                folders |= self.folder_targets(node)
+                files |= self.file_targets(node)
         return target_folder in folders or target_file in files
 
 

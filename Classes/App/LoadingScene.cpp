@@ -21,10 +21,13 @@
 namespace {
 
 constexpr int kLoadingTextId = 2243;
+LoadingScene::HandOver g_handOver;
 
 }  // namespace
 
 LoadingScene* LoadingScene::scene() { return kv::createAutoreleased<LoadingScene>(); }
+
+void LoadingScene::SetHandOver(HandOver handOver) { g_handOver = std::move(handOver); }
 
 bool LoadingScene::init() { return kv::Scene::init(); }
 
@@ -117,7 +120,9 @@ void LoadingScene::Step(float /*dt*/) {
       unschedule(schedule_selector(LoadingScene::Step));
       ContentLoading::LoadStory();
       RefreshLabel();
-      kv::Director::getInstance()->replaceScene(TitlePlaceholderScene::scene(m_saveExisted));
+      kv::Scene* next =
+          g_handOver ? g_handOver(m_saveExisted) : TitlePlaceholderScene::scene(m_saveExisted);
+      if (next) kv::Director::getInstance()->replaceScene(next);
       return;
     }
     default:

@@ -13,7 +13,12 @@
 // After each step the label shows text 2243 and ⌊step × 0.625⌋ times " .". A damaged
 // configuration or catalogue removes downloaded update data, shows the corruption message once
 // and stops here; the scene stays on screen.
+//
+// The last step hands over to the title scene, or to what a hand-over set by the host makes (the
+// desktop host's --stage starts a battle there); a hand-over that makes no scene leaves this one
+// running, and the host ends the launch.
 
+#include <functional>
 #include <string>
 
 #include "Core/Scene.h"
@@ -39,6 +44,11 @@ class LoadingScene : public kv::Scene {
   kv::LabelTTF* GetLabel() const { return m_label; }
   // The loading text for a step: text 2243 followed by the dots.
   static std::string LabelText(int step);
+
+  // Makes the scene the last step runs instead of the title scene; saveExisted as the title
+  // scene takes it. An empty hand-over puts the title scene back.
+  using HandOver = std::function<kv::Scene*(int saveExisted)>;
+  static void SetHandOver(HandOver handOver);
 
  private:
   void Step(float dt);

@@ -3,19 +3,28 @@
 #include <string>
 
 #include "Base/Log.h"
+#include "Battle/BattleExits.h"
 #include "Battle/BattleTrace.h"
 #include "Battle/MapLayerHelper.h"
+#include "Battle/UIPauseMenu.h"
+#include "Battle/UIResultMenu.h"
 #include "Common/SoundArchive.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
 #include "Data/StageData.h"
+#include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
+#include "UI/Menu.h"
+#include "UI/MenuItem.h"
 
 namespace {
 
 constexpr const char* kPortraitSheet = "head.plist";
 constexpr const char* kPortraitTexture = "head.png";
+constexpr const char* kPauseButtonFrame = "com_btn_pause.png";
+constexpr const char* kPauseIconFrame = "bat_pause.png";
+constexpr const char* kSkipIconFrame = "bat_skip.png";
 
 std::optional<BattleResult> g_result;
 
@@ -52,13 +61,14 @@ void GameScene::onEnter() {
   m_built = true;
   kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPortraitSheet, kPortraitTexture);
   SoundArchive::GetInstance()->StopMusic(false);
+  AddPauseButton();
   // Story scripts come with the script engine; until then the battle starts without its opening.
   StageData* stages = StageData::GetInstance();
   if (!m_freeMode && stages->HasStage(m_stageId)) {
     const std::string& script = stages->GetPreScriptName(m_stageId);
     if (!script.empty()) kv::log("battle: script %s not played", script.c_str());
   }
-  AddMapLayer();
+  AddMapLayer("");
 }
 
 void GameScene::onExit() {
@@ -67,7 +77,30 @@ void GameScene::onExit() {
   kv::TextureCache::getInstance()->removeTextureForKey(kPortraitTexture);
 }
 
-void GameScene::AddMapLayer() {
+void GameScene::AddPauseButton() {
+  kv::Sprite* normal = kv::Sprite::createWithSpriteFrameName(kPauseButtonFrame);
+  kv::Sprite* pressed = kv::Sprite::createWithSpriteFrameName(kPauseButtonFrame);
+  pressed->setColor(kv::Color3B(128, 128, 128));
+  m_pauseButton = kv::MenuItemSprite::create(normal, pressed, this,
+                                             menu_selector(GameScene::PauseButtonCallback));
+  const kv::Size size = m_pauseButton->getContentSize();
+  const kv::Size visible = kv::Director::getInstance()->getVisibleSize();
+  m_pauseButton->setPosition(size.width / 2, visible.height - size.height / 2);
+  m_pauseButton->setTag(kPauseButtonTag);
+  m_pauseIcon = kv::Sprite::createWithSpriteFrameName(kPauseIconFrame);
+  m_pauseIcon->setPosition(size.width / 2, size.height / 2);
+  m_pauseButton->addChild(m_pauseIcon);
+  kv::Menu* menu = kv::Menu::create(m_pauseButton);
+  menu->setPosition(0, 0);
+  addChild(menu, 1);
+}
+
+void GameScene::SetButtonIcon(const char* frame) {
+  kv::SpriteFrame* picture = kv::SpriteFrameCache::getInstance()->spriteFrameByName(frame);
+  if (m_pauseIcon && picture) m_pauseIcon->setDisplayFrame(picture);
+}
+
+void GameScene::AddMapLayer(const std::string& scriptName) {
   g_result.reset();
   m_mapLayer = MapLayerHelper::GetInstance();
   if (!m_mapLayer) return;
@@ -75,17 +108,60 @@ void GameScene::AddMapLayer() {
   m_mapLayer->SetHardLevel(m_stageId, m_hardLevel);
   m_mapLayer->SetStageID(m_stageId);
   m_mapLayer->SetFreeMode(m_freeMode);
+  if (!scriptName.empty()) m_mapLayer->SetScriptMode(true, scriptName);
   addChild(m_mapLayer.get());
 }
 
-void GameScene::GameRestart() {
+void GameScene::DropMapLayer() {
   if (m_mapLayer) {
     m_mapLayer->SetResultHandler(nullptr);  // the old battle answers to no one
     m_mapLayer->removeFromParentAndCleanup(true);
     m_mapLayer.reset();
   }
   MapLayerHelper::PurgeInstance();
-  AddMapLayer();
+}
+
+void GameScene::GameRestart() {
+  m_showingScript = false;
+  DropMapLayer();
+  AddMapLayer("");
+  SetButtonIcon(kPauseIconFrame);
+}
+
+void GameScene::ToCinemaShow(bool returnToRoundMap, const std::string& scriptName) {
+  m_returnToRoundMap = returnToRoundMap;
+  m_showingScript = true;
+  DropMapLayer();
+  AddMapLayer(scriptName);
+  SetButtonIcon(kSkipIconFrame);
+}
+
+void GameScene::CinemaToBattle() {
+  scheduleOnce(schedule_selector(GameScene::RestartFromScript), 0);
+}
+
+void GameScene::RestartFromScript(float) { GameRestart(); }
+
+void GameScene::CinemaToWorldmap() { ExitToRoundMap(m_roundArgument); }
+
+void GameScene::PauseButtonCallback(kv::Ref* sender) {
+  if (!m_showingScript) {
+    OpenPauseMenu(sender);
+    return;
+  }
+  // The skip button: the script is left as its caller asked.
+  SoundArchive::GetInstance()->PlaySFX(SoundArchive::kClickSound);
+  if (m_returnToRoundMap)
+    ExitToRoundMap(-1);
+  else
+    CinemaToBattle();
+}
+
+void GameScene::OpenPauseMenu(kv::Ref* sender) {
+  if (getChildByTag(kPauseMenuTag)) return;
+  if (m_mapLayer) m_mapLayer->MapPause();
+  addChild(UIPauseMenu::create(), kPauseMenuZ, kPauseMenuTag);
+  if (sender) SoundArchive::GetInstance()->PlaySFX(SoundArchive::kClickSound);
 }
 
 void GameScene::SocialShare() {
@@ -98,6 +174,9 @@ void GameScene::GameResultShow(bool win, int value) {
                           m_mapLayer ? m_mapLayer->GetUnlockedShips() : std::vector<int>{}};
   BattleTrace("battle: result win=" + std::to_string(win ? 1 : 0) +
               " value=" + std::to_string(value));
+  addChild(UIResultMenu::create(win, value, m_stageId, m_hardLevel), kResultMenuZ);
+  BattleTrace(win ? "result: victory " + std::to_string(UIResultMenu::StarsForBaseHp(value))
+                  : std::string("result: defeat"));
 }
 
 const std::optional<BattleResult>& GameScene::GetBattleResult() { return g_result; }

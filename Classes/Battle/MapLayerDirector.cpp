@@ -8,6 +8,7 @@
 #include "Data/GameData.h"
 #include "Data/StageData.h"
 #include "Units/Battleship.h"
+#include "Units/BulletManager.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ void MapLayerHelper::onResetWhenUnitDead(kv::Ref* object) {
   auto* unit = dynamic_cast<Vehicle*>(object);
   if (!unit) return;
   OnUnitDeadInput(unit);
+  BulletManager::GetInstance()->SendMsgToMissleWhenUnitDie(unit);
   if (m_scriptMode) return;
   if (unit->IsBase() && unit->IsMyForce()) {
     if (m_battleState == kBattleVictory || m_battleState == kBattleDefeat) return;

@@ -23,6 +23,7 @@
 #include "Tmx/TMXTiledMap.h"
 #include "Tmx/TmxParser.h"
 #include "Units/Battleship.h"
+#include "Units/BulletManager.h"
 
 namespace {
 
@@ -319,6 +320,8 @@ void MapLayerHelper::onEnter() {
   m_mapNode->addChild(m_effectBatch, 7);
   m_uiBatch = kv::SpriteBatchNode::create(kBattleAtlas, 29);
   addChild(m_uiBatch);
+  BulletManager::GetInstance()->Reset();
+  BulletManager::GetInstance()->SetBossNode(m_mapNode);
   m_mapNode->setScale(m_startZoom);
 
   BuildSea();
@@ -371,6 +374,9 @@ void MapLayerHelper::onExit() {
   center->removeObserver(this, kNotificationUpdateExp);
   if (!m_islandImageKey.empty())
     kv::TextureCache::getInstance()->removeTextureForKey(m_islandImageKey);
+  // Only this battle's projectile layer: a newer layer that entered first keeps its own.
+  if (BulletManager::GetInstance()->GetBossNode() == m_mapNode)
+    BulletManager::GetInstance()->Reset();
   if (g_instance == this) g_instance = nullptr;
   CleanTouch();
   kv::Layer::onExit();

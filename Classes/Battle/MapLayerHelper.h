@@ -12,9 +12,10 @@
 // MapLayerEconomy.cpp (coins, experience, info board, oil), MapLayerAirDrop.cpp (air drops and
 // crates), MapLayerPurchase.cpp (buying ships and their cool-downs), MapLayerMarkers.cpp (the
 // wave button and the off-screen markers), MapLayerRoutes.cpp (the routes units ask for),
-// MapLayerInput.cpp (touches, drag, glide, pinch and zoom, the keys), MapLayerTaps.cpp (what a
-// tap does: selection, orders, placing, the hit test), MapLayerMenus.cpp (the build bar, the
-// command menu, the camera manager and the selection marker).
+// MapLayerWeapons.cpp (the all-missiles order), MapLayerInput.cpp (touches, drag, glide, pinch
+// and zoom, the keys), MapLayerTaps.cpp (what a tap does: selection, orders, placing, the hit
+// test), MapLayerMenus.cpp (the build bar, the command menu, the camera manager and the
+// selection marker).
 //
 // Lifetime: a process-wide singleton while a battle lives. Only the scene shells create it
 // (GetInstance); everything else reaches it through Peek(), which never creates one, so a late
@@ -280,6 +281,10 @@ class MapLayerHelper : public kv::Layer {
   // --- Other battle operations ---
   void VoidTouch(bool on);
   void MapShake(float duration, float strengthX, float strengthY);
+  // The all-missiles order: each ship of the player's list, in order, fires at the enemies in turn
+  // (ship k at enemy k mod their count, as they stood when the order came) through its
+  // CommandLaunchMissile. Nothing when there are no enemies.
+  void AllMissileLaunch();
   void ShowPlayView(bool show);
   void SetIsUnitStateIconShow(int id, bool show);
   void SetIsUnitHighlight(int id, bool on);

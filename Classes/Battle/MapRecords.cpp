@@ -130,7 +130,7 @@ std::vector<kv::Vec2> traceRoute(const kv::TmxMap& map, const kv::TmxTileLayer& 
   return route;
 }
 
-void readRoutes(const kv::TmxMap& map, MapRecords& records) {
+void LoadEvilPath(const kv::TmxMap& map, MapRecords& records) {
   for (int n = 1; n <= kMaxRouteLayers; ++n) {
     const kv::TmxTileLayer* layer = map.layerNamed("line" + std::to_string(n));
     if (!layer) break;
@@ -144,7 +144,7 @@ void readRoutes(const kv::TmxMap& map, MapRecords& records) {
   }
 }
 
-void readEffects(const kv::TmxMap& map, float contentScale, MapRecords& records) {
+void LoadMovedEffectData(const kv::TmxMap& map, float contentScale, MapRecords& records) {
   const kv::TmxObjectGroup* group = map.objectGroupNamed("effect");
   if (!group) return;
   for (const kv::TmxObject& object : group->objects) {
@@ -177,7 +177,7 @@ void readEffects(const kv::TmxMap& map, float contentScale, MapRecords& records)
   }
 }
 
-void readFirePoints(const kv::TmxMap& map, float contentScale, MapRecords& records) {
+void LoadFirePoint(const kv::TmxMap& map, float contentScale, MapRecords& records) {
   const bool divide = int(contentScale) > 1;
   for (int id = 0; id < kFirePointGroups; ++id) {
     const kv::TmxObjectGroup* group = map.objectGroupNamed("fp" + std::to_string(id));
@@ -200,7 +200,7 @@ void readFirePoints(const kv::TmxMap& map, float contentScale, MapRecords& recor
   }
 }
 
-void readAirDropPoints(const kv::TmxMap& map, float contentScale, MapRecords& records) {
+void LoadAirDropPoint(const kv::TmxMap& map, float contentScale, MapRecords& records) {
   const kv::TmxObjectGroup* group = map.objectGroupNamed("airdrop");
   if (!group) return;
   for (const kv::TmxObject& object : group->objects) {
@@ -274,10 +274,10 @@ bool BuildMapRecords(const kv::TmxMap& map, float contentScale, MapRecords* out)
                              float(map.height) * records.tileSize.height);
   readIslands(map, records);
   readWalkGrid(map, *collision, records);
-  readRoutes(map, records);
-  readEffects(map, contentScale, records);
-  readFirePoints(map, contentScale, records);
-  readAirDropPoints(map, contentScale, records);
+  LoadEvilPath(map, records);
+  LoadMovedEffectData(map, contentScale, records);
+  LoadFirePoint(map, contentScale, records);
+  LoadAirDropPoint(map, contentScale, records);
   records.seaMapName = resourceName(map.properties, "background", "sea/", ".tmx", map.name);
   records.foregroundImage = resourceName(map.properties, "foreground", "", ".png", map.name);
   records.shaderName = resourceName(map.properties, "shader", "", ".fsh", map.name);

@@ -51,7 +51,9 @@ struct MapRecords {
   std::string islandImageKey;            // the tileset image of the last island layer; may be empty
 };
 
-// Builds the records of a map the battle plays. `contentScale` is the engine's content scale
+// Builds the records of a map the battle plays, with the four record builders (LoadEvilPath for
+// the routes, LoadMovedEffectData for clouds, smoke and entrances, LoadFirePoint, LoadAirDropPoint)
+// after the walk grid. `contentScale` is the engine's content scale
 // factor: tile sizes are divided by it, "effect" positions when it is above 1, fire-point and
 // air-drop positions when its whole part is above 1. Returns false, with a log line naming the
 // map and the reason, for a map the battle cannot play: no "layer1", a layer whose size is not the

@@ -276,6 +276,13 @@ int GameData::GetKillNum(int typeId) const {
   return it == m_kills.end() ? 0 : it->second.getInt();
 }
 
+std::vector<int> GameData::GetKilledTypeIDs() const {
+  std::vector<int> types;
+  types.reserve(m_kills.size());
+  for (const auto& [type, count] : m_kills) types.push_back(type);
+  return types;
+}
+
 int GameData::GetTotalKillNum() const {
   int64_t total = 0;
   for (const auto& [type, count] : m_kills) total += count.getInt();

@@ -91,6 +91,8 @@ class GameData {
 
   void AddShipKillNum(int typeId);
   int GetKillNum(int typeId) const;
+  // The ship type ids with a kill entry, ascending.
+  std::vector<int> GetKilledTypeIDs() const;
   int GetTotalKillNum() const;
   // Sum of kills x the type's kill score over types scoring above 0, clamped to the int range.
   int GetTotalKillScore() const;

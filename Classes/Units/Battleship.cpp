@@ -92,6 +92,7 @@ void Battleship::SetUnitDataFromList(const _SHIP_DATA& record, bool applyDifficu
     m_acePointsWorth = type->acePointsOnKill;
   }
   m_oilLoad = record.GetLoad(0);
+  BuildWeapons(false);
 }
 
 void Battleship::SetUnitDataFromSave(const _SHIP_DATA& record, bool useDefaults) {
@@ -129,6 +130,7 @@ void Battleship::SetUnitDataFromSave(const _SHIP_DATA& record, bool useDefaults)
   } else {
     m_oilLoad = record.GetLoad(0);
   }
+  BuildWeapons(true);
 }
 
 // --- Entering and leaving ---
@@ -193,12 +195,7 @@ void Battleship::BuildVisuals() {
     addChild(m_smoke);
   }
 
-  // No weapons are built yet: the ranges are those the batteries and launchers would give.
-  m_attackRange = 0;
-  m_fireInterval = 1.0f;
-  m_range = std::max(m_antiAirRange, m_attackRange);
-  if (m_rangeCircle && m_rangeCircle->getContentSize().width > 0)
-    m_rangeCircle->setScale(2 * m_range / m_rangeCircle->getContentSize().width);
+  SetWeaponRanges();
 
   if (m_isBase) BuildHpPips();
 

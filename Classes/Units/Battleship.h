@@ -4,10 +4,19 @@
 // save record, it sails its route, burns below 30 % of its hit points, sinks with a wreck and pays
 // its rewards, gathers ace points, and an oil ship earns coins in an oil field.
 //
-// Weapons come later: the ship keeps the record's two weapon id lists and builds nothing from
-// them; its fire timer runs with no batteries, so an AI ship with a route always resumes it.
+// Weapons: filling the ship from a record builds its weapons, children of the ship at z 0, from
+// weapons A, then B (negative ids, ids without a weapon record and weapons without a family are
+// skipped): a family of kind 0 gives a battery, any other kind a launcher (in `launchers`, whose
+// index the launch family takes). An anti-missile battery sets antiAirRange and stays out of
+// `batteries`. Entering the map the first time sets attackRange (the largest battery range),
+// fireInterval (the largest battery interval in seconds, at least 1), range (the largest of
+// antiAirRange, attackRange and the range of every launcher of type 0, 1, 2, 4, 8, 9, 10 or 26) and
+// the selection circle's scale to that range. The fire timer runs each battery's volley; an AI
+// ship on a route resumes it when none fired, or, when one did and fireInterval is at least 2 s,
+// half an interval later once no battery has a foe in range.
 //
 // Source files: Battleship.cpp (creation, data, entering and leaving, oil fetch),
+// BattleshipWeapons.cpp (building the weapons, their ranges, the launch family, the switches),
 // BattleshipMovement.cpp (orders, the per-frame state machine, the fire timer, speed),
 // BattleshipDamage.cpp (damage, death, wreck, rewards, ace points, hit point pips),
 // BattleshipVisuals.cpp (bow wave, off-screen marker, selection, state icon, stealth fade),
@@ -22,6 +31,7 @@
 // Speed: a ship whose speed is not above 0 holds its position (no leg starts; its route stays);
 // the wake period is max(1, int(550 / speed)) frames, 100 when the speed is not above 0.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,6 +40,8 @@
 
 struct _SHIP_DATA;
 struct _SHIP_TYPE_DATA;
+class BatteryManager;
+class Launcher;
 namespace kv {
 class ParticleSystem;
 class ProgressTimer;
@@ -118,8 +130,36 @@ class Battleship : public Vehicle {
   float GetHpPercent() const override { return m_hpPercent; }
   std::string GetImageName() const;
 
-  void SetFireSystemEnable(bool on) { m_fireEnabled = on; }
+  // The launch family (Vehicle): accepted launcher types per call are LaunchMissile 0 and 13,
+  // LaunchTackingMissile 1, LaunchAllFire 6, LaunchSubMarine 5, LaunchLaserGun 4, LaunchBomberPlane
+  // 3, LaunchHelicopter 8, 9, 17, 18, 24 and 26, LaunchPlane 2, 10, 14, 15 and 16,
+  // LaunchAirAssault 27, LaunchB52 11, LaunchNuclear 7, LaunchFullMissileAttack 25.
+  bool LaunchMissile(const kv::Vec2& point, int index) override;
+  bool LaunchFullMissileAttack(const kv::Vec2& point, int index) override;
+  bool LaunchTackingMissile(Vehicle* target, int index) override;
+  int CommandLaunchMissile(const kv::Vec2& position, float heading, float speed, int state,
+                           Vehicle* target) override;
+  bool LaunchPlane(const kv::Vec2& point, int index) override;
+  bool LaunchHelicopter(const kv::Vec2& point, int index) override;
+  bool LaunchBomberPlane(const kv::Vec2& from, const kv::Vec2& to, int index) override;
+  bool LaunchLaserGun(const kv::Vec2& point, int index) override;
+  bool LaunchSubMarine(const kv::Vec2& point, int index) override;
+  bool LaunchAllFire(int index) override;
+  bool LaunchNuclear(const kv::Vec2& point, int index) override;
+  bool LaunchB52(const kv::Vec2& point, int index) override;
+  bool LaunchAirAssault(const kv::Vec2& point, int index) override;
+  const std::vector<Launcher*>& GetLaunchers() const { return m_launchers; }
+  const std::vector<BatteryManager*>& GetBatteries() const { return m_batteries; }
+  // The anti-missile batteries, which run on their own timers.
+  const std::vector<BatteryManager*>& GetAntiMissileBatteries() const { return m_antiMissile; }
+  // The launcher at the index, or nullptr out of range.
+  Launcher* GetLauncher(int index) const;
+
+  // A change of the switch is copied into every launcher's fire-system switch.
+  void SetFireSystemEnable(bool on);
   bool IsFireSystemEnabled() const { return m_fireEnabled; }
+  // Into every launcher's automatic fire switch.
+  void SetLauncherAutoFireEnable(bool on);
   float GetFireInterval() const { return m_fireInterval; }
   // Periodic stealth fade, applied when the ship enters the map.
   void SetEnableShipTransparency(bool on, float delay, float hidden);
@@ -194,6 +234,15 @@ class Battleship : public Vehicle {
   bool StandsInOilField() const;
   void RestartOilFetchIfInField();
 
+  // BattleshipWeapons.cpp
+  void BuildWeapons(bool fromSave);
+  void RemoveWeapons();
+  void SetWeaponRanges();
+  bool AnyBatteryFoeInRange() const;
+  bool FireBatteries();
+  // The launcher at the index when it is of one of the types, not reloading and not empty.
+  Launcher* ReadyLauncher(int index, std::initializer_list<int> types) const;
+
   // BattleshipMovement.cpp
   void StartMove();
   void OnLegEnd();
@@ -230,6 +279,9 @@ class Battleship : public Vehicle {
   kv::Sprite* m_stateIcon = nullptr;
   std::vector<int> m_weaponsA;
   std::vector<int> m_weaponsB;
+  std::vector<Launcher*> m_launchers;          // children, in build order
+  std::vector<BatteryManager*> m_batteries;    // children, anti-missile batteries excepted
+  std::vector<BatteryManager*> m_antiMissile;  // children
   kv::RefPtr<kv::Sprite> m_waterWave;  // in the layer's water effects batch
   kv::SpriteBatchNode* m_pipBatch = nullptr;
   std::vector<kv::Sprite*> m_pips;  // bases only

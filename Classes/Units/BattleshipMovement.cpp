@@ -199,8 +199,7 @@ void Battleship::StopFireTimer() { unschedule(schedule_selector(Battleship::Fire
 
 void Battleship::FireTimer(float) {
   if (!m_fireEnabled || IsDead()) return;
-  // Each battery's fire step runs here once the ship carries batteries; none fires yet.
-  const bool fired = false;
+  const bool fired = FireBatteries();
   if (m_isControl || m_path.empty()) return;
   if (!fired) {
     m_moveState = kMovePathSet;
@@ -213,9 +212,7 @@ void Battleship::FireTimer(float) {
 // paused map adds nothing to it.
 void Battleship::HalfIntervalCheck(float elapsed) {
   if (!m_fireEnabled || IsDead() || !(elapsed < m_fireInterval) || m_path.empty()) return;
-  // A battery that still has a foe in range keeps the ship here; there are none yet.
-  const bool foeInRange = false;
-  if (!foeInRange) m_moveState = kMovePathSet;
+  if (!AnyBatteryFoeInRange()) m_moveState = kMovePathSet;
 }
 
 // --- Speed ---

@@ -40,6 +40,32 @@ class Vehicle : public kv::Node {
   virtual void Damage(int amount, kv::Node* attacker, bool showHit) = 0;
   virtual void SetDead() { m_moveState = kMoveDead; }
 
+  // --- The launch family ---
+  // Each takes an index into the unit's launchers and returns true exactly when that launch
+  // emptied the launcher's magazine; false, with nothing launched, for an index out of range, a
+  // launcher of another type, one reloading or one empty. A unit without launchers refuses all.
+  virtual bool LaunchMissile(const kv::Vec2& point, int index) { return false; }
+  virtual bool LaunchFullMissileAttack(const kv::Vec2& point, int index) { return false; }
+  virtual bool LaunchTackingMissile(Vehicle* target, int index) { return false; }
+  // The all-missiles order's shot at a target: the first launcher of type 0 (a missile at the
+  // target's lead point) or of type 1 with a target that is not Dead (a homing missile), drawing
+  // nothing from its magazine. Returns 0.
+  virtual int CommandLaunchMissile(const kv::Vec2& position, float heading, float speed, int state,
+                                   Vehicle* target) {
+    return 0;
+  }
+  virtual bool LaunchPlane(const kv::Vec2& point, int index) { return false; }
+  virtual bool LaunchHelicopter(const kv::Vec2& point, int index) { return false; }
+  virtual bool LaunchBomberPlane(const kv::Vec2& from, const kv::Vec2& to, int index) {
+    return false;
+  }
+  virtual bool LaunchLaserGun(const kv::Vec2& point, int index) { return false; }
+  virtual bool LaunchSubMarine(const kv::Vec2& point, int index) { return false; }
+  virtual bool LaunchAllFire(int index) { return false; }
+  virtual bool LaunchNuclear(const kv::Vec2& point, int index) { return false; }
+  virtual bool LaunchB52(const kv::Vec2& point, int index) { return false; }
+  virtual bool LaunchAirAssault(const kv::Vec2& point, int index) { return false; }
+
   // --- Picture and geometry ---
   // The picture's rectangle at the unit's position (map points); empty at the position when the
   // unit has no picture.
@@ -71,6 +97,7 @@ class Vehicle : public kv::Node {
   bool IsMyForce() const { return m_isMyForce; }
   float GetRange() const { return m_range; }
   float GetAttackRange() const { return m_attackRange; }
+  float GetAntiAirRange() const { return m_antiAirRange; }
   // Tests and the weapons set these; ships without weapons keep 0.
   void SetRange(float range) { m_range = range; }
   void SetAttackRange(float range) { m_attackRange = range; }

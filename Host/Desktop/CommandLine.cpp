@@ -35,6 +35,15 @@ bool parseSize(const std::string& text, int* width, int* height) {
   return true;
 }
 
+// A whole number of the int range: an optional '-' and decimal digits.
+std::optional<int> parseInt(const std::string& text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  uint64_t magnitude = 0;
+  const uint64_t limit = negative ? uint64_t(INT32_MAX) + 1 : uint64_t(INT32_MAX);
+  if (!parseUnsigned(negative ? text.substr(1) : text, limit, &magnitude)) return std::nullopt;
+  return negative ? int(-int64_t(magnitude)) : int(magnitude);
+}
+
 std::optional<kv::TargetPlatform> parsePlatform(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -70,8 +79,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 
     const bool takesValue = name == "--frames" || name == "--screenshot" || name == "--size" ||
                             name == "--resources" || name == "--writable" || name == "--seed" ||
-                            name == "--platform";
-    const bool isFlag = name == "--help" || name == "--headless" || name == "--trace" || name == "--no-audio";
+                            name == "--platform" || name == "--stage" || name == "--hard";
+    const bool isFlag = name == "--help" || name == "--headless" || name == "--trace" ||
+                        name == "--no-audio" || name == "--free" || name == "--autopilot";
     if (!takesValue && !isFlag) return fail("unknown option '" + name + "'");
     if (isFlag) {
       if (inlineValue) return fail(name + " takes no value");
@@ -79,6 +89,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--headless") o.headless = true;
       if (name == "--trace") o.trace = true;
       if (name == "--no-audio") o.noAudio = true;
+      if (name == "--free") o.freeMode = true;
+      if (name == "--autopilot") o.autopilot = true;
       continue;
     }
     std::string value;
@@ -106,6 +118,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return fail("--seed wants a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not '" + value + "'");
       }
       o.seed = static_cast<uint32_t>(n);
+    } else if (name == "--stage") {
+      std::optional<int> stage = parseInt(value);
+      if (!stage) return fail("--stage wants a whole number, not '" + value + "'");
+      o.stage = stage;
+    } else if (name == "--hard") {
+      std::optional<int> hard = parseInt(value);
+      if (!hard || *hard < 0 || *hard > 2)
+        return fail("--hard wants 0, 1 or 2, not '" + value + "'");
+      o.hardLevel = *hard;
     } else if (name == "--platform") {
       o.platform = parsePlatform(value);
       if (!o.platform) return fail("--platform wants android, iphone, ipad or desktop, not '" + value + "'");
@@ -115,6 +136,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--resources") o.resources = value;
       if (name == "--writable") o.writable = value;
     }
+  }
+  for (const char* option : {"--hard", "--free", "--autopilot"}) {
+    if (!o.stage && std::find(seen.begin(), seen.end(), option) != seen.end())
+      return fail(std::string(option) + " goes with --stage");
   }
   if (o.headless && !o.screenshot.empty()) {
     return fail("--screenshot needs the window's renderer; --headless draws nothing to capture");
@@ -205,11 +230,18 @@ std::string usageText(const std::string& defaultResources) {
          ")\n"
          "  --writable DIR      where the game writes its settings and save (made if missing)\n"
          "  --seed N            seed the random sources (0 to 4294967295)\n"
-         "  --trace             print \"scene: <class>\" per scene change and \"message: <title>: "
+         "  --trace             print \"scene: <class>\" per scene change, \"message: <title>: "
          "<text>\"\n"
-         "                      per message box on standard output\n"
+         "                      per message box and the battle's \"battle: ...\" and \"exit: "
+         "...\"\n"
+         "                      lines on standard output\n"
          "  --no-audio          no sound device\n"
          "  --platform P        android, iphone, ipad or desktop: the platform the game is told\n"
+         "  --stage ID          after the logo and the loading, battle ID instead of the title\n"
+         "                      (negative ids play the tutorial map)\n"
+         "  --hard L            the battle's hard level: 0, 1 (the default) or 2\n"
+         "  --free              the battle as free mode starts it\n"
+         "  --autopilot         the battle played by kvsim's autopilot\n"
          "  --help              this text\n"
          "Mouse: left button = touch; right-button drag = two-finger pinch around the window "
          "centre;\n"

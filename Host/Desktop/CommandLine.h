@@ -4,7 +4,9 @@
 // parseCommandLine() only reads the words (no file system); resolvePaths() then fills in and
 // checks the folders. Both report a bad argument as a one-line reason; the program prints it with
 // the usage text and exits with status 2. Options take their value as the next word or after '='
-// ("--frames 60", "--frames=60"); each option may be given once.
+// ("--frames 60", "--frames=60"); each option may be given once. --hard, --free and --autopilot
+// go with --stage; whether the stage exists is known only once the catalogue has loaded (see
+// BattleLaunch.h).
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +30,11 @@ struct HostOptions {
   bool trace = false;            // "scene: <class>" and "message: <title>: <text>" on stdout
   bool noAudio = false;
   std::optional<kv::TargetPlatform> platform;
+  // --stage: after the logo and the loading, this battle instead of the title scene.
+  std::optional<int> stage;
+  int hardLevel = 1;       // --hard, 0 to 2
+  bool freeMode = false;   // --free
+  bool autopilot = false;  // --autopilot: the battle played by the autopilot
 };
 
 struct ParseResult {

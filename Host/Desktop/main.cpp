@@ -14,6 +14,7 @@
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Random.h"
+#include "BattleLaunch.h"
 #include "CommandLine.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"
@@ -98,16 +99,19 @@ void shutDown(kv::RefPtr<kv::GLView>& view) {
   SDL_Quit();
 }
 
-// What the end of each frame does: the trace and, on the last frame, the screenshot.
+// What the end of each frame does: the trace, the autopilot's turn and, on the last frame, the
+// screenshot.
 struct FrameEnd {
   const HostOptions& options;
   kvhost::SceneTracer tracer{stdout};
+  kvhost::AutopilotDriver autopilot{};
   bool screenshotWritten = false;
   bool screenshotFailed = false;
 
   void run(bool lastFrame) {
     kv::Director* director = kv::Director::getInstance();
     if (options.trace) tracer.check(director->getRunningScene());
+    if (options.autopilot) autopilot.FrameEnded();
     if (options.screenshot.empty() || screenshotWritten) return;
     if (!lastFrame && !director->hasEnded()) return;
     screenshotWritten = kv::saveScreenshot(*director->getRenderer(), options.screenshot);
@@ -171,6 +175,8 @@ int main(int argc, char** argv) {
   if (!kvhost::resolvePaths(options, folder, &error)) return badArguments(error, folder);
 
   setUpServices(options);
+  kvhost::BattleLaunchStatus launch;
+  kvhost::InstallBattleLaunch(options, stdout, &launch);
   FrameEnd frameEnd{options};
   kv::RefPtr<kv::GLView> view(options.headless ? makeHeadlessView(options, frameEnd)
                                                : makeWindowView(options, frameEnd));
@@ -193,8 +199,10 @@ int main(int argc, char** argv) {
                  options.screenshot.c_str());
     if (status == 0) status = 1;
   }
+  if (launch.unknownStage) status = 2;
   app.reset();
   frameEnd.tracer.check(nullptr);
   shutDown(view);
+  kvhost::RemoveBattleLaunch();
   return status;
 }

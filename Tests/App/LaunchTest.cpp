@@ -211,6 +211,40 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
       << "no save file: the title is told 0";
 }
 
+TEST_F(ShellTest, AHandOverRunsItsSceneInsteadOfTheTitleOrDeclinesAndLoadingStays) {
+  int handedSave = -1;
+  kv::RefPtr<kv::Scene> battle;
+  LoadingScene::SetHandOver([&](int saveExisted) {
+    handedSave = saveExisted;
+    battle = kv::Scene::create();
+    return battle.get();
+  });
+  launch();
+  ASSERT_GT(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 0);
+  // The same frames as to the title (the previous case), then the hand-over's scene.
+  EXPECT_EQ(stepUntil([&] { return battle && director()->getRunningScene() == battle.get(); }, 600),
+            10 + 6 + 1);
+  EXPECT_EQ(handedSave, 0);
+
+  // A hand-over that makes nothing leaves the loading scene on screen, its steps done.
+  int asked = 0;
+  LoadingScene::SetHandOver([&](int) -> kv::Scene* {
+    ++asked;
+    return nullptr;
+  });
+  launch();
+  ASSERT_GT(stepUntil([] { return running<LoadingScene>() != nullptr; }, 400), 0);
+  step(60);
+  EXPECT_EQ(asked, 1);
+  ASSERT_NE(running<LoadingScene>(), nullptr);
+  EXPECT_EQ(running<LoadingScene>()->GetStep(), 8);
+
+  // Without one, the title again.
+  LoadingScene::SetHandOver(nullptr);
+  launch();
+  EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 600), 0);
+}
+
 TEST_F(ShellTest, LoadingLabelIsTheWordThenOneDotPerStep) {
   // The dots are the only ones: the text itself ends in none.
   launch();

@@ -37,6 +37,12 @@ class GameSceneTest : public BattleMapTest {
     step();
     return dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTag));
   }
+  static int mapLayersOf(const GameScene* game) {
+    int layers = 0;
+    for (const kv::Node* child : game->getChildren())
+      layers += dynamic_cast<const MapLayerHelper*>(child) != nullptr;
+    return layers;
+  }
   static bool portraitsLoaded() {
     return kv::SpriteFrameCache::getInstance()->spriteFrameByName("role_0.png") != nullptr;
   }
@@ -54,7 +60,7 @@ TEST_F(GameSceneTest, TheSceneHoldsOneBattleSetUpWithItsStageHardLevelAndMode) {
   MapLayerHelper* layer = game->GetMapLayer();
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getParent(), game);
-  EXPECT_EQ(game->getChildrenCount(), 1u) << "no pause button yet: the map layer only";
+  EXPECT_EQ(game->getChildrenCount(), 2u) << "the pause button's menu and the map layer";
   EXPECT_EQ(MapLayerHelper::Peek(), layer);
   EXPECT_EQ(layer->GetStageID(), 1);
   EXPECT_EQ(layer->GetHardLevel(), 2);
@@ -110,7 +116,7 @@ TEST_F(GameSceneTest, ARestartLeavesOneFreshLayerRegistered) {
   EXPECT_EQ(old->getParent(), nullptr);
   EXPECT_FALSE(old->isRunning());
   EXPECT_EQ(fresh->getParent(), game);
-  EXPECT_EQ(game->getChildrenCount(), 1u);
+  EXPECT_EQ(mapLayersOf(game), 1);
   EXPECT_EQ(MapLayerHelper::Peek(), fresh);
   EXPECT_EQ(fresh->GetStageID(), 1);
   EXPECT_EQ(fresh->GetHardLevel(), 2);
@@ -139,11 +145,13 @@ TEST_F(GameSceneTest, TheResultPausesTheMapAndIsStoredWithTheStageAndTheUnlocked
   EXPECT_EQ(result.stage, 1);
   EXPECT_EQ(result.hardLevel, 0);
   EXPECT_EQ(result.unlockedShips, std::vector<int>{103});
-  EXPECT_EQ(m_trace.back(), "battle: result win=1 value=" + std::to_string(base->GetHp()));
+  ASSERT_GE(m_trace.size(), 2u);
+  EXPECT_EQ(m_trace[m_trace.size() - 2],
+            "battle: result win=1 value=" + std::to_string(base->GetHp()));
 
   // Shown again by hand, it stores the new values; the result outlives its scene.
   game->GameResultShow(false, 17);
-  EXPECT_EQ(m_trace.back(), "battle: result win=0 value=17");
+  EXPECT_EQ(m_trace[m_trace.size() - 2], "battle: result win=0 value=17");
   director()->replaceScene(kv::Scene::create());
   step();
   ASSERT_TRUE(GameScene::GetBattleResult().has_value());

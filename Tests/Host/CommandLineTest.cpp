@@ -57,6 +57,26 @@ TEST(HostCommandLine, EveryOptionTakesItsValueInBothForms) {
   }
 }
 
+TEST(HostCommandLine, AStageWithItsHardLevelFreeModeAndAutopilot) {
+  kvhost::ParseResult r = parseCommandLine({"--stage=-2"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.stage, -2);
+  EXPECT_EQ(r.options.hardLevel, 1);
+  EXPECT_FALSE(r.options.freeMode);
+  EXPECT_FALSE(r.options.autopilot);
+  r = parseCommandLine({"--stage", "2147483647", "--hard", "0", "--free", "--autopilot"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.stage, 2147483647);
+  EXPECT_EQ(r.options.hardLevel, 0);
+  EXPECT_TRUE(r.options.freeMode);
+  EXPECT_TRUE(r.options.autopilot);
+  r = parseCommandLine({"--stage", "-2147483648", "--hard=2"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.stage, -2147483648);
+  EXPECT_EQ(r.options.hardLevel, 2);
+  EXPECT_FALSE(parseCommandLine({}).options.stage.has_value());
+}
+
 TEST(HostCommandLine, WindowWithoutAScreenshotMayBeLargerThanAScreenshot) {
   const kvhost::ParseResult r = parseCommandLine({"--size", "16384x16384"});
   ASSERT_TRUE(r.ok) << r.error;

@@ -211,6 +211,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--resources", "/nonexistent/korvane-resources"}, "resource folder"},
         BadArguments{{"--resources", "$FILE"}, "resource folder"},
         BadArguments{{"--headless", "--writable", "$UNDER_FILE"}, "writable folder"},
-        BadArguments{{"--headless", "--writable", "$FILE"}, "writable folder"}));
+        BadArguments{{"--headless", "--writable", "$FILE"}, "writable folder"},
+        BadArguments{{"--stage"}, "--stage needs a value"},
+        BadArguments{{"--stage", "one"}, "--stage wants a whole number, not 'one'"},
+        BadArguments{{"--stage", "1.5"}, "--stage wants a whole number"},
+        BadArguments{{"--stage", "2147483648"}, "--stage wants a whole number"},
+        BadArguments{{"--stage", "1", "--hard", "3"}, "--hard wants 0, 1 or 2, not '3'"},
+        BadArguments{{"--stage", "1", "--hard", "-1"}, "--hard wants 0, 1 or 2"},
+        BadArguments{{"--stage", "1", "--hard", "x"}, "--hard wants 0, 1 or 2"},
+        BadArguments{{"--hard", "2"}, "--hard goes with --stage"},
+        BadArguments{{"--free"}, "--free goes with --stage"},
+        BadArguments{{"--autopilot"}, "--autopilot goes with --stage"},
+        BadArguments{{"--stage", "1", "--autopilot=1"}, "--autopilot takes no value"}));
+
+// A battle straight after the loading: the trace says it started, on the stage asked for.
+TEST_F(HostProgram, StageRunsTheLaunchThenTheBattleInsteadOfTheTitle) {
+  for (const char* stage : {"1", "-2"}) {
+    SCOPED_TRACE(stage);
+    const RunResult r = run({"--headless", "--frames", "300", "--trace", "--seed", "3", "--stage",
+                             stage, "--hard", "2", "--autopilot"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = splitLines(r.out);
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], "scene: LogoScene");
+    EXPECT_EQ(lines[1], "scene: LoadingScene");
+    EXPECT_NE(r.out.find("battle: start " + std::string(stage) + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("TitlePlaceholderScene"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(HostProgram, AStageTheCatalogueLacksEndsTheLaunchWithStatus2) {
+  const RunResult r = run({"--headless", "--frames", "600", "--trace", "--stage", "99"});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_NE(r.err.find("korvane: --stage 99: the catalogue has no such stage"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out.find("battle: start"), std::string::npos) << r.out;
+}
 
 }  // namespace

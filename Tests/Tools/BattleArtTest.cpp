@@ -61,12 +61,18 @@ const SheetFrames kBattleFrames[] = {
       "money_add.png", "exp_add.png", "aim_mark.png", "nuclear_explode_1.png",
       "nuclear_explode_wave.png"}},
     // What the battle shares with the other screens: the pause button (also the cinema's skip
-    // button), the coin and experience icons, the pause menu's icons and volume sliders.
+    // button), the coin and experience icons, the pause menu's icons and volume sliders, the
+    // result's stars and medals, the service record's boards, frames and done button.
     {"commonUI",
-     {"com_btn_pause.png", "com_icon_money.png", "com_icon_exp.png", "com_icon_restart.png",
-      "com_icon_continue.png", "com_icon_quit.png", "com_icon_bgm_on.png", "com_icon_bgm_off.png",
-      "com_icon_sfx_on.png", "com_icon_sfx_off.png", "com_volume_board.png",
-      "com_volume_board2.png", "com_volume_btn.png"}},
+     {"com_btn_pause.png",         "com_icon_money.png",       "com_icon_exp.png",
+      "com_icon_restart.png",      "com_icon_continue.png",    "com_icon_quit.png",
+      "com_icon_bgm_on.png",       "com_icon_bgm_off.png",     "com_icon_sfx_on.png",
+      "com_icon_sfx_off.png",      "com_volume_board.png",     "com_volume_board2.png",
+      "com_volume_btn.png",        "com_icon_star.png",        "com_medal_easy_0.png",
+      "com_medal_medium_0.png",    "com_medal_hard_0.png",     "com_medal_3star_0.png",
+      "com_dialog_info_board.png", "com_dialog_bg_board9.png", "com_dialog_title_board9.png",
+      "com_frame_grey.png",        "com_frame_blue.png",       "com_icon_done.png",
+      "com_btn9_red.png",          "com_btn9_red_hl.png"}},
     // The portraits of the dialogue and assistant boards, by the portrait ids the scripts use.
     {"head", {"role_1.png"}},
 };
@@ -135,10 +141,14 @@ TEST_F(BattleArtTest, EveryFrameTheBattleNamesIsInItsSheet) {
       EXPECT_EQ(f->getTexture(), texture) << name;
     }
   }
-  // The pictures the battle reads as files of their own: the smoke's texture, and the number font
-  // of the coin and experience gains (ten glyphs of 15 x 19 from "0").
-  kv::Image fire, digits;
+  // The pictures the battle reads as files of their own: the smoke's texture, the number font of
+  // the coin and experience gains (ten glyphs of 15 x 19 from "0"), the service record's backdrop.
+  kv::Image fire, digits, chapter;
   EXPECT_TRUE(fire.initWithImageFile(kPackaged + "fire.png"));
+  // The chapter picture behind the service record, drawn at 1.3 over the widest screen.
+  ASSERT_TRUE(chapter.initWithImageFile(kPackaged + "map/map_chapter_1.png"));
+  EXPECT_GE(chapter.getWidth() * 1.3, 1280);
+  EXPECT_GE(chapter.getHeight() * 1.3, 720);
   ASSERT_TRUE(digits.initWithImageFile(kPackaged + "font_number.png"));
   EXPECT_EQ(digits.getWidth(), 150);
   EXPECT_EQ(digits.getHeight(), 19);

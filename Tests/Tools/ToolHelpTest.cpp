@@ -49,6 +49,7 @@ const Tool kTools[] = {
     {"kvdata", {KVDATA_PROGRAM}},
     {"kvpath", {KVPATH_PROGRAM}},
     {"kvscml", {KVSCML_PROGRAM}},
+    {"kvsim", {KVSIM_PROGRAM}},
     {"genart", {GENART_PROGRAM}},
     {"fntgen", {FNTGEN_PROGRAM}},
     {"gensounds.sh", {"/bin/bash", GENSOUNDS_SCRIPT}},

@@ -17,8 +17,13 @@ using Json = nlohmann::ordered_json;
 
 // The sample catalogue with the test types and ships, and a stage 1 that stays quiet: one wave
 // that waits longer than any test runs, no pre-built units, no oil income, no experience cap.
-std::string testCatalogue(const std::string& sample) {
+std::string testCatalogue(const std::string& sample, const std::string& additions) {
   Json c = Json::parse(sample);
+  if (!additions.empty()) {
+    const Json extra = Json::parse(additions);
+    for (const auto& [list, entries] : extra.items())
+      for (const Json& entry : entries) c[list].push_back(entry);
+  }
   c["ship_types"].push_back(Json{{"id", kCruiserType},
                                  {"image", "ship_destroyer"},
                                  {"icon", "icon_destroyer"},
@@ -73,9 +78,10 @@ std::string openSeaMap(int columns, int rows) {
   return map.str();
 }
 
-MapLayerHelper* ShipTest::enterOpenSea(int hardLevel) {
-  addResource("map/map1.tmx", openSeaMap());
-  loadCatalogue(testCatalogue(sampleCatalogueSource()));
+MapLayerHelper* ShipTest::enterOpenSea(int hardLevel, const std::string& additions,
+                                       const std::string& map) {
+  addResource("map/map1.tmx", map.empty() ? openSeaMap() : map);
+  loadCatalogue(testCatalogue(sampleCatalogueSource(), additions));
   m_layer = enterBattle(1, hardLevel);
   step();
   return m_layer;

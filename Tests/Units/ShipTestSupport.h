@@ -41,8 +41,11 @@ inline const kv::Vec2 kOilTile{30, 20};
 
 class ShipTest : public BattleTest {
  protected:
-  // The open sea entered for stage 1 at the hard level; one frame stepped.
-  MapLayerHelper* enterOpenSea(int hardLevel = 1);
+  // The open sea entered for stage 1 at the hard level; one frame stepped. `additions` is a JSON
+  // object whose arrays are appended to the test catalogue's lists of the same names
+  // ({"weapons": [...], "weapon_families": [...]}); `map` replaces the open sea's map text.
+  MapLayerHelper* enterOpenSea(int hardLevel = 1, const std::string& additions = "",
+                               const std::string& map = "");
 
   // A copy of a catalogue ship record (the test fails when there is none).
   static _SHIP_DATA shipRecord(int shipId);

@@ -121,7 +121,8 @@ bool isPngName(const std::string& name) {
 Shape shapeFor(const std::string& name) {
   // The sea bed and its overlays repeat across the whole map.
   if (name.rfind("sea/", 0) == 0) return Shape::Tile;
-  for (const char* part : {"board9", "btn9", "9board", "scroller9"})
+  for (const char* part :
+       {"board9", "btn9", "9board", "scroller9", "com_frame_", "dialog_info_board"})
     if (name.find(part) != std::string::npos) return Shape::NineSlice;
   // A range is drawn scaled around what it rings (a ship, an oil platform, a blast).
   if (name.find("range") != std::string::npos) return Shape::Ring;
