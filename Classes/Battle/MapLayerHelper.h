@@ -283,7 +283,8 @@ class MapLayerHelper : public kv::Layer {
   void MapShake(float duration, float strengthX, float strengthY);
   // The all-missiles order: each ship of the player's list, in order, fires at the enemies in turn
   // (ship k at enemy k mod their count, as they stood when the order came) through its
-  // CommandLaunchMissile. Nothing when there are no enemies.
+  // CommandLaunchMissile (nothing when there are no enemies); then the command menu's buttons
+  // are let go.
   void AllMissileLaunch();
   void ShowPlayView(bool show);
   void SetIsUnitStateIconShow(int id, bool show);

@@ -188,9 +188,8 @@ class Battleship : public Vehicle {
   const std::vector<kv::Sprite*>& GetHpPips() const { return m_pips; }
 
   // --- The command menu (BattleshipCommands.cpp) ---
-  // The ship's launchers as the command menu shows them, by launcher index (false past the end).
-  // Ships carry none until launchers are built from their weapons; virtual so that a test can arm
-  // a ship with launchers of its own.
+  // The ship's launchers as the command menu shows them, by launcher index (false past the end);
+  // virtual so that a test can arm a ship with launchers of any type.
   virtual int GetMenuLauncherCount() const;
   virtual bool GetMenuLauncherInfo(int index, LauncherMenuInfo& info) const;
   // The command menu's callback, sent the button pressed: none (a chosen button let go) puts the

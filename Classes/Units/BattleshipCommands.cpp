@@ -3,6 +3,7 @@
 #include "Battle/MapLayerHelper.h"
 #include "Core/Node.h"
 #include "Units/Battleship.h"
+#include "Units/Launcher.h"
 
 namespace {
 
@@ -45,9 +46,22 @@ Press PressOf(int type) {
 
 }  // namespace
 
-int Battleship::GetMenuLauncherCount() const { return 0; }
+int Battleship::GetMenuLauncherCount() const { return int(m_launchers.size()); }
 
-bool Battleship::GetMenuLauncherInfo(int, LauncherMenuInfo&) const { return false; }
+bool Battleship::GetMenuLauncherInfo(int index, LauncherMenuInfo& info) const {
+  const Launcher* launcher = GetLauncher(index);
+  if (!launcher) return false;
+  const LauncherParam& param = launcher->GetParam();
+  info.type = param.launcherType;
+  info.familyId = param.familyId;
+  info.nameTextId = param.nameTextId;
+  info.level = param.level;
+  info.capacity = param.magazine;
+  info.ammo = launcher->GetShotsLeft();
+  info.reloadTotal = float(param.reload);
+  info.reloadLeft = launcher->GetReloadLeft();
+  return true;
+}
 
 void Battleship::UnitMenuCB(kv::Ref* item) {
   MapLayerHelper* layer = MapLayerHelper::Peek();
@@ -69,8 +83,7 @@ void Battleship::UnitMenuCB(kv::Ref* item) {
   switch (PressOf(launcher.type)) {
     case Press::kAimAtEnemy: layer->SetUnitMenuStatus(kAimAtEnemy); break;
     case Press::kAimAtPoint: layer->SetUnitMenuStatus(kAimAtPoint); break;
-    // The all-at-once weapon fires on the press; the launch is the launchers' own.
-    case Press::kFireAtOnce: break;
+    case Press::kFireAtOnce: LaunchAllFire(tag); break;
     case Press::kNothing: break;
   }
 }

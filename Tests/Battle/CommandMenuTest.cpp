@@ -1,11 +1,14 @@
 // The command menu of the selected ship: which launchers get a button and where, the buttons'
 // pips and cool-down bars, pressing them (and what the ship's callback makes of each launcher
 // type), the cancel button taking its own menu down, the range marker under a finger, and the
-// free strip riding the slide. Ships are armed by a test ship that reports launchers of its own.
+// free strip riding the slide. Ships carry their catalogue weapons, or a test ship reports
+// launchers of any type the case needs.
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Battle/MapLayerHelper.h"
 #include "Battle/ShipSelectEffect.h"
@@ -21,6 +24,7 @@
 #include "Tmx/TMXTiledMap.h"
 #include "UI/Menu.h"
 #include "Units/Battleship.h"
+#include "Units/BulletManager.h"
 
 namespace kv::test {
 namespace {
@@ -103,6 +107,26 @@ class CommandMenuTest : public InputTest {
   kv::Color3B ring() const { return m_layer->GetSelectEffect()->GetRing()->getColor(); }
 };
 
+TEST_F(CommandMenuTest, AShipsOwnLaunchersGetTheirButtonsNamesAndPips) {
+  MapLayerHelper* layer = enterCentred();
+  // The destroyer: two guns (batteries, no launchers), homing missiles and a fighter wing.
+  Battleship* ship = addMine({30, 20}, 103);
+  ASSERT_EQ(ship->GetMenuLauncherCount(), 2);
+  tapMap(ship->getPosition());
+  step(30);
+  EXPECT_EQ(tags(), (std::vector<int>{0, 1, -1}));
+  EXPECT_EQ(buttonTagged(0)->GetNameLabel()->getString(), "Homing Missile");
+  EXPECT_EQ(buttonTagged(0)->GetPips().size(), 1u);
+  EXPECT_EQ(buttonTagged(1)->GetNameLabel()->getString(), "Fighter Wing");
+  EXPECT_EQ(buttonTagged(1)->GetPips().size(), 3u);
+  tap(centreOf(buttonTagged(0)));
+  EXPECT_EQ(layer->GetUnitMenuStatus(), 2) << "homing missiles wait for an enemy";
+  tap(centreOf(buttonTagged(1)));
+  EXPECT_EQ(layer->GetUnitMenuStatus(), 1) << "planes wait for a point";
+  EXPECT_TRUE(buttonTagged(1)->IsSelectedButton());
+  EXPECT_FALSE(buttonTagged(0)->IsSelectedButton());
+}
+
 TEST_F(CommandMenuTest, GunsGetNoButtonAndTheCancelButtonSitsAtTheRightEdge) {
   enterCentred();
   selectArmed({launcher(0, kGunFamily), launcher(0, kTwinGunFamily), launcher(0, kMissileFamily),
@@ -127,7 +151,7 @@ TEST_F(CommandMenuTest, AShipWithOnlyGunsOrNoLaunchersGetsTheCancelButtonAlone) 
   MapLayerHelper* layer = enterCentred();
   selectArmed({launcher(0, kGunFamily), launcher(0, kTwinGunFamily)});
   EXPECT_EQ(tags(), std::vector<int>{-1});
-  Battleship* plain = addMine({36, 20});
+  Battleship* plain = addMine({36, 20}, 101);  // the tanker: no weapons
   tapMap(plain->getPosition());
   ASSERT_EQ(menu()->GetUnit(), plain);
   EXPECT_EQ(tags(), std::vector<int>{-1});
@@ -298,6 +322,34 @@ TEST_F(CommandMenuTest, BothMenusFreeStripsRideTheirNodesCurrentYDuringASlide) {
                 menu()->GetCancelButton()->getContentSize().width / 2);
   step(10);
   EXPECT_NEAR(layer->GetMenuSpaceRect().origin.y, -190, 1e-3);
+}
+
+TEST_F(CommandMenuTest, TheAllAtOnceButtonFiresEveryShipsMissileOnThePressAndLetsGo) {
+  // A weapon of type 6 (the all-at-once order) beside the missile rack, on a ship of its own.
+  m_editCatalogue = [](nlohmann::ordered_json& catalogue) {
+    catalogue["weapons"].push_back(nlohmann::ordered_json::parse(
+        R"({"id": 60, "kind": 6, "family": 5, "damage": 0, "range": 600, "splash": 0,
+            "speed": 0, "reload": 600, "magazine": 1, "multi_hit": 0})"));
+    catalogue["ships"].push_back(nlohmann::ordered_json::parse(
+        R"({"id": 150, "type": 4, "hp": 600, "speed": 45, "build_money": 250, "freeze": 240,
+            "load": 8, "weapons_b": [3, 60]})"));
+  };
+  MapLayerHelper* layer = enterCentred();
+  addEnemy({40, 22});
+  Battleship* ship = addMine({30, 20}, 150);
+  ASSERT_EQ(ship->GetMenuLauncherCount(), 2);
+  tapMap(ship->getPosition());
+  step(30);
+  const size_t before = BulletManager::GetInstance()->GetCreatedCount();
+  UnitMenuButton* button = buttonTagged(1);
+  ASSERT_NE(button, nullptr);
+  tap(centreOf(button));
+  EXPECT_GT(BulletManager::GetInstance()->GetCreatedCount(), before) << "fired with no tap";
+  EXPECT_EQ(layer->GetUnitMenuStatus(), 0);
+  EXPECT_FALSE(button->IsSelectedButton()) << "the order lets its button go";
+  EXPECT_EQ(ring(), kv::Color3B(255, 255, 255));
+  step();
+  EXPECT_TRUE(button->IsCooling()) << "the order emptied its magazine";
 }
 
 }  // namespace

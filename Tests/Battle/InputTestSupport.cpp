@@ -28,7 +28,15 @@ void InputTest::TearDown() {
 
 MapLayerHelper* InputTest::enterInput(const TestMap& map, int coins, int settle) {
   useMap(map);
-  useStages(stage(R"([{"wait": 100000, "units": []}])"));
+  const std::string stages = stage(R"([{"wait": 100000, "units": []}])");
+  if (m_editCatalogue) {
+    nlohmann::ordered_json catalogue = nlohmann::ordered_json::parse(sampleCatalogueSource());
+    catalogue["stages"] = nlohmann::ordered_json::parse(stages);
+    m_editCatalogue(catalogue);
+    loadCatalogue(catalogue.dump());
+  } else {
+    useStages(stages);
+  }
   m_layer = enterBattle(1);
   if (!m_layer) return nullptr;
   GameData::GetInstance()->SetCoin(0);

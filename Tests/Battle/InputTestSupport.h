@@ -10,8 +10,11 @@
 //     tapMap(layer->TilePositionFromCood({30, 20}));
 //   }
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "App/HostBridge.h"
 #include "Base/Geometry.h"
@@ -70,6 +73,8 @@ class InputTest : public DirectorTest {
   static int soundPlays(int number);
   static void clearSounds();
 
+  // When set, enterInput hands it the catalogue (the sample's, with the stage) to edit first.
+  std::function<void(nlohmann::ordered_json&)> m_editCatalogue;
   MapLayerHelper* m_layer = nullptr;
   RecordingHostBridge m_host;
 };
