@@ -65,6 +65,16 @@ void UnitMenuButton::SetData(const LauncherMenuInfo& launcher) {
   m_capacity = std::clamp(launcher.capacity, 0, kMaxPips);
   m_familyId = launcher.familyId;
   const kv::Size size = getContentSize();
+  // The icon first, so the name and the pips are drawn over it.
+  const _WEAPON_INFO_DATA* family = StageData::GetInstance()->GetWeaponInfoData(m_familyId);
+  if (family && !family->icon.empty()) {
+    const std::string icon = family->icon + ".png";
+    if (kv::SpriteFrameCache::getInstance()->spriteFrameByName(icon)) {
+      m_icon = kv::Sprite::createWithSpriteFrameName(icon);
+      m_icon->setPosition(size.width / 2, size.height * 0.4f);
+      addChild(m_icon);
+    }
+  }
   if (m_nameTextId >= 0) {
     m_nameLabel = AddButtonNameLabel(this, TextData::GetString(m_nameTextId),
                                      kv::Vec2(size.width / 2, size.height - 15));
@@ -74,15 +84,6 @@ void UnitMenuButton::SetData(const LauncherMenuInfo& launcher) {
           size.width / 2 - kPipPitch * float(m_capacity) / 2 + 6 + kPipPitch * float(i), 16);
       addChild(pip);
       m_pips.push_back(pip);
-    }
-  }
-  const _WEAPON_INFO_DATA* family = StageData::GetInstance()->GetWeaponInfoData(m_familyId);
-  if (family && !family->icon.empty()) {
-    const std::string icon = family->icon + ".png";
-    if (kv::SpriteFrameCache::getInstance()->spriteFrameByName(icon)) {
-      m_icon = kv::Sprite::createWithSpriteFrameName(icon);
-      m_icon->setPosition(size.width / 2, size.height * 0.4f);
-      addChild(m_icon);
     }
   }
   SetCurMissileNum(launcher.ammo);

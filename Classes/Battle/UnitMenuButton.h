@@ -7,8 +7,9 @@
 // "bat_slug.png" pip per shot of the magazine at (w ÷ 2 − 13 × n ÷ 2 + 6 + 13 × i, 16), n the
 // magazine capped at 32 (a larger one would flood the button with sprites). The cancel button
 // ("bat_btn_cancel.png") shows text 2097 at (w ÷ 2, 16). Both carry the grey cool-down bar (z 2),
-// a hidden "bat_xx.png" at (8, h − 5), the family's icon (its icon name + ".png") at
-// (w ÷ 2, h × 0.4) when the frame cache has it, and a hidden selection frame "bat_btn_select.png".
+// a hidden "bat_xx.png" at (8, h − 5), the family's icon (its icon name + ".png", under the name
+// and the pips) at (w ÷ 2, h × 0.4) when the frame cache has it, and a hidden selection frame
+// "bat_btn_select.png".
 //
 // SetFreezeCnt(n): the bar shows n ÷ the reload total (none when that total is 0 or less); the
 // button cools down while n is above 0. SetCurMissileNum(n): the first n pips white, the rest grey

@@ -37,38 +37,6 @@ constexpr int kTwinGunFamily = 2;
 constexpr int kMissileFamily = 3;
 constexpr int kHomingFamily = 4;
 
-// A ship that reports launchers of the test's making.
-class ArmedShip : public Battleship {
- public:
-  static ArmedShip* create(int typeId) {
-    auto* ship = new ArmedShip(typeId);
-    ship->init();
-    ship->autorelease();
-    return ship;
-  }
-  int GetMenuLauncherCount() const override { return int(launchers.size()); }
-  bool GetMenuLauncherInfo(int index, LauncherMenuInfo& info) const override {
-    if (index < 0 || index >= int(launchers.size())) return false;
-    info = launchers[size_t(index)];
-    return true;
-  }
-  std::vector<LauncherMenuInfo> launchers;
-
- private:
-  explicit ArmedShip(int typeId) : Battleship(typeId) {}
-};
-
-LauncherMenuInfo launcher(int type, int family, int capacity = 2, float reload = 300) {
-  LauncherMenuInfo info;
-  info.type = type;
-  info.familyId = family;
-  info.nameTextId = 1103;
-  info.capacity = capacity;
-  info.ammo = capacity;
-  info.reloadTotal = reload;
-  return info;
-}
-
 class CommandMenuTest : public InputTest {
  protected:
   MapLayerHelper* enterCentred() {
@@ -79,14 +47,7 @@ class CommandMenuTest : public InputTest {
   // An armed ship of the player's at a tile, selected with a tap, its menu slid in.
   ArmedShip* selectArmed(const std::vector<LauncherMenuInfo>& launchers,
                          const kv::Vec2& tile = kv::Vec2(30, 20)) {
-    ArmedShip* ship = ArmedShip::create(4);
-    ship->SetUnitDataFromList(*StageData::GetInstance()->GetShipData(103), false);
-    ship->launchers = launchers;
-    ship->setPosition(m_layer->TilePositionFromCood(tile));
-    ship->SetIsControl(true);
-    ship->SetIsMyForce(true);
-    m_layer->AddToMainNode(ship, 0);
-    MapLayerHelperTestAccess::Enlist(*m_layer, ship, true);
+    ArmedShip* ship = addArmed(tile, launchers);
     tapMap(ship->getPosition());
     EXPECT_EQ(m_layer->GetSelectUnit(), ship);
     step(30);
@@ -129,8 +90,8 @@ TEST_F(CommandMenuTest, AShipsOwnLaunchersGetTheirButtonsNamesAndPips) {
 
 TEST_F(CommandMenuTest, GunsGetNoButtonAndTheCancelButtonSitsAtTheRightEdge) {
   enterCentred();
-  selectArmed({launcher(0, kGunFamily), launcher(0, kTwinGunFamily), launcher(0, kMissileFamily),
-               launcher(1, kHomingFamily)});
+  selectArmed({menuLauncher(0, kGunFamily), menuLauncher(0, kTwinGunFamily),
+               menuLauncher(0, kMissileFamily), menuLauncher(1, kHomingFamily)});
   EXPECT_EQ(tags(), (std::vector<int>{2, 3, -1}));
   const kv::Size size = menu()->GetButtons()[0]->getContentSize();
   EXPECT_EQ(buttonTagged(2)->getPosition(), kv::Vec2(size.width / 2 + 5, size.height / 2 + 5));
@@ -149,7 +110,7 @@ TEST_F(CommandMenuTest, GunsGetNoButtonAndTheCancelButtonSitsAtTheRightEdge) {
 
 TEST_F(CommandMenuTest, AShipWithOnlyGunsOrNoLaunchersGetsTheCancelButtonAlone) {
   MapLayerHelper* layer = enterCentred();
-  selectArmed({launcher(0, kGunFamily), launcher(0, kTwinGunFamily)});
+  selectArmed({menuLauncher(0, kGunFamily), menuLauncher(0, kTwinGunFamily)});
   EXPECT_EQ(tags(), std::vector<int>{-1});
   Battleship* plain = addMine({36, 20}, 101);  // the tanker: no weapons
   tapMap(plain->getPosition());
@@ -160,9 +121,9 @@ TEST_F(CommandMenuTest, AShipWithOnlyGunsOrNoLaunchersGetsTheCancelButtonAlone) 
 
 TEST_F(CommandMenuTest, PipsShowTheShotsLeftAndAreCappedAt32) {
   enterCentred();
-  LauncherMenuInfo three = launcher(0, kMissileFamily, 3);
+  LauncherMenuInfo three = menuLauncher(0, kMissileFamily, 3);
   three.ammo = 1;
-  LauncherMenuInfo huge = launcher(0, kMissileFamily, 1000);
+  LauncherMenuInfo huge = menuLauncher(0, kMissileFamily, 1000);
   selectArmed({three, huge});
   const std::vector<kv::Sprite*>& pips = buttonTagged(0)->GetPips();
   ASSERT_EQ(pips.size(), 3u);
@@ -179,7 +140,7 @@ TEST_F(CommandMenuTest, PipsShowTheShotsLeftAndAreCappedAt32) {
 TEST_F(CommandMenuTest, EachFrameTheButtonsShowTheirLaunchersReloadAndShots) {
   enterCentred();
   ArmedShip* ship =
-      selectArmed({launcher(0, kMissileFamily, 2, 300), launcher(0, kMissileFamily, 2, 0)});
+      selectArmed({menuLauncher(0, kMissileFamily, 2, 300), menuLauncher(0, kMissileFamily, 2, 0)});
   UnitMenuButton* button = buttonTagged(0);
   ship->launchers[0].ammo = 0;
   ship->launchers[0].reloadLeft = 150.7f;
@@ -208,7 +169,7 @@ TEST_F(CommandMenuTest, EachLauncherTypesButtonSetsTheStatusTheShipAsksFor) {
   for (const auto& [type, status] : rows) {
     SCOPED_TRACE(type);
     MapLayerHelper* layer = enterCentred();
-    selectArmed({launcher(type, kMissileFamily)});
+    selectArmed({menuLauncher(type, kMissileFamily)});
     UnitMenuButton* button = buttonTagged(0);
     const kv::Vec2 rest = button->getPosition();
     tap(centreOf(button));
@@ -231,7 +192,7 @@ TEST_F(CommandMenuTest, EachLauncherTypesButtonSetsTheStatusTheShipAsksFor) {
 
 TEST_F(CommandMenuTest, ACoolingOrDisabledButtonDoesNothingAndPlaysNothing) {
   MapLayerHelper* layer = enterCentred();
-  ArmedShip* ship = selectArmed({launcher(0, kMissileFamily), launcher(1, kHomingFamily)});
+  ArmedShip* ship = selectArmed({menuLauncher(0, kMissileFamily), menuLauncher(1, kHomingFamily)});
   ship->launchers[0].reloadLeft = 10;
   step();
   tap(centreOf(buttonTagged(0)));
@@ -256,7 +217,7 @@ TEST_F(CommandMenuTest, ACoolingOrDisabledButtonDoesNothingAndPlaysNothing) {
 
 TEST_F(CommandMenuTest, CancelTakesItsOwnMenuDownFromInsideItsCallback) {
   MapLayerHelper* layer = enterCentred();
-  ArmedShip* ship = selectArmed({launcher(0, kMissileFamily)});
+  ArmedShip* ship = selectArmed({menuLauncher(0, kMissileFamily)});
   kv::RefPtr<UIUnitMenu> watched(menu());
   tap(centreOf(menu()->GetCancelButton()));
   EXPECT_EQ(UIUnitMenu::GetMenu(layer), nullptr);
@@ -272,7 +233,7 @@ TEST_F(CommandMenuTest, CancelTakesItsOwnMenuDownFromInsideItsCallback) {
 
 TEST_F(CommandMenuTest, InStatusOneAFingerOnTheMapLeavesTheRangeMarkerUntilItMovesOrLifts) {
   MapLayerHelper* layer = enterCentred();
-  selectArmed({launcher(0, kMissileFamily)});
+  selectArmed({menuLauncher(0, kMissileFamily)});
   tap(centreOf(buttonTagged(0)));
   ASSERT_EQ(layer->GetUnitMenuStatus(), 1);
   // A press on a weapon button never leaves one: the buttons' menu takes the touch first.

@@ -107,6 +107,43 @@ Battleship* InputTest::addNpc(const kv::Vec2& tile, int shipId) {
   return m_layer->AddNpcUnit(tile, record(shipId));
 }
 
+ArmedShip* ArmedShip::create(int typeId) {
+  auto* ship = new ArmedShip(typeId);
+  ship->init();
+  ship->autorelease();
+  return ship;
+}
+
+bool ArmedShip::GetMenuLauncherInfo(int index, LauncherMenuInfo& info) const {
+  if (index < 0 || index >= int(launchers.size())) return false;
+  info = launchers[size_t(index)];
+  return true;
+}
+
+LauncherMenuInfo menuLauncher(int type, int family, int capacity, float reload) {
+  LauncherMenuInfo info;
+  info.type = type;
+  info.familyId = family;
+  info.nameTextId = 1103;
+  info.capacity = capacity;
+  info.ammo = capacity;
+  info.reloadTotal = reload;
+  return info;
+}
+
+ArmedShip* InputTest::addArmed(const kv::Vec2& tile,
+                               const std::vector<LauncherMenuInfo>& launchers) {
+  ArmedShip* ship = ArmedShip::create(4);
+  ship->SetUnitDataFromList(record(103), false);
+  ship->launchers = launchers;
+  ship->setPosition(m_layer->TilePositionFromCood(tile));
+  ship->SetIsControl(true);
+  ship->SetIsMyForce(true);
+  m_layer->AddToMainNode(ship, 0);
+  MapLayerHelperTestAccess::Enlist(*m_layer, ship, true);
+  return ship;
+}
+
 int InputTest::soundPlays(int number) {
   int plays = 0;
   for (const kv::AudioCall& call :

@@ -21,7 +21,8 @@
 #include "DirectorTestSupport.h"
 #include "Input/Touch.h"
 
-class Battleship;
+#include "Units/Battleship.h"
+
 class Vehicle;
 struct _SHIP_DATA;
 
@@ -40,8 +41,26 @@ class RecordingHostBridge : public HostBridge {
   std::vector<std::pair<std::string, std::string>> tips;
 };
 
+// A ship that reports launchers of the test's making, of any type.
+class ArmedShip : public Battleship {
+ public:
+  static ArmedShip* create(int typeId);
+  int GetMenuLauncherCount() const override { return int(launchers.size()); }
+  bool GetMenuLauncherInfo(int index, LauncherMenuInfo& info) const override;
+  std::vector<LauncherMenuInfo> launchers;
+
+ private:
+  explicit ArmedShip(int typeId) : Battleship(typeId) {}
+};
+
+// A launcher's menu settings: its type and weapon family, a magazine of `capacity` (full) and a
+// reload of `reload` frames, named as the missile rack.
+LauncherMenuInfo menuLauncher(int type, int family, int capacity = 2, float reload = 300);
+
 class InputTest : public DirectorTest {
  protected:
+  InputTest() = default;
+  InputTest(int viewWidth, int viewHeight) : DirectorTest(viewWidth, viewHeight) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -68,6 +87,8 @@ class InputTest : public DirectorTest {
   Battleship* addMine(const kv::Vec2& tile, int shipId = 103);
   Battleship* addEnemy(const kv::Vec2& tile, int shipId = 200);
   Battleship* addNpc(const kv::Vec2& tile, int shipId = 103);
+  // A destroyer of the player's (controllable) reporting these launchers.
+  ArmedShip* addArmed(const kv::Vec2& tile, const std::vector<LauncherMenuInfo>& launchers);
 
   // How many times sound effect `number` played since the last clearSounds().
   static int soundPlays(int number);
