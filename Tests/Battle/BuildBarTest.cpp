@@ -65,8 +65,12 @@ class BuildBarTest : public InputTest {
 TEST_F(BuildBarTest, TheBarHasAButtonPerSelectedShipThatMayBeBoughtInSavedOrder) {
   GameData* save = GameData::GetInstance();
   save->AddUnitSaveData(103);
-  // A duplicate, an id without a record, -1 and the base: one button each for 102 and 103.
-  save->SetVecSelectShipID({100, 103, -1, 102, 999, 103, 101});
+  // A duplicate, an id the catalogue lacks, one the save lacks (200), -1 and the base: one button
+  // each for 103, 102 and 101.
+  save->SetVecSelectShipID({100, 103, -1, 102, 999, 200, 103, 101});
+  // Levels below 0 count as 0.
+  save->GetUnitSaveData(kFrigate)->buildMoneyLevel = -4;
+  save->GetUnitSaveData(kFrigate)->freezeLevel = -2;
   enterCentred();
   EXPECT_EQ(buttonIds(), (std::vector<int>{103, kFrigate, kTanker}));
   const std::vector<BuyUnitButton*>& buttons = bar()->GetButtons();
@@ -89,6 +93,18 @@ TEST_F(BuildBarTest, TheBarHasAButtonPerSelectedShipThatMayBeBoughtInSavedOrder)
   EXPECT_EQ(strip.origin.y, 0);
   EXPECT_EQ(strip.size.height, size.height + 10);
   EXPECT_EQ(strip.getMaxX(), 1280);
+}
+
+TEST_F(BuildBarTest, ThePlayViewShowsAndHidesTheBarWithTheUIRoot) {
+  MapLayerHelper* layer = enterCentred();
+  layer->ShowPlayView(false);
+  EXPECT_FALSE(layer->GetUIRoot()->isVisible());
+  EXPECT_FALSE(bar()->isVisible());
+  tap(centreOf(button(kFrigate)));
+  EXPECT_FALSE(layer->IsPlacing()) << "a hidden bar takes no press";
+  layer->ShowPlayView(true);
+  EXPECT_TRUE(layer->GetUIRoot()->isVisible());
+  EXPECT_TRUE(bar()->IsShown());
 }
 
 TEST_F(BuildBarTest, PressingAButtonRaisesItPlaysTheClickAndStartsPlacing) {
