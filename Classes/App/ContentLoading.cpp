@@ -20,7 +20,8 @@ bool LoadTables() {
 void InitNewGame() { GameData::GetInstance()->Init(); }
 
 void LoadSharedTexture(size_t index) {
-  if (index < kSharedTextureCount) kv::TextureCache::getInstance()->addImage(kSharedTextures[index]);
+  if (index < kSharedTextureCount)
+    kv::TextureCache::getInstance()->addImage(kSharedTextures[index]);
 }
 
 void LoadSharedSheet(size_t index) {

@@ -88,7 +88,8 @@ void LoadingScene::Step(float /*dt*/) {
       m_step = 2;
       break;
     case 2:
-      if (m_index < ContentLoading::kSharedTextureCount) ContentLoading::LoadSharedTexture(m_index++);
+      if (m_index < ContentLoading::kSharedTextureCount)
+        ContentLoading::LoadSharedTexture(m_index++);
       if (m_index >= ContentLoading::kSharedTextureCount) {
         m_index = 0;
         m_step = 3;

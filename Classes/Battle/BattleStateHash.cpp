@@ -248,6 +248,9 @@ void CaptureBattleState(const MapLayerHelper& layer, BattleHashState* state) {
   if (const kv::Node* map = layer.GetMapNode()) {
     const std::vector<kv::Node*>& children = map->getChildren();
     for (const kv::Node* child : children) {
+      // Ships are most of the map's children and are hashed from the force lists: one cast
+      // passes them by, where the projectile kinds would take a cast each.
+      if (dynamic_cast<const Vehicle*>(child)) continue;
       BattleHashProjectile p;
       if (CaptureProjectile(child, children, &p)) state->projectiles.push_back(p);
     }

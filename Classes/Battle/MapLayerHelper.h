@@ -382,18 +382,19 @@ class MapLayerHelper : public kv::Layer {
   friend class MapLayerHelperTestAccess;
 
   // Entering, in order (MapLayerHelper.cpp calls each).
-  void BuildSea();                    // MapLayerSea.cpp
-  void BuildMapEffects();             // clouds and smoke, MapLayerSea.cpp
-  void WaveOpacityUpdate(float dt);   // MapLayerSea.cpp
-  void CreateOilFields();             // MapLayerEconomy.cpp
-  void InitEconomy();                 // MapLayerEconomy.cpp
-  void InitLabel();                   // MapLayerEconomy.cpp
-  void InitWaveWaitBtn();             // MapLayerMarkers.cpp
-  void InitAirDropBtn();              // MapLayerAirDrop.cpp
-  void StartModeSetUp();              // MapLayerRegistry.cpp: the tutorial stages, the base camera, the oil timer
-  void PlacePreBuiltUnits();          // MapLayerRegistry.cpp
-  void UpdateMarkers();               // MapLayerMarkers.cpp: off-screen markers of warnings and crates
-  void OnMapLoadFailed();             // MapLayerScreen.cpp: the message box and the exit
+  void BuildSea();                   // MapLayerSea.cpp
+  void BuildMapEffects();            // clouds and smoke, MapLayerSea.cpp
+  void WaveOpacityUpdate(float dt);  // MapLayerSea.cpp
+  void CreateOilFields();            // MapLayerEconomy.cpp
+  void InitEconomy();                // MapLayerEconomy.cpp
+  void InitLabel();                  // MapLayerEconomy.cpp
+  void InitWaveWaitBtn();            // MapLayerMarkers.cpp
+  void InitAirDropBtn();             // MapLayerAirDrop.cpp
+  void
+  StartModeSetUp();  // MapLayerRegistry.cpp: the tutorial stages, the base camera, the oil timer
+  void PlacePreBuiltUnits();  // MapLayerRegistry.cpp
+  void UpdateMarkers();       // MapLayerMarkers.cpp: off-screen markers of warnings and crates
+  void OnMapLoadFailed();     // MapLayerScreen.cpp: the message box and the exit
   Battleship* Register(Battleship* unit, bool mine, bool front = true);
 
   // The director's own steps (MapLayerDirector.cpp unless noted).
@@ -521,7 +522,7 @@ class MapLayerHelper : public kv::Layer {
   UnitList m_myForce;
   UnitList m_enemyForce;
   uint32_t m_nextSerial = 1;
-  int m_myShipNum = 0;   // held as plain ints: the battle hash reads them
+  int m_myShipNum = 0;  // held as plain ints: the battle hash reads them
   int m_maxShips = 10;
   int m_stageCoins = 0;
   int m_expCap = 0;

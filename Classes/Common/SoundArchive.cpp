@@ -47,29 +47,46 @@ kv::AudioEngine* audio() { return kv::AudioEngine::getInstance(); }
 }  // namespace
 
 const std::array<const char*, SoundArchive::kSoundCount> SoundArchive::kSoundFiles = {
-    "sound/sound_bgm_worldmap.mp3",        "sound/sound_bgm_battlefield.mp3",
-    "sound/sound_bgm_reorganize.mp3",      "sound/sound_bgm_final.mp3",
-    "sound/sound_bgm_title.mp3",           "sound/sound_bgm_end.mp3",
-    "sound/sound_sfx_cannon.mp3",          "sound/sound_sfx_missile.mp3",
-    "sound/sound_sfx_explode_general.mp3", "sound/sound_sfx_plane.mp3",
-    "sound/sound_sfx_b2.mp3",              "sound/sound_sfx_torpedo.mp3",
-    "sound/sound_sfx_wave.mp3",            "sound/sound_sfx_nuclear.mp3",
-    "sound/sound_sfx_laser.mp3",           "sound/sound_sfx_break.mp3",
-    "sound/sound_sfx_submarine.mp3",       "sound/sound_sfx_bomb.mp3",
-    "sound/sound_sfx_unit.mp3",            "sound/sound_sfx_click.mp3",
-    "sound/sound_sfx_error.mp3",           "sound/sound_sfx_destination.mp3",
-    "sound/sound_sfx_equip.mp3",           "sound/sound_sfx_star_1.mp3",
-    "sound/sound_sfx_star_2.mp3",          "sound/sound_sfx_star_3.mp3",
-    "sound/sound_sfx_upgrade.mp3",         "sound/sound_sfx_logo.mp3",
-    "sound/sound_sfx_chopper.mp3",         "sound/sound_sfx_aceup.mp3",
-    "sound/sound_sfx_affirmtive_fm.mp3",   "sound/sound_sfx_roger_fm.mp3",
+    "sound/sound_bgm_worldmap.mp3",
+    "sound/sound_bgm_battlefield.mp3",
+    "sound/sound_bgm_reorganize.mp3",
+    "sound/sound_bgm_final.mp3",
+    "sound/sound_bgm_title.mp3",
+    "sound/sound_bgm_end.mp3",
+    "sound/sound_sfx_cannon.mp3",
+    "sound/sound_sfx_missile.mp3",
+    "sound/sound_sfx_explode_general.mp3",
+    "sound/sound_sfx_plane.mp3",
+    "sound/sound_sfx_b2.mp3",
+    "sound/sound_sfx_torpedo.mp3",
+    "sound/sound_sfx_wave.mp3",
+    "sound/sound_sfx_nuclear.mp3",
+    "sound/sound_sfx_laser.mp3",
+    "sound/sound_sfx_break.mp3",
+    "sound/sound_sfx_submarine.mp3",
+    "sound/sound_sfx_bomb.mp3",
+    "sound/sound_sfx_unit.mp3",
+    "sound/sound_sfx_click.mp3",
+    "sound/sound_sfx_error.mp3",
+    "sound/sound_sfx_destination.mp3",
+    "sound/sound_sfx_equip.mp3",
+    "sound/sound_sfx_star_1.mp3",
+    "sound/sound_sfx_star_2.mp3",
+    "sound/sound_sfx_star_3.mp3",
+    "sound/sound_sfx_upgrade.mp3",
+    "sound/sound_sfx_logo.mp3",
+    "sound/sound_sfx_chopper.mp3",
+    "sound/sound_sfx_aceup.mp3",
+    "sound/sound_sfx_affirmtive_fm.mp3",
+    "sound/sound_sfx_roger_fm.mp3",
 };
 
 SoundArchive* SoundArchive::GetInstance() { return kv::Singleton<SoundArchive>::getInstance(); }
 
 void SoundArchive::Init() {
   kv::UserDefault* store = kv::UserDefault::getInstance();
-  m_musicVolume = sanitizeVolume(store->getFloatForKey(kMusicVolumeKey, 1.0f), 1.0f, "stored music");
+  m_musicVolume =
+      sanitizeVolume(store->getFloatForKey(kMusicVolumeKey, 1.0f), 1.0f, "stored music");
   m_sfxVolume = sanitizeVolume(store->getFloatForKey(kSfxVolumeKey, 1.0f), 1.0f, "stored effects");
   m_musicOn = true;
   m_sfxOn = true;
@@ -77,7 +94,8 @@ void SoundArchive::Init() {
   m_refreshCounter = 0;
   audio()->setBackgroundMusicVolume(m_musicVolume * kInitVolumeFactor);
   audio()->setEffectsVolume(m_sfxVolume * kInitVolumeFactor);
-  for (int number = kFirstEffect; number < kSoundCount; ++number) audio()->preloadEffect(kSoundFiles[number]);
+  for (int number = kFirstEffect; number < kSoundCount; ++number)
+    audio()->preloadEffect(kSoundFiles[number]);
 }
 
 void SoundArchive::PlayMusic(int number, bool loop) {

@@ -21,7 +21,8 @@ constexpr StyleArt kStyles[] = {
 
 const StyleArt& styleArt(int style) {
   // An unknown style (a subclass's config from data) draws as the dark button.
-  if (style < 0 || style >= static_cast<int>(std::size(kStyles))) return kStyles[UIDialogBtnConfig::kDark];
+  if (style < 0 || style >= static_cast<int>(std::size(kStyles)))
+    return kStyles[UIDialogBtnConfig::kDark];
   return kStyles[style];
 }
 
@@ -29,7 +30,9 @@ const StyleArt& styleArt(int style) {
 
 UIBaseDialog* UIBaseDialog::create() { return kv::createAutoreleased<UIBaseDialog>(); }
 
-UIBaseDialog* UIBaseDialog::create(const kv::Size& size) { return kv::createAutoreleased<UIBaseDialog>(size); }
+UIBaseDialog* UIBaseDialog::create(const kv::Size& size) {
+  return kv::createAutoreleased<UIBaseDialog>(size);
+}
 
 bool UIBaseDialog::init() { return init(kv::Size(kDefaultWidth, kDefaultHeight)); }
 
@@ -43,14 +46,10 @@ std::vector<float> UIBaseDialog::ButtonX(int count, float barWidth) {
   const float b = kButtonWidth;
   const float s = (barWidth - 3 * b) / 4;
   switch (count) {
-    case 1:
-      return {barWidth / 2};
-    case 2:
-      return {s + b / 2, 3 * s + 2 * b + b / 2};
-    case 3:
-      return {s + b / 2, barWidth / 2, 3 * s + 2 * b + b / 2};
-    default:
-      return {};
+    case 1: return {barWidth / 2};
+    case 2: return {s + b / 2, 3 * s + 2 * b + b / 2};
+    case 3: return {s + b / 2, barWidth / 2, 3 * s + 2 * b + b / 2};
+    default: return {};
   }
 }
 
@@ -73,7 +72,8 @@ void UIBaseDialog::Build() {
   m_board->setPosition(visible.width / 2, visible.height / 2);
   addChild(m_board);
 
-  kv::Scale9Sprite* titleBar = kv::Scale9Sprite::createWithSpriteFrameName("com_dialog_title_board9.png");
+  kv::Scale9Sprite* titleBar =
+      kv::Scale9Sprite::createWithSpriteFrameName("com_dialog_title_board9.png");
   titleBar->setAnchorPoint(kv::Vec2(0.5f, 1));
   titleBar->setContentSize(kv::Size(w * 0.965f, 68));
   titleBar->setPosition(w / 2, h - 20);
@@ -95,7 +95,8 @@ void UIBaseDialog::Build() {
   for (int i = 0; i < count; ++i) {
     const UIDialogBtnConfig& config = m_buttonConfigs[i];
     const StyleArt& art = styleArt(config.style);
-    kv::Node* icon = config.icon.empty() ? nullptr : kv::Sprite::createWithSpriteFrameName(config.icon);
+    kv::Node* icon =
+        config.icon.empty() ? nullptr : kv::Sprite::createWithSpriteFrameName(config.icon);
     kv::ControlButton* button =
         kv::ControlButton::create(icon, kv::Scale9Sprite::createWithSpriteFrameName(art.normal));
     button->setBackgroundSpriteForState(kv::Scale9Sprite::createWithSpriteFrameName(art.pressed),

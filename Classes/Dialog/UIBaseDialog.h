@@ -16,8 +16,8 @@
 
 #include <vector>
 
-#include "Dialog/UIDialogBtnConfig.h"
 #include "Core/Layer.h"
+#include "Dialog/UIDialogBtnConfig.h"
 #include "UI/Control.h"
 
 namespace kv {

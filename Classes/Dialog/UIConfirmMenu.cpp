@@ -1,8 +1,8 @@
 #include "Dialog/UIConfirmMenu.h"
 
 #include "Actions/Actions.h"
-#include "Common/SoundArchive.h"
 #include "Common/Fonts.h"
+#include "Common/SoundArchive.h"
 #include "Core/LayerColor.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Text/LabelTTF.h"
@@ -12,8 +12,8 @@ UIConfirmMenu* UIConfirmMenu::create(int type, const std::string& title, const s
   return kv::createAutoreleased<UIConfirmMenu>(type, title, message, target, selector);
 }
 
-bool UIConfirmMenu::init(int type, const std::string& title, const std::string& message, kv::Ref* target,
-                         kv::SEL_CallFuncN selector) {
+bool UIConfirmMenu::init(int type, const std::string& title, const std::string& message,
+                         kv::Ref* target, kv::SEL_CallFuncN selector) {
   if (!UIBaseDialog::init()) return false;
   m_type = type;
   m_message = message;

@@ -16,8 +16,8 @@ class UIConfirmMenu : public UIBaseDialog {
  public:
   static constexpr int kConfirm = 0;
 
-  static UIConfirmMenu* create(int type, const std::string& title, const std::string& message, kv::Ref* target,
-                               kv::SEL_CallFuncN selector);
+  static UIConfirmMenu* create(int type, const std::string& title, const std::string& message,
+                               kv::Ref* target, kv::SEL_CallFuncN selector);
   bool init(int type, const std::string& title, const std::string& message, kv::Ref* target,
             kv::SEL_CallFuncN selector);
   void onEnter() override;

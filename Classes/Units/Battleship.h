@@ -281,7 +281,7 @@ class Battleship : public Vehicle {
   std::vector<Launcher*> m_launchers;          // children, in build order
   std::vector<BatteryManager*> m_batteries;    // children, anti-missile batteries excepted
   std::vector<BatteryManager*> m_antiMissile;  // children
-  kv::RefPtr<kv::Sprite> m_waterWave;  // in the layer's water effects batch
+  kv::RefPtr<kv::Sprite> m_waterWave;          // in the layer's water effects batch
   kv::SpriteBatchNode* m_pipBatch = nullptr;
   std::vector<kv::Sprite*> m_pips;  // bases only
   int m_wakeCounter = 0;

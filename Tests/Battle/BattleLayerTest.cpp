@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "BattleSceneSupport.h"
 #include "Battle/MapLayerHelper.h"
+#include "BattleSceneSupport.h"
 #include "Tmx/TMXTiledMap.h"
 #include "Units/Vehicle.h"
 

@@ -19,8 +19,8 @@
 #include "Battle/MapLayerHelper.h"
 #include "BattleSceneSupport.h"
 #include "GLContext.h"
-#include "ReferenceImage.h"
 #include "Platform/GLES2Renderer.h"
+#include "ReferenceImage.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <limits>
 
-#include "Common/SoundArchive.h"
 #include "Assets/FileUtils.h"
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
+#include "Common/SoundArchive.h"
 #include "TempDir.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Common/SoundArchive.h"
 #include "Assets/FileUtils.h"
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Log.h"
+#include "Common/SoundArchive.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 

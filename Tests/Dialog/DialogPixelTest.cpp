@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "../Render/RenderTestSupport.h"
-#include "Dialog/UIConfirmMenu.h"
 #include "Assets/FileUtils.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"
 #include "Core/LayerColor.h"
 #include "Core/Scene.h"
 #include "Data/TextData.h"
+#include "Dialog/UIConfirmMenu.h"
 #include "Sprites/SpriteFrameCache.h"
 
 namespace {

@@ -5,16 +5,16 @@
 
 #include <vector>
 
-#include "Dialog/LayerVoidTouch.h"
-#include "Common/SoundArchive.h"
-#include "Dialog/UIBaseDialog.h"
-#include "Dialog/UIConfirmMenu.h"
 #include "../App/AppTestSupport.h"
 #include "Audio/NullAudioBackend.h"
+#include "Common/SoundArchive.h"
 #include "Core/Layer.h"
 #include "Core/LayerColor.h"
 #include "Core/Scene.h"
 #include "Data/TextData.h"
+#include "Dialog/LayerVoidTouch.h"
+#include "Dialog/UIBaseDialog.h"
+#include "Dialog/UIConfirmMenu.h"
 #include "Input/TouchDispatcher.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Text/LabelTTF.h"

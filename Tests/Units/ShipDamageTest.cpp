@@ -152,8 +152,8 @@ TEST_F(ShipDamageTest, TheKillIsCreditedToNoAttackerOrToThePlayersShipsOnly) {
     // The battle's event line names the player-side unit that dealt the blow, and what was paid.
     const bool named = attacker && c.attacker != kGone;
     const std::string expected =
-        "#" + std::to_string(raiderSerial) + " side=enemy by=" +
-        (named ? "#" + std::to_string(attacker->GetBattleSerial()) : "none") +
+        "#" + std::to_string(raiderSerial) +
+        " side=enemy by=" + (named ? "#" + std::to_string(attacker->GetBattleSerial()) : "none") +
         " coins=" + (c.credited ? "40" : "0");
     EXPECT_EQ(std::count_if(deaths.begin(), deaths.end(),
                             [&](const std::string& line) { return line.rfind(expected, 0) == 0; }),

@@ -115,9 +115,7 @@ void Canvas::drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount) 
           if (inside >= 3 && y >= 3 && y < m_height - 3) blend(x, y, Rgb{255, 255, 255}, 160);
           break;
         }
-        case Shape::Tile:
-          blend(x, y, colour, 255);
-          break;
+        case Shape::Tile: blend(x, y, colour, 255); break;
         case Shape::Burst: {
           const float grown = radius * (0.35f + 0.65f * (frameIndex + 1) / std::max(frameCount, 1));
           const float d = std::hypot(x - cx, y - cy);

@@ -240,7 +240,9 @@ Canvas drawPicture(const Picture& p, TTF_Font* font) {
   canvas.drawShape(p.shape, colourForName(p.frameCount ? p.text : p.name), p.frameIndex, p.frameCount);
   // A 9-slice stretches its middle: text there would smear, so boards and buttons stay plain. A
   // paint lies over its hull, whose name already shows.
-  if (p.shape != Shape::NineSlice && p.shape != Shape::Paint) canvas.drawText(font, p.text);
+  // A ring is scaled to the range it shows, so a name inside it would sprawl across the map.
+  if (p.shape != Shape::NineSlice && p.shape != Shape::Paint && p.shape != Shape::Ring)
+    canvas.drawText(font, p.text);
   return canvas;
 }
 
