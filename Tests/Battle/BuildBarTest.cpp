@@ -167,6 +167,41 @@ TEST_F(BuildBarTest, AWaterTapBuysThePlacedShipAndItsButtonCoolsDownForTheFreeze
   EXPECT_EQ(soundPlays(kClickSound), 1);
 }
 
+TEST_F(BuildBarTest, AShipWithoutAFreezeHasNoCoolDown) {
+  m_editCatalogue = [](nlohmann::ordered_json& catalogue) {
+    catalogue["ships"].push_back(nlohmann::ordered_json::parse(
+        R"({"id": 105, "type": 3, "hp": 300, "speed": 60, "build_money": 100, "freeze": 0,
+            "load": 4})"));
+  };
+  GameData::GetInstance()->SetVecSelectShipID({105});
+  m_beforeEnter = [](MapLayerHelper&) { GameData::GetInstance()->AddUnitSaveData(105); };
+  MapLayerHelper* layer = enterCentred();
+  ASSERT_NE(button(105), nullptr);
+  EXPECT_EQ(button(105)->GetCoolDownTotal(), 0);
+  press(105);
+  tapMap(tileCentre(36, 22));
+  ASSERT_FALSE(layer->IsPlacing());
+  EXPECT_EQ(button(105)->GetCoolDownBar()->getPercentage(), 0);
+  press(105);
+  EXPECT_TRUE(layer->IsPlacing()) << "at once";
+}
+
+TEST_F(BuildBarTest, OnTheTutorialMapABoughtShipsButtonTakesPressesAgainAfterItsFreeze) {
+  MapLayerHelper* layer = enterBattle(-1);  // no director frame runs there; the cool-downs do
+  ASSERT_NE(layer, nullptr);
+  m_layer = layer;
+  step(30);
+  ASSERT_NE(button(kFrigate), nullptr);
+  layer->CenterMapOn(tileCentre(40, float(layer->GetMapTileCount().height / 2)));
+  press(kFrigate);
+  tapMap(tileCentre(40, float(layer->GetMapTileCount().height / 2)));
+  ASSERT_FALSE(layer->IsPlacing());
+  ASSERT_GT(layer->GetShipCoolDown(kFrigate), 0);
+  step(119);  // with the purchase's frame, the 120 of the freeze
+  press(kFrigate);
+  EXPECT_TRUE(layer->IsPlacing());
+}
+
 TEST_F(BuildBarTest, CoinsReachingTheCostEnableAButtonAndTheShipLimitDisablesAll) {
   MapLayerHelper* layer = enterCentred(TestMap(), 100);
   EXPECT_TRUE(button(kFrigate)->IsEnable());

@@ -179,6 +179,14 @@ TEST_F(GestureTest, TwoTapsLessThan400MillisecondsApartToggleTheZoomOnTheHandedC
   }
 }
 
+TEST_F(GestureTest, TheFirstTapOfABattleIsNeverTheSecondOfADoubleTap) {
+  MapLayerHelper* layer = enterCentred();
+  int64_t now = 250;  // a clock that starts with the battle: 250 ms after its 0
+  useClock(&now);
+  tap(screenOf(tileCentre(30, 20)));
+  EXPECT_FALSE(layer->IsZoomToggleRunning());
+}
+
 TEST_F(GestureTest, ByDefaultTheDoubleTapReadsTheDirectorsFrameClock) {
   MapLayerHelper* layer = enterCentred();
   const kv::Vec2 water = screenOf(tileCentre(30, 20));
