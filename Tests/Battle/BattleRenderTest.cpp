@@ -32,12 +32,8 @@ class BattleRenderTest : public BattleTest {
   void SetUp() override {
     BattleTest::SetUp();
     std::string whyNot;
-    m_gl = GLContext::create(1280, 720, &whyNot);
+    m_gl = openBattleGLContext(1280, 720, &whyNot);
     if (!m_gl) GTEST_SKIP() << whyNot;
-    // The content's textures were made for the null renderer: make them again for this one.
-    kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    kv::TextureCache::getInstance()->removeAllTextures();
-    ASSERT_TRUE(ContentLoading::LoadAll(false));
     m_gl->renderer()->setClearColor(kv::Color4F(0, 1, 0, 1));  // a green no map shows
   }
   void TearDown() override {

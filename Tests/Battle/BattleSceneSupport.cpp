@@ -105,6 +105,15 @@ MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode)
   return layer;
 }
 
+std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::string* whyNot) {
+  std::unique_ptr<GLContext> gl = GLContext::create(width, height, whyNot);
+  if (!gl) return nullptr;
+  kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  kv::TextureCache::getInstance()->removeAllTextures();
+  EXPECT_TRUE(ContentLoading::LoadAll(false)) << "the built content did not load";
+  return gl;
+}
+
 }  // namespace kv::test
 
 kv::Sprite* MapLayerHelperTestAccess::SeaBed(const MapLayerHelper& layer) { return layer.m_seaBed; }

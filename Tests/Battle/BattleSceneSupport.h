@@ -14,9 +14,11 @@
 //   }
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GLContext.h"
 #include "SceneFixture.h"
 #include "TempDir.h"
 
@@ -62,6 +64,11 @@ class BattleTest : public SceneTest {
 
   TempDir m_dir;
 };
+
+// A real GL ES context of width × height for the battle's pixel tests, with the content loaded
+// again for it (its textures were made for the null renderer). nullptr, with the reason in
+// *whyNot, when no context can be made; a failure of the test when the content does not load.
+std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::string* whyNot);
 
 }  // namespace kv::test
 

@@ -37,12 +37,8 @@ class MenusRenderTest : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     std::string whyNot;
-    m_gl = GLContext::create(1136, 640, &whyNot);
+    m_gl = openBattleGLContext(1136, 640, &whyNot);
     if (!m_gl) GTEST_SKIP() << whyNot;
-    // The content's textures were made for the null renderer: make them again for this one.
-    kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    kv::TextureCache::getInstance()->removeAllTextures();
-    ASSERT_TRUE(ContentLoading::LoadAll(false));
   }
   void TearDown() override {
     InputTest::TearDown();
