@@ -12,7 +12,6 @@
 namespace kv::test {
 namespace {
 
-const std::filesystem::path kPackaged = std::filesystem::path(KV_BINARY_DIR) / "Resources/iphone";
 
 class SampleMapNodeTest : public TmxNodeTest {
  protected:
@@ -28,11 +27,7 @@ class SampleMapNodeTest : public TmxNodeTest {
 };
 
 TEST_F(SampleMapNodeTest, EveryBattleMapBuildsItsLayersWithTheirPicturesAndDrawsWithoutALogLine) {
-  std::vector<std::string> maps;
-  for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map"))
-    if (entry.path().extension() == ".tmx")
-      maps.push_back("map/" + entry.path().filename().string());
-  std::sort(maps.begin(), maps.end());
+  const std::vector<std::string> maps = packagedBattleMaps();
   ASSERT_GE(maps.size(), 4u);
   kv::Scene* scene = runScene();
   for (const std::string& name : maps) {

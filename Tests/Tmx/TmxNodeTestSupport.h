@@ -3,7 +3,10 @@
 // the null renderer, empty caches) plus the third-party maps copied into the resource folder, so
 // they load through FileUtils like the game's own maps.
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../Sprites/SpritesTestSupport.h"
 #include "Tmx/TMXTiledMap.h"
@@ -27,5 +30,19 @@ class TmxNodeTest : public SpritesTest {
   // Parses `xml` as "maps/test.tmx" (references resolve against "maps/") and builds the node.
   kv::TMXTiledMap* mapFromXml(const std::string& xml) const;
 };
+
+// The packaged resources of the build, as the game finds them.
+inline const std::filesystem::path kPackaged =
+    std::filesystem::path(KV_BINARY_DIR) / "Resources/iphone";
+
+// The game's battle maps in the packaged tree, as the game names them ("map/map1.tmx"), sorted.
+inline std::vector<std::string> packagedBattleMaps() {
+  std::vector<std::string> maps;
+  for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map"))
+    if (entry.path().extension() == ".tmx")
+      maps.push_back("map/" + entry.path().filename().string());
+  std::sort(maps.begin(), maps.end());
+  return maps;
+}
 
 }  // namespace kv::test

@@ -403,7 +403,6 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-const std::filesystem::path kPackaged = std::filesystem::path(KV_BINARY_DIR) / "Resources/iphone";
 
 // The game's own battle maps from the packaged tree, with the tileset pictures the build draws.
 class SampleMapRasterizerTest : public EditorComparisonTest {
@@ -424,11 +423,7 @@ class SampleMapRasterizerTest : public EditorComparisonTest {
 // of a map's objects). A tile from the wrong tileset, cell or layer, or a hidden layer drawn,
 // shows as a whole 32 x 32 tile of difference.
 TEST_F(SampleMapRasterizerTest, EachBattleMapMatchesTheEditorsDrawingWithoutItsHiddenLayers) {
-  std::vector<std::string> maps;
-  for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map"))
-    if (entry.path().extension() == ".tmx")
-      maps.push_back("map/" + entry.path().filename().string());
-  std::sort(maps.begin(), maps.end());
+  const std::vector<std::string> maps = packagedBattleMaps();
   ASSERT_GE(maps.size(), 4u);
   kv::Scene* scene = runScene();
   for (const std::string& name : maps) {
