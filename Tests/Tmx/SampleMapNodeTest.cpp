@@ -12,7 +12,6 @@
 namespace kv::test {
 namespace {
 
-
 class SampleMapNodeTest : public TmxNodeTest {
  protected:
   void SetUp() override {

@@ -403,7 +403,6 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-
 // The game's own battle maps from the packaged tree, with the tileset pictures the build draws.
 class SampleMapRasterizerTest : public EditorComparisonTest {
  protected:
