@@ -45,6 +45,7 @@ class Battleship;
 class CameraManager;
 class ShipSelectEffect;
 class UIBuyUnitMenu;
+class ScriptManager;
 namespace kv {
 class LabelTTF;
 class Menu;
@@ -118,6 +119,9 @@ class MapLayerHelper : public kv::Layer {
   int GetHardLevel() const { return m_hardLevel; }
   bool IsFreeMode() const { return m_freeMode; }
   bool IsScriptMode() const { return m_scriptMode; }
+  // The script this layer plays, while it has one (script mode only); the battle input consults
+  // its control request.
+  ScriptManager* GetScriptManager() const { return m_scriptManager; }
   bool IsTutorialShips() const { return m_tutorialShips; }
   kv::TMXTiledMap* GetMapNode() const { return m_mapNode; }
   kv::Size GetTileSize() const { return m_tileSize; }
@@ -472,6 +476,7 @@ class MapLayerHelper : public kv::Layer {
   bool m_freeMode = false;
   bool m_scriptMode = false;
   std::string m_scriptName;
+  ScriptManager* m_scriptManager = nullptr;  // a child of the layer while a script plays
   bool m_tutorialShips = false;
   bool m_mapLoaded = false;
   kv::TMXTiledMap* m_mapNode = nullptr;  // retained

@@ -16,6 +16,7 @@
 #include "Data/TextData.h"
 #include "Kinds.h"
 #include "Platform/Application.h"
+#include "Script/ScriptManager.h"
 #include "Sprites/AnimationCache.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
@@ -179,4 +180,9 @@ void MapLayerHelperTestAccess::SetMenuSpaceRect(MapLayerHelper& layer, const kv:
 }
 void MapLayerHelperTestAccess::SetTutorialShips(MapLayerHelper& layer, bool on) {
   layer.m_tutorialShips = on;
+}
+void MapLayerHelperTestAccess::SetScriptManager(MapLayerHelper& layer, ScriptManager* manager) {
+  if (layer.m_scriptManager) layer.m_scriptManager->removeFromParent();
+  layer.m_scriptManager = manager;
+  if (manager) layer.addChild(manager, 1000);
 }

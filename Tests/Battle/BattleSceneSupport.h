@@ -24,6 +24,7 @@
 
 class EnemyEntranceWarnningSprite;
 class MapLayerHelper;
+class ScriptManager;
 class Vehicle;
 namespace kv {
 class LabelTTF;
@@ -100,4 +101,7 @@ class MapLayerHelperTestAccess {
   static void SetMenuSpaceRect(MapLayerHelper& layer, const kv::Rect& rect);
   // The flag a story script with tutorial ships sets; read when the layer enters.
   static void SetTutorialShips(MapLayerHelper& layer, bool on);
+  // Gives the layer a script manager as script mode would (added as its child at z 1000), so a
+  // test can set the control request directly; nullptr takes it away.
+  static void SetScriptManager(MapLayerHelper& layer, ScriptManager* manager);
 };
