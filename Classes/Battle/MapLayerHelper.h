@@ -312,12 +312,18 @@ class MapLayerHelper : public kv::Layer {
   //   During the victory and defeat countdowns fingers neither move the map nor tap.
   // A tap, at a map point, takes the first rule that applies: a landed crate pays; a bought ship
   // waiting for its place is placed (BuyShip; a refusal with a marker keeps it waiting, one
-  // without leaves placing); the command menu's armed weapon aims (status 1 at a point, 2 at an
-  // enemy); the player's ship under the finger is selected (an uncontrolled friendly one only
-  // inspected, the one already selected left alone); an enemy is inspected; with a ship selected,
-  // it is ordered there (a tap outside the touchable area is refused with a marker and keeps the
-  // selection; a base is only unselected); with none, the double-tap test: two such taps less
-  // than 400 ms apart toggle the zoom between 1.0 and 1.2.
+  // without leaves placing); the command menu's armed weapon aims (below); the player's ship under
+  // the finger is selected (an uncontrolled friendly one only inspected, the one already selected
+  // left alone); an enemy is inspected; with a ship selected, it is ordered there (a tap outside
+  // the touchable area is refused with a marker and keeps the selection; a base is only
+  // unselected); with none, the double-tap test: two such taps less than 400 ms apart toggle the
+  // zoom between 1.0 and 1.2. Aiming takes the first selected ship of the player's list and the
+  // menu's chosen launcher (neither there: the menu lets its buttons go and nothing fires). Status
+  // 1: LaunchAt the point, with an aim marker (AimEffectGenerator in the map node at z -1) for
+  // every type but the laser, the submarine and the water-borne helicopter; those two over land are
+  // refused with a TouchDisableEffect and no call. Status 2: a tracking missile at the enemy under
+  // the point, a TouchDisableEffect when there is none. The menu lets go only when the launch
+  // emptied the magazine, so a weapon of several shots takes as many taps.
   bool onTouchBegan(kv::Touch* touch) override;
   void onTouchMoved(kv::Touch* touch) override;
   void onTouchEnded(kv::Touch* touch) override;
@@ -442,6 +448,11 @@ class MapLayerHelper : public kv::Layer {
   void WaitTouchNewShipPosition(const kv::Vec2& mapPoint);
   void WaitTouchLocalTarget(const kv::Vec2& mapPoint);
   void WaitSelectTarget(const kv::Vec2& mapPoint);
+  // The first selected ship of the player's list, when it is a ship holding that launcher;
+  // nullptr otherwise (the aim then lets its button go).
+  Battleship* AimingShip(int launcherIndex) const;
+  // A TouchDisableEffect at the map point.
+  void AddRefusalMarker(const kv::Vec2& mapPoint);
   void CheckDoubleClick();
   // Unselects the selected ship, clears the marker and, with a command menu idle, brings the
   // build bar back (an inspection and a move order end a selection so).

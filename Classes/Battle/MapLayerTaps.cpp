@@ -1,5 +1,5 @@
 // What a tap on the battle map does: the rules in their order, the hit test, selection, move
-// orders, placing a bought ship, and the aim of the command menu's weapon.
+// orders, placing a bought ship, and aiming the command menu's weapon.
 
 #include <cmath>
 
@@ -9,13 +9,25 @@
 #include "Battle/UIBuyUnitMenu.h"
 #include "Battle/UIUnitMenu.h"
 #include "Common/SoundArchive.h"
+#include "Sprites/SpriteBatchNode.h"
 #include "Units/BattleEffects.h"
+#include "Units/Battleship.h"
+#include "Units/LaunchAt.h"
+#include "Units/Launcher.h"
 #include "Units/Vehicle.h"
 
 namespace {
 
 constexpr int kSelectSound = 18;
-constexpr int kRefusalZ = -1;
+constexpr int kRefusalZ = -1;  // refusals and aim markers, in the map node
+constexpr int kAimValue = 2;
+
+// Whether aiming this launcher type at a point shows the aim marker there: the laser, the
+// submarine and the water-borne helicopter show none.
+bool ShowsAimMarker(int launcherType) {
+  return launcherType != kLaunchLaser && launcherType != kLaunchSubmarine &&
+         launcherType != kLaunchHelicopterOnWater;
+}
 
 // Which side of the line through b and a the point lies on (the sign), as the hit test takes it.
 float Side(const kv::Vec2& p, const kv::Vec2& a, const kv::Vec2& b) {
@@ -116,8 +128,7 @@ bool MapLayerHelper::CheckSelectNewShip(const kv::Vec2& p) {
 void MapLayerHelper::WaitShipMovePos(const kv::Vec2& p) {
   Vehicle* ship = m_selectUnit;
   if (!IsInTouchableArea(p) && !ship->IsBase()) {
-    if (TouchDisableEffect* effect = TouchDisableEffect::create(p))
-      AddToMainNode(effect, kRefusalZ);
+    AddRefusalMarker(p);
     return;
   }
   if (!ship->IsBase()) ship->MoveTo(TileCoordFromPosition(p), false);
@@ -138,15 +149,59 @@ void MapLayerHelper::WaitTouchNewShipPosition(const kv::Vec2& p) {
   if (outcome == PurchaseOutcome::kBought) m_buyMenu->SetFreeze(shipId);
 }
 
-void MapLayerHelper::WaitTouchLocalTarget(const kv::Vec2&) {
-  // The launch at the point is the launchers' own; until they are built the menu only resets.
-  if (UIUnitMenu* menu = UIUnitMenu::GetMenu(this)) menu->ResetButtonStatus();
+Battleship* MapLayerHelper::AimingShip(int launcherIndex) const {
+  for (Vehicle* unit : m_myForce) {
+    if (!unit->IsSelected()) continue;
+    auto* ship = dynamic_cast<Battleship*>(unit);
+    return ship && ship->GetLauncher(launcherIndex) ? ship : nullptr;
+  }
+  return nullptr;
 }
 
-void MapLayerHelper::WaitSelectTarget(const kv::Vec2&) {
-  // The tracking missile at the enemy is the launchers' own; until they are built the menu only
-  // resets.
-  if (UIUnitMenu* menu = UIUnitMenu::GetMenu(this)) menu->ResetButtonStatus();
+void MapLayerHelper::WaitTouchLocalTarget(const kv::Vec2& p) {
+  UIUnitMenu* menu = UIUnitMenu::GetMenu(this);
+  if (!menu) return;
+  const int index = menu->GetLauncherIndex();
+  // The ship can be gone (or let go) between the press and the tap: nothing to fire with.
+  Battleship* ship = AimingShip(index);
+  if (!ship) {
+    menu->ResetButtonStatus();
+    return;
+  }
+  const int type = ship->GetLauncher(index)->GetType();
+  if (LaunchNeedsOpenWater(type) && GetTile(TileCoordFromPosition(p)) != 0) {
+    AddRefusalMarker(p);
+    return;
+  }
+  if (ShowsAimMarker(type)) {
+    if (AimEffectGenerator* marker = AimEffectGenerator::create(m_waterEffectBatch, kAimValue)) {
+      marker->setPosition(p);
+      AddToMainNode(marker, kRefusalZ);
+    }
+  }
+  // Until the launch empties the magazine the weapon stays armed for the next tap.
+  if (LaunchAt(*ship, index, p, nullptr)) menu->ResetButtonStatus();
+}
+
+void MapLayerHelper::WaitSelectTarget(const kv::Vec2& p) {
+  UIUnitMenu* menu = UIUnitMenu::GetMenu(this);
+  if (!menu) return;
+  const int index = menu->GetLauncherIndex();
+  Battleship* ship = AimingShip(index);
+  if (!ship) {
+    menu->ResetButtonStatus();
+    return;
+  }
+  Vehicle* enemy = CheckTouchEnemyShip(p);
+  if (!enemy) {
+    AddRefusalMarker(p);
+    return;
+  }
+  if (ship->LaunchTackingMissile(enemy, index)) menu->ResetButtonStatus();
+}
+
+void MapLayerHelper::AddRefusalMarker(const kv::Vec2& p) {
+  if (TouchDisableEffect* effect = TouchDisableEffect::create(p)) AddToMainNode(effect, kRefusalZ);
 }
 
 void MapLayerHelper::BuyUnitMenuCB(kv::Ref* button) {
