@@ -382,5 +382,26 @@ TEST_F(AimingTest, AShipLetGoBeforeTheTapFiresNothing) {
   EXPECT_EQ(layer->GetUnitMenuStatus(), UIUnitMenu::kIdle);
 }
 
+TEST_F(AimingTest, TheAllMissilesOrderLetsTheOpenMenusArmedWeaponGoWithOrWithoutTargets) {
+  for (bool enemies : {false, true}) {
+    SCOPED_TRACE(enemies);
+    MapLayerHelper* layer = enterAiming();
+    Battleship* ship = layer->AddMyUnit(
+        kv::Vec2(30, 20), *StageData::GetInstance()->GetShipData(kShipBase + kLaunchMissile));
+    ship->SetLauncherAutoFireEnable(false);
+    if (enemies) addEnemy({40, 22});
+    selectAndPress(ship);
+    ASSERT_EQ(layer->GetUnitMenuStatus(), UIUnitMenu::kAimAtPoint);
+    const size_t before = created();
+    layer->AllMissileLaunch();
+    EXPECT_EQ(created() - before, enemies ? 1u : 0u);
+    EXPECT_EQ(layer->GetUnitMenuStatus(), UIUnitMenu::kIdle);
+    EXPECT_EQ(menu()->GetLauncherIndex(), -1);
+    EXPECT_FALSE(weaponButton()->IsSelectedButton());
+    EXPECT_EQ(ring(), kWhite);
+    EXPECT_EQ(layer->GetSelectUnit(), ship) << "the ship stays selected";
+  }
+}
+
 }  // namespace
 }  // namespace kv::test
