@@ -84,6 +84,15 @@ struct BuyableShip {
 
 using UnitList = std::vector<Vehicle*>;  // newest first
 
+// The player actions a script can wait for: the type of its control request.
+enum class ScriptRequest {
+  kNone = 0,
+  kBuyButton = 1,      // press the build bar's button whose tag is the target id
+  kNearTile = 2,       // tap within 2 tiles of the target tile
+  kSelectShip = 3,     // select the own ship whose unit id is the target id
+  kCommandButton = 4,  // press the command menu's button whose tag is the target id
+};
+
 class MapLayerHelper : public kv::Layer {
  public:
   // --- Lifetime ---
@@ -317,7 +326,16 @@ class MapLayerHelper : public kv::Layer {
   // left alone); an enemy is inspected; with a ship selected, it is ordered there (a tap outside
   // the touchable area is refused with a marker and keeps the selection; a base is only
   // unselected); with none, the double-tap test: two such taps less than 400 ms apart toggle the
-  // zoom between 1.0 and 1.2. Aiming takes the first selected ship of the player's list and the
+  // zoom between 1.0 and 1.2.
+  // In script mode the script's control request rules the taps after the crates: waiting for a
+  // tap near a tile, a tap within 2 tiles (tapped tile to target tile) lands on the target tile's
+  // centre, resumes the script and goes on with orders allowed, a farther one reaches only the
+  // double-tap test; waiting for a ship's selection, placing and aiming reach only the double-tap
+  // test and other taps give no move order; any other request (or none) lets placing, aiming
+  // and a command button's wait reach only the double-tap test, and other taps go on with
+  // orders allowed. An own ship is selected in script mode only when the script waits for exactly
+  // that unit's id (the script resumes first).
+  // Aiming takes the first selected ship of the player's list and the
   // menu's chosen launcher (neither there: the menu lets its buttons go and nothing fires). Status
   // 1: LaunchAt the point, with an aim marker (AimEffectGenerator in the map node at z -1) for
   // every type but the laser, the submarine and the water-borne helicopter; those two over land are
@@ -379,6 +397,10 @@ class MapLayerHelper : public kv::Layer {
   // The open command menu's status (0 idle, 1 aiming at a point, 2 at an enemy); 0 with none.
   int GetUnitMenuStatus() const;
   void SetUnitMenuStatus(int status);
+  // In script mode, whether the script waits for that action on that target id (false outside
+  // script mode, and with no script manager); then ResumeScript() runs the script's callback once.
+  bool IsScriptRequest(ScriptRequest request, int targetId) const;
+  void ResumeScript();
   CameraManager* GetCameraManager() const { return m_camera; }
   ShipSelectEffect* GetSelectEffect() const { return m_selectEffect; }
   UIBuyUnitMenu* GetBuyUnitMenu() const { return m_buyMenu; }
@@ -454,6 +476,11 @@ class MapLayerHelper : public kv::Layer {
   // A TouchDisableEffect at the map point.
   void AddRefusalMarker(const kv::Vec2& mapPoint);
   void CheckDoubleClick();
+  // What a tap reaches when the script lets only the double-tap test run: the test, when no ship
+  // is selected (with one selected a double tap never zooms).
+  void ReachDoubleTapTest();
+  // The pending request's type in script mode; kNone outside it and with no script manager.
+  ScriptRequest GetScriptRequest() const;
   // Unselects the selected ship, clears the marker and, with a command menu idle, brings the
   // build bar back (an inspection and a move order end a selection so).
   void DropSelection();

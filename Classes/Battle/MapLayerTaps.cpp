@@ -9,6 +9,7 @@
 #include "Battle/UIBuyUnitMenu.h"
 #include "Battle/UIUnitMenu.h"
 #include "Common/SoundArchive.h"
+#include "Script/ScriptManager.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Units/BattleEffects.h"
 #include "Units/Battleship.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kSelectSound = 18;
 constexpr int kRefusalZ = -1;  // refusals and aim markers, in the map node
 constexpr int kAimValue = 2;
+constexpr float kScriptTileReach = 2;  // tiles from the tapped tile to the script's target tile
 
 // Whether aiming this launcher type at a point shows the aim marker there: the laser, the
 // submarine and the water-borne helicopter show none.
@@ -67,10 +69,30 @@ Vehicle* MapLayerHelper::CheckTouchEnemyShip(const kv::Vec2& mapPoint) const {
   return nullptr;
 }
 
-void MapLayerHelper::HandleTap(const kv::Vec2& p) {
-  if (TouchAirPackage(p)) return;
-  // Scripted control of taps (a script waiting for a tile, a unit or no taps at all) comes with
-  // the script engine; outside script mode orders are allowed.
+void MapLayerHelper::HandleTap(const kv::Vec2& tapped) {
+  if (TouchAirPackage(tapped)) return;
+  // A script resumed by the tap may do anything to the battle before the tap goes on.
+  kv::RefPtr<MapLayerHelper> self(this);
+  kv::Vec2 p = tapped;
+  bool ordersAllowed = true;
+  const ScriptRequest request = GetScriptRequest();
+  if (m_scriptMode) {
+    const bool waiting = m_placing || GetUnitMenuStatus() != UIUnitMenu::kIdle;
+    if (request == ScriptRequest::kNearTile) {
+      const kv::Vec2 target = m_scriptManager->GetControl().targetTile;
+      if (TileCoordFromPosition(tapped).distance(target) > kScriptTileReach) {
+        ReachDoubleTapTest();
+        return;
+      }
+      p = TilePositionFromCood(target);
+      ResumeScript();
+    } else if (waiting || request == ScriptRequest::kCommandButton) {
+      ReachDoubleTapTest();
+      return;
+    } else if (request == ScriptRequest::kSelectShip) {
+      ordersAllowed = false;
+    }
+  }
   if (m_placing) {
     WaitTouchNewShipPosition(p);
     return;
@@ -92,10 +114,31 @@ void MapLayerHelper::HandleTap(const kv::Vec2& p) {
     return;
   }
   if (m_selectUnit) {
-    WaitShipMovePos(p);
+    if (ordersAllowed) WaitShipMovePos(p);
     return;
   }
   CheckDoubleClick();
+}
+
+void MapLayerHelper::ReachDoubleTapTest() {
+  if (!m_selectUnit) CheckDoubleClick();
+}
+
+ScriptRequest MapLayerHelper::GetScriptRequest() const {
+  if (!m_scriptMode || !m_scriptManager) return ScriptRequest::kNone;
+  const int type = m_scriptManager->GetControl().controlType;
+  return type >= int(ScriptRequest::kBuyButton) && type <= int(ScriptRequest::kCommandButton)
+             ? ScriptRequest(type)
+             : ScriptRequest::kNone;
+}
+
+bool MapLayerHelper::IsScriptRequest(ScriptRequest request, int targetId) const {
+  return request != ScriptRequest::kNone && GetScriptRequest() == request &&
+         m_scriptManager->GetControl().targetId == targetId;
+}
+
+void MapLayerHelper::ResumeScript() {
+  if (m_scriptManager) m_scriptManager->GetControl().ExcuteCallback();
 }
 
 void MapLayerHelper::DropSelection() {
@@ -116,6 +159,11 @@ bool MapLayerHelper::CheckSelectNewShip(const kv::Vec2& p) {
     return true;
   }
   if (unit == m_selectUnit) return true;
+  // A script picks the one ship the player may select; any other tap on an own ship goes on.
+  if (m_scriptMode) {
+    if (!IsScriptRequest(ScriptRequest::kSelectShip, unit->GetID())) return false;
+    ResumeScript();
+  }
   // Selected first: it opens the ship's command menu in place of the build bar.
   unit->Selected();
   if (m_selectUnit) m_selectUnit->UnSelected();
