@@ -382,6 +382,30 @@ TEST_F(AimingTest, AShipLetGoBeforeTheTapFiresNothing) {
   EXPECT_EQ(layer->GetUnitMenuStatus(), UIUnitMenu::kIdle);
 }
 
+TEST_F(AimingTest, AnArmedWeaponTakesATapOnAnotherOwnShipBeforeItsSelection) {
+  MapLayerHelper* layer = enterAiming();
+  RecordingShip* ship = addRecording(kLaunchMissile);
+  RecordingShip* hunter = addRecording(kLaunchHoming, {30, 24});
+  Battleship* other = addMine({34, 20});
+  selectAndPress(ship);
+  tapMap(other->getPosition());
+  ASSERT_EQ(ship->calls.size(), 1u);
+  expectNear(ship->calls[0].point, landed(other->getPosition()));
+  EXPECT_FALSE(other->IsSelected());
+  EXPECT_EQ(layer->GetSelectUnit(), ship);
+
+  // Waiting for an enemy, an own ship is a miss.
+  tap(centreOf(menu()->GetCancelButton()));
+  selectAndPress(hunter);
+  ASSERT_EQ(layer->GetUnitMenuStatus(), UIUnitMenu::kAimAtEnemy);
+  const size_t refusals = onMap<TouchDisableEffect>().size();
+  tapMap(other->getPosition());
+  EXPECT_TRUE(hunter->calls.empty());
+  EXPECT_EQ(onMap<TouchDisableEffect>().size(), refusals + 1);
+  EXPECT_FALSE(other->IsSelected());
+  EXPECT_EQ(layer->GetSelectUnit(), hunter);
+}
+
 TEST_F(AimingTest, TheAllMissilesOrderLetsTheOpenMenusArmedWeaponGoWithOrWithoutTargets) {
   for (bool enemies : {false, true}) {
     SCOPED_TRACE(enemies);
