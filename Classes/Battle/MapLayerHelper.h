@@ -283,8 +283,9 @@ class MapLayerHelper : public kv::Layer {
   PurchaseOutcome BuyShip(int shipId, const kv::Vec2& mapPoint);
   // The ships the player may buy in this battle: the saved selection's ships that the save and
   // the catalogue hold, bases and ships that may not be used left out; with the tutorial ships
-  // flag, the configuration's tutorial ships in the catalogue (bases left out), owned or not, all
-  // at level 0 (their purchase too).
+  // flag, the configuration's tutorial ships (the playing script's own list when there is a
+  // script manager) in the catalogue (bases left out), owned or not, all at level 0 (their
+  // purchase too).
   std::vector<BuyableShip> GetBuyableShips() const;
   // Seconds of cool-down left for a ship id (0 when none runs).
   float GetShipCoolDown(int shipId) const;
