@@ -4,8 +4,9 @@
 //    is selected, but still showing the cool-downs), the info board, the marker on a selected
 //    ship and its command menu of 6 weapon buttons, every launcher reloading. The UI's own
 //    per-frame work (the bar's, the menu's and the marker's updates, which the bench runs in
-//    place of the scheduler, right after each frame) and its drawing (the menu, the info board
-//    and the marker visited in a frame of their own on the null renderer) are timed apart from
+//    place of the scheduler, right after each frame) and its drawing (the menu, the info board,
+//    the marker and the bar too, though the game hides it meanwhile, visited in a frame of their
+//    own on the null renderer) are timed apart from
 //    the rest of the frame; allocations are counted around each; a label is counted as
 //    re-rendered when its texture changed during the frame, and as changed when its text did.
 // 2. One "UpdateBuyUnit" post with the 6 buttons: cost and allocations per post.
@@ -55,6 +56,7 @@
 #include "Sprites/SpriteBatchNode.h"
 #include "Text/LabelTTF.h"
 #include "Tmx/TMXTiledMap.h"
+#include "UI/Menu.h"
 #include "Units/Battleship.h"
 
 namespace {
@@ -237,6 +239,17 @@ void SteadyFrame(int frames, const std::string& resources) {
   kv::Viewport viewport;
   viewport.designSize = viewport.targetPixels = kv::Size(1280, 720);
 
+  auto drawUi = [&] {
+    renderer->beginFrame(viewport);
+    bar->GetMenuNode()->setVisible(true);  // drawn as well: the bound of both bars at once
+    bar->visit(*renderer);
+    bar->GetMenuNode()->setVisible(false);
+    for (kv::Node* node : drawn) node->visit(*renderer);
+    renderer->endFrame();
+  };
+  drawUi();  // the hidden bar's labels get their first textures here, before the count
+  for (size_t i = 0; i < labels.size(); ++i) textures[i] = labels[i]->getTexture();
+
   // Every bar moves every frame: the cool-downs and reloads are far from their ends.
   auto bars = [&] {
     std::vector<float> percents;
@@ -268,9 +281,7 @@ void SteadyFrame(int frames, const std::string& resources) {
 
     before = kv::bench::allocationCount();
     start = Clock::now();
-    renderer->beginFrame(viewport);
-    for (kv::Node* node : drawn) node->visit(*renderer);
-    renderer->endFrame();
+    drawUi();
     drawSeconds += Seconds(start);
     drawAllocs += kv::bench::allocationCount() - before;
 
