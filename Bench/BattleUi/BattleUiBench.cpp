@@ -19,38 +19,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "AllocationCounter.h"
-#include "App/ContentLoading.h"
-#include "Assets/FileUtils.h"
-#include "Audio/AudioEngine.h"
-#include "Base/Random.h"
 #include "Battle/BuyUnitButton.h"
 #include "Battle/MapLayerHelper.h"
 #include "Battle/ShipSelectEffect.h"
 #include "Battle/UIBuyUnitMenu.h"
 #include "Battle/UIUnitMenu.h"
 #include "Battle/UnitMenuButton.h"
+#include "BattleBench.h"
 #include "Common/Notifications.h"
 #include "Core/Director.h"
-#include "Core/GLView.h"
 #include "Core/NotificationCenter.h"
-#include "Core/Scene.h"
 #include "Data/GameData.h"
 #include "Data/StageData.h"
 #include "Input/Touch.h"
 #include "Input/TouchDispatcher.h"
-#include "Kinds.h"
-#include "Platform/Application.h"
-#include "Render/NullRenderer.h"
+#include "Render/Renderer.h"
 #include "Sprites/ProgressTimer.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteBatchNode.h"
@@ -61,7 +50,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 
@@ -78,41 +66,11 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string OpenSea() {
-  std::ostringstream map;
-  map << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" "
-      << "orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << kColumns
-      << "\" height=\"" << kRows << "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
-      << " <tileset firstgid=\"1\" source=\"map_blocks.tsx\"/>\n <layer id=\"1\" name=\"layer1\" "
-      << "width=\"" << kColumns << "\" height=\"" << kRows << "\">\n  <data encoding=\"csv\">\n";
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column)
-      map << (row == kRows / 2 && column == 5 ? 4 : 1)  // the base site, else open water
-          << (row == kRows - 1 && column == kColumns - 1 ? "\n" : ",");
-  map << "</data>\n </layer>\n</map>\n";
-  return map.str();
-}
-
-// The sample catalogue with a stage 1 that never sends a wave and pays no oil; six buyable ships
-// whose cool-downs outlast the run; a destroyer with six missile racks whose reload outlasts it.
-bool LoadBenchCatalogue() {
-  Json c = Json::parse(ReadText(std::string(KV_SOURCE_DIR) + "/Content/data/catalogue.json"));
-  for (Json& stage : c["stages"]) {
-    if (stage["id"] != 1) continue;
-    stage.erase("prebuilt");
-    stage["waves"] = Json::array(
-        {Json{{"wait", 100000}, {"entrances", Json::array()}, {"units", Json::array()}}});
-    stage["oil"] = 0;
-    stage["oil_time"] = 0;
-    stage["ship_max"] = 500;
-  }
+// Six buyable ships whose cool-downs outlast the run, and a destroyer with six missile racks whose
+// reload outlasts it; stage 1 takes 500 ships.
+void EditCatalogue(Json& c) {
+  for (Json& stage : c["stages"])
+    if (stage["id"] == 1) stage["ship_max"] = 500;
   for (int i = 0; i < kBuyable; ++i)
     c["ships"].push_back(Json{{"id", kFirstBuyable + i},
                               {"type", 3},
@@ -143,18 +101,10 @@ bool LoadBenchCatalogue() {
                             {"freeze", 240},
                             {"load", 8},
                             {"weapons_b", racks}});
-  Warnings warnings;
-  const std::vector<uint8_t> file = findKind("catalogue")->build(c.dump(), warnings);
-  return StageData::GetInstance()->LoadFromBuffer(file);
 }
 
-MapLayerHelper* EnterBattle(const std::string& resources) {
-  kv::Director* director = kv::Director::getInstance();
-  director->reset();
-  director->setOpenGLView(kv::HeadlessView::create(1280, 720));
-  if (auto* renderer = dynamic_cast<kv::NullRenderer*>(director->getRenderer()))
-    renderer->setRecording(false);
-  kv::seedRandom(1);
+// The quiet battle with the six ships selected for it and a million coins.
+MapLayerHelper* EnterBattle() {
   GameData* save = GameData::GetInstance();
   std::vector<int> selected;
   for (int i = 0; i < kBuyable; ++i) {
@@ -162,25 +112,13 @@ MapLayerHelper* EnterBattle(const std::string& resources) {
     selected.push_back(kFirstBuyable + i);
   }
   save->SetVecSelectShipID(selected);
-  kv::Scene* scene = kv::Scene::create();
-  director->runWithScene(scene);
-  director->stepFrame(kDt);
-  MapLayerHelper* layer = MapLayerHelper::GetInstance();
-  layer->SetHardLevel(1, 1);
-  layer->SetStageID(1);
-  scene->addChild(layer);
+  MapLayerHelper* layer = kv::bench::EnterQuietBattle();
   save->SetCoin(1000000);  // the battle starts with the stage's coins
   if (!layer->GetMapNode() || layer->GetBuyUnitMenu()->GetButtons().size() != size_t(kBuyable)) {
-    std::fprintf(stderr, "bench_battle_ui: the battle did not set up from %s\n", resources.c_str());
+    std::fprintf(stderr, "bench_battle_ui: the battle did not set up\n");
     std::exit(1);
   }
   return layer;
-}
-
-void LeaveBattle(MapLayerHelper* layer) {
-  layer->removeFromParentAndCleanup(true);
-  MapLayerHelper::PurgeInstance();
-  kv::Director::getInstance()->reset();
 }
 
 void CollectLabels(kv::Node* node, std::vector<kv::LabelTTF*>& labels) {
@@ -189,9 +127,9 @@ void CollectLabels(kv::Node* node, std::vector<kv::LabelTTF*>& labels) {
     if (child) CollectLabels(child, labels);
 }
 
-void SteadyFrame(int frames, const std::string& resources) {
+void SteadyFrame(int frames) {
   kv::Director* director = kv::Director::getInstance();
-  MapLayerHelper* layer = EnterBattle(resources);
+  MapLayerHelper* layer = EnterBattle();
   // Every buyable ship bought once: each button cools down for the whole run.
   for (int i = 0; i < kBuyable; ++i) {
     const PurchaseOutcome outcome = layer->BuyShip(
@@ -324,11 +262,11 @@ void SteadyFrame(int frames, const std::string& resources) {
   const double seconds = Seconds(start);
   std::printf("UpdateBuyUnit post, %d buttons: %8.3f us/post  %6.2f allocs/post\n", kBuyable,
               seconds * 1e6 / posts, double(kv::bench::allocationCount() - before) / posts);
-  LeaveBattle(layer);
+  kv::bench::LeaveBattle(layer);
 }
 
-void TapOnNothing(const std::string& resources) {
-  MapLayerHelper* layer = EnterBattle(resources);
+void TapOnNothing() {
+  MapLayerHelper* layer = EnterBattle();
   const _SHIP_DATA* raider = StageData::GetInstance()->GetShipData(kRaider);
   const _SHIP_DATA* mine = StageData::GetInstance()->GetShipData(kFirstBuyable);
   for (int i = 0; i < 200; ++i) {
@@ -368,31 +306,17 @@ void TapOnNothing(const std::string& resources) {
               layer->GetMyForce().size(), layer->GetEnemyForce().size(), seconds * 1e6 / taps,
               double(kv::bench::allocationCount() - before) / taps);
   touch->release();
-  LeaveBattle(layer);
+  kv::bench::LeaveBattle(layer);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
-  const fs::path scratch =
-      fs::temp_directory_path() / ("bench_battle_ui_" + std::to_string(getpid()));
-  fs::create_directories(scratch / "resources/map");
-  std::ofstream(scratch / "resources/map/map1.tmx") << OpenSea();
-
-  kv::AudioEngine::getInstance()->useNullBackend();
-  kv::Application::setTargetPlatformOverride(kv::TargetPlatform::Android);
-  kv::FileUtils* files = kv::FileUtils::getInstance();
-  const std::string resources = std::string(KV_BINARY_DIR) + "/Resources/";
-  files->setWritablePath((scratch / "").string());
-  files->setResourceRoot(resources);
-  files->setSearchPaths({(scratch / "resources/").string(), "iphone"});
-  if (!ContentLoading::LoadAll(false) || !LoadBenchCatalogue()) {
-    std::fprintf(stderr, "bench_battle_ui: the content did not load from %s\n", resources.c_str());
-    return 1;
-  }
-  SteadyFrame(frames, resources);
-  TapOnNothing(resources);
-  fs::remove_all(scratch);
+  const std::filesystem::path scratch = kv::bench::LoadBattleContent(
+      "bench_battle_ui", kv::bench::OpenSeaMap(kColumns, kRows), EditCatalogue);
+  SteadyFrame(frames);
+  TapOnNothing();
+  std::filesystem::remove_all(scratch);
   return 0;
 }
