@@ -328,14 +328,18 @@ class MapLayerHelper : public kv::Layer {
   // the touchable area is refused with a marker and keeps the selection; a base is only
   // unselected); with none, the double-tap test: two such taps less than 400 ms apart toggle the
   // zoom between 1.0 and 1.2.
-  // In script mode the script's control request rules the taps after the crates: waiting for a
-  // tap near a tile, a tap within 2 tiles (tapped tile to target tile) lands on the target tile's
-  // centre, resumes the script and goes on with orders allowed, a farther one reaches only the
-  // double-tap test; waiting for a ship's selection, placing and aiming reach only the double-tap
-  // test and other taps give no move order; any other request (or none) lets placing, aiming
-  // and a command button's wait reach only the double-tap test, and other taps go on with
-  // orders allowed. An own ship is selected in script mode only when the script waits for exactly
-  // that unit's id (the script resumes first).
+  // In script mode the script's control request rules the taps after the crates ("only the
+  // double-tap test" means that test when no ship is selected, else nothing):
+  //   a tap near a tile: a tap within 2 tiles (tapped tile to target tile) lands on the target
+  //   tile's centre, resumes the script and goes on with orders allowed; a farther one gets only
+  //   the double-tap test;
+  //   a ship's selection: while placing or aiming, only the double-tap test; otherwise the tap goes
+  //   on without move orders;
+  //   a command button: only the double-tap test;
+  //   anything else, or none: while placing or aiming, only the double-tap test; otherwise the tap
+  //   goes on with orders allowed.
+  // An own ship is selected in script mode only when the script waits for exactly that unit's id
+  // (the script resumes first); a tap on any other own ship goes on to the later rules.
   // Aiming takes the first selected ship of the player's list and the
   // menu's chosen launcher (neither there: the menu lets its buttons go and nothing fires). Status
   // 1: LaunchAt the point, with an aim marker (AimEffectGenerator in the map node at z -1) for
