@@ -49,8 +49,8 @@ TEST_F(AirDropTest, ARecordOf50And120ChargesTwoSecondsAndDropsWithChanceOneHalf)
   EXPECT_TRUE(events("airdrop").empty());
   step();
   EXPECT_EQ(events("airdrop"),
-            std::vector<std::string>{"point=0 coins=100 exp=7 chance=0.5 transport=none"});
-  EXPECT_TRUE(layer->GetAirPackages().empty()) << "no transport, no crate yet";
+            std::vector<std::string>{"point=0 coins=100 exp=7 chance=0.5 transport=plane"});
+  EXPECT_TRUE(layer->GetAirPackages().empty()) << "the transport is on its way";
   step(30);
   EXPECT_EQ(indicator->getOpacity(), 0);
   step(600);

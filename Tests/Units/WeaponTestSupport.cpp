@@ -46,7 +46,23 @@ const char* const kWeaponCatalogue = R"({
    "reload": 300, "magazine": 1},
   {"id": 925, "kind": 12, "family": 910, "damage": 10, "splash": 10, "speed": 300, "reload": 120,
    "magazine": 1},
-  {"id": 926, "kind": 0, "family": 911, "range": 400, "speed": 300, "reload": 120, "magazine": 1}
+  {"id": 926, "kind": 0, "family": 911, "range": 400, "speed": 300, "reload": 120, "magazine": 1},
+  {"id": 930, "kind": 2, "family": 910, "damage": 30, "range": 600, "splash": 40, "speed": 180,
+   "reload": 300, "magazine": 3},
+  {"id": 931, "kind": 8, "family": 910, "damage": 20, "range": 300, "splash": 30, "speed": 120,
+   "reload": 600, "magazine": 1, "multi_hit": 3},
+  {"id": 932, "kind": 24, "family": 910, "range": 300, "splash": 30, "speed": 120, "reload": 600,
+   "magazine": 1, "extra": [50, 300]},
+  {"id": 933, "kind": 26, "family": 910, "damage": 45, "range": 300, "splash": 30, "speed": 150,
+   "reload": 600, "magazine": 1},
+  {"id": 934, "kind": 3, "family": 910, "damage": 15, "splash": 50, "speed": 120, "reload": 600,
+   "magazine": 3},
+  {"id": 935, "kind": 11, "family": 910, "damage": 40, "splash": 30, "speed": 150, "reload": 600,
+   "magazine": 1, "multi_hit": 3},
+  {"id": 936, "kind": 27, "family": 910, "damage": 60, "splash": 40, "speed": 240, "reload": 600,
+   "magazine": 1},
+  {"id": 937, "kind": 5, "family": 910, "damage": 35, "range": 300, "splash": 16, "speed": 120,
+   "reload": 600, "magazine": 1}
  ]
 })";
 
