@@ -163,8 +163,7 @@ BomberPlane* BulletManager::AddBomberPlane(int side, const kv::Vec2& from, const
 Submarine* BulletManager::AddSubmarine(int side, const kv::Vec2& at, const LauncherParam& param,
                                        Vehicle* shooter) {
   if (!m_boss) return nullptr;
-  Submarine* submarine =
-      Submarine::create(side, param, shooter ? shooter->GetBattleSerial() : 0);
+  Submarine* submarine = Submarine::create(side, param, shooter ? shooter->GetBattleSerial() : 0);
   if (!submarine) return nullptr;
   submarine->setPosition(at);
   AddToManager(submarine, kSubmarineZ);

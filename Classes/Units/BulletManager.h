@@ -83,8 +83,7 @@ class BulletManager {
                             const LauncherParam& param);
   Helicopter* AddHelicopter(int side, const kv::Vec2& from, Vehicle* carrier, const kv::Vec2& to,
                             const LauncherParam& param, float startHeading);
-  BomberB52* AddB52(int side, const kv::Vec2& from, const kv::Vec2& to,
-                    const LauncherParam& param);
+  BomberB52* AddB52(int side, const kv::Vec2& from, const kv::Vec2& to, const LauncherParam& param);
   AirAssault* AddAirAssault(int side, const kv::Vec2& from, const kv::Vec2& to,
                             const LauncherParam& param);
   BomberPlane* AddBomberPlane(int side, const kv::Vec2& from, const kv::Vec2& to,

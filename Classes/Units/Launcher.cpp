@@ -141,8 +141,7 @@ bool Launcher::LaunchBomberPlane(const kv::Vec2& from, const kv::Vec2& to) {
 
 bool Launcher::LaunchSubMarine(const kv::Vec2& point) {
   if (!m_container) return false;
-  if (BulletManager::GetInstance()->AddSubmarine(Side(), point, m_param, m_container))
-    ReportShot();
+  if (BulletManager::GetInstance()->AddSubmarine(Side(), point, m_param, m_container)) ReportShot();
   return EmptyMagazine();
 }
 
