@@ -39,6 +39,8 @@ class Helicopter : public PlaneGroup {
   int GetMissilesLeft() const { return m_missilesLeft; }
   // The take-off is over and the flight runs (or hovers).
   bool IsAirborne() const { return m_airborne; }
+  // Over its destination, laying its mine or firing (its flight stopped).
+  bool IsHovering() const { return m_holding; }
   // The rotation the take-off turns the pictures to.
   float GetTakeOffRotation() const { return m_takeOffRotation; }
 

@@ -47,7 +47,7 @@ const char* const kWeaponCatalogue = R"({
   {"id": 925, "kind": 12, "family": 910, "damage": 10, "splash": 10, "speed": 300, "reload": 120,
    "magazine": 1},
   {"id": 926, "kind": 0, "family": 911, "range": 400, "speed": 300, "reload": 120, "magazine": 1},
-  {"id": 930, "kind": 2, "family": 910, "damage": 30, "range": 600, "splash": 40, "speed": 180,
+  {"id": 930, "kind": 2, "family": 910, "damage": 30, "range": 600, "splash": 60, "speed": 180,
    "reload": 300, "magazine": 3},
   {"id": 931, "kind": 8, "family": 910, "damage": 20, "range": 300, "splash": 30, "speed": 120,
    "reload": 600, "magazine": 1, "multi_hit": 3},

@@ -48,7 +48,7 @@ inline constexpr int kSalvoDefault = 924;    // 25 without an extra list
 inline constexpr int kBarrageNoList = 925;   // 12 without an extra list
 inline constexpr int kUnofferedRack = 926;   // 0, in a family of kind 2: no menu button
 // Aircraft and submarines (family kind 4): type, range, speed, splash, magazine, reload, damage.
-inline constexpr int kFighterWing = 930;     // 2, 600, 180, 40, 3, 300, 30
+inline constexpr int kFighterWing = 930;     // 2, 600, 180, 60, 3, 300, 30
 inline constexpr int kHelicopterDeck = 931;  // 8, 300, 120, 30, 1, 600, 20, 3 missiles
 inline constexpr int kMineLayer = 932;       // 24, 300, 120, 30, 1, 600, -, mine [50, 300]
 inline constexpr int kVtolDeck = 933;        // 26, 300, 150, 30, 1, 600, 45
