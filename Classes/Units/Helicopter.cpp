@@ -156,7 +156,8 @@ void Helicopter::FireTick(float) {
   const kv::Vec2 aim =
       GetLaunchPositionSmart(getPosition(), float(kMissileSpeed), foe->getPosition(),
                              foe->GetRotation(), foe->GetSpeed(), foe->GetMoveState());
-  BulletManager::GetInstance()->AddMissile(m_side, getPosition(), aim, missile, GetCarrier(), 0,
+  // Credited to the carrier, to nobody once it has gone.
+  BulletManager::GetInstance()->AddMissile(m_side, getPosition(), aim, missile, m_target.Get(), 0,
                                            kMissileCurve);
   if (--m_missilesLeft <= 0) ReturnToBase();
 }

@@ -85,7 +85,10 @@ void PlaneGroup::onExit() {
 void PlaneGroup::update(float) { FlyFrame(); }
 
 void PlaneGroup::FlyFrame() {
-  if (Vehicle* carrier = m_target.Get(); carrier && !carrier->isRunning()) TargetDead(carrier);
+  if (Vehicle* carrier = m_target.Get(); carrier && !carrier->isRunning() && !m_carrierLost) {
+    m_carrierLost = true;
+    TargetDead(carrier);
+  }
   if (ReachTargetCheck()) {
     BulletManager::GetInstance()->RemoveTrackingMissileFormList(this);
     Destroy();
@@ -177,7 +180,7 @@ bool PlaneGroup::ReachTargetCheck() {
       std::vector<kv::RefPtr<Plane>> escorts;
       escorts.swap(m_escorts);
       for (size_t i = 0; i < escorts.size(); ++i)
-        escorts[i]->AttackTarget(found[i % found.size()], GetCarrier(), m_heading, true);
+        escorts[i]->AttackTarget(found[i % found.size()], m_target.Get(), m_heading, true);
       m_mode = kFlightExpired;
       return false;
     }
@@ -185,10 +188,11 @@ bool PlaneGroup::ReachTargetCheck() {
   }
 }
 
+// The link to the dead carrier stays: what the aircraft hits later is credited to it, which is
+// to nobody once it has left the map (GetCarrier no longer names it).
 void PlaneGroup::TargetDead(Vehicle* unit) {
   if (!unit || unit != m_target.Get()) return;
   if (m_mode == kFlightHoming) m_mode = kFlightStraight;
-  m_target.Clear();
 }
 
 // --- Pictures and ends ---

@@ -51,7 +51,8 @@ class PlaneGroup : public TrackingMissile {
   bool IsCanBeIntercept() const override { return true; }
   void DestroyWithExplode() override;
 
-  // The carrier while it lives on the map, else nullptr.
+  // The carrier while it lives on the map, else nullptr. The link itself outlives the carrier's
+  // death (a hit names it as the attacker, which then credits nobody).
   Vehicle* GetCarrier() const;
   float GetRadarRange() const { return m_radarRange; }
   float GetTurnRate() const { return m_turnRate; }
@@ -95,4 +96,5 @@ class PlaneGroup : public TrackingMissile {
   bool m_holding = false;  // the frame's flight stops (a helicopter hovering)
   bool m_fading = false;
   bool m_formed = false;  // the escorts were put up once
+  bool m_carrierLost = false;  // told that the carrier left the map
 };

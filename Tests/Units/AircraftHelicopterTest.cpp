@@ -11,6 +11,7 @@
 #include "AircraftTestSupport.h"
 #include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
+#include "Data/GameData.h"
 #include "Sprites/Sprite.h"
 #include "Units/Battleship.h"
 #include "Units/BulletManager.h"
@@ -189,6 +190,40 @@ TEST_F(AircraftHelicopterTest, AVerticalTakeOffCraftStrikesItsTargetOnceAndLands
   EXPECT_TRUE(projectiles<Missile>().empty());  // it fires nothing
   ASSERT_LE(stepUntil([&] { return !registered(craft.get()); }, 600), 600);
   EXPECT_EQ(foe->GetHp(), 55);
+}
+
+TEST_F(AircraftHelicopterTest, AKillByAnAircraftWhoseCarrierSankCreditsNobody) {
+  const struct Case {
+    const char* what;
+    bool fighters;
+  } cases[] = {{"a helicopter's missile", false}, {"a fighter of a group", true}};
+  for (const Case& c : cases) {
+    enterArmedSea();
+    const int kills = GameData::GetInstance()->GetKillNum(kCruiserType);
+    const int coins = GameData::GetInstance()->GetCoin();
+    Battleship* carrier = armedMine({10, 15}, {});
+    _SHIP_DATA record = shipRecord(kCruiser);
+    record.coinsOnKill = 50;
+    Battleship* foe = addEnemy({23, 15}, record);
+    foe->SetHp(1);
+    kv::RefPtr<TrackingMissile> aircraft;
+    if (c.fighters)
+      aircraft = manager()->AddPlaneGroup(kSidePlayer, carrier->getPosition(), carrier,
+                                          tileCentre({22, 15}),
+                                          this->aircraft(kLaunchPlane, 180, 60, 200, 30));
+    else
+      aircraft = launch(carrier, tileCentre({20, 15}), rotor());
+    step(10);  // under way
+    carrier->Damage(1000, nullptr, false);
+    step(2);  // sunk and gone
+    ASSERT_EQ(carrier->getParent(), nullptr) << c.what;
+    Battleship* bought = armedMine({10, 15}, {});
+    ASSERT_LE(stepUntil([&] { return foe->IsDead(); }, 900), 900) << c.what;
+    step(2);
+    EXPECT_EQ(GameData::GetInstance()->GetKillNum(kCruiserType), kills) << c.what;
+    EXPECT_EQ(GameData::GetInstance()->GetCoin(), coins) << c.what;
+    EXPECT_EQ(bought->GetAcePoints(), 0) << c.what;
+  }
 }
 
 TEST_F(AircraftHelicopterTest, AFighterGroupAndAHelicopterReachADestinationInEachDirection) {
