@@ -166,14 +166,14 @@ bool CaptureProjectile(const kv::Node* node, const std::vector<kv::Node*>& child
       p->target = target->GetBattleSerial();
     return true;
   }
-  if (const auto* bomber = dynamic_cast<const BomberB52*>(node)) {
-    p->kind = dynamic_cast<const AirPackageDropper*>(node) ? kHashTransport : kHashHeavyBomber;
-    p->side = bomber->GetSide();
-    p->heading = bomber->GetCourse();
-    p->flightMode = bomber->HasDropped() ? 1 : 0;
-    return true;
-  }
   if (const auto* missile = dynamic_cast<const Missile*>(node)) {
+    if (const auto* bomber = dynamic_cast<const BomberB52*>(node)) {
+      p->kind = dynamic_cast<const AirPackageDropper*>(node) ? kHashTransport : kHashHeavyBomber;
+      p->side = bomber->GetSide();
+      p->heading = bomber->GetCourse();
+      p->flightMode = bomber->HasDropped() ? 1 : 0;
+      return true;
+    }
     p->kind = dynamic_cast<const NuclearMissile*>(node) ? kHashNuclearMissile : kHashMissile;
     p->side = missile->GetSide();
     p->heading = PictureRotation(missile->GetPicture());

@@ -204,7 +204,7 @@ TEST_F(AircraftHelicopterTest, AKillByAnAircraftWhoseCarrierSankCreditsNobody) {
     Battleship* carrier = armedMine({10, 15}, {});
     _SHIP_DATA record = shipRecord(kCruiser);
     record.coinsOnKill = 50;
-    Battleship* foe = addEnemy({23, 15}, record);
+    kv::RefPtr<Battleship> foe = addEnemy({23, 15}, record);  // held through its sinking
     foe->SetHp(1);
     kv::RefPtr<TrackingMissile> aircraft;
     if (c.fighters)
