@@ -25,6 +25,7 @@
 #include "Units/BulletManager.h"
 #include "Units/ClusterBomb.h"
 #include "Units/Helicopter.h"
+#include "Units/LaunchAt.h"
 #include "Units/Launcher.h"
 #include "Units/Plane.h"
 #include "Units/PlaneGroup.h"
@@ -306,6 +307,46 @@ TEST_F(AircraftBomberTest, TheLaunchFamilyDrawsOnTheMagazineAsEachAircraftLaunch
   EXPECT_EQ(projectiles<BomberPlane>()[0]->GetBombers().size(), 3u);
   // The helicopter takes off facing away from the ship's bow.
   EXPECT_FLOAT_EQ(projectiles<Helicopter>()[0]->GetStartHeading(), ship->GetRotation() + 180);
+}
+
+TEST_F(AircraftBomberTest, EachAircraftLaunchedAtAFoeBesideAFriendHurtsTheFoeAlone) {
+  const struct Case {
+    int weapon;
+    int type;
+    bool enemySide;  // bombs hurt the enemy list whoever drops them: those fly for the player
+    int frames;      // the foe is hurt within this many
+  } cases[] = {
+      {kFighterWing, 2, false, 200},       {kFighterWing, 2, true, 200},
+      {kBomberWing, 3, false, 600},        {kSubmarineDock, 5, false, 60},
+      {kSubmarineDock, 5, true, 60},       {kHelicopterDeck, 8, false, 450},
+      {kHelicopterDeck, 8, true, 450},     {kHelicopterDeck9, 9, false, 450},
+      {kFighterWing10, 10, true, 200},     {kHeavyBomber, 11, false, 600},
+      {kFighterWing14, 14, false, 200},    {kFighterWing15, 15, true, 200},
+      {kFighterWing16, 16, false, 200},    {kHelicopterDeck17, 17, true, 450},
+      {kHelicopterDeck18, 18, false, 450}, {kVtolDeck, 26, false, 350},
+      {kVtolDeck, 26, true, 350},          {kAirRaid, 27, false, 250},
+      {kAirRaid, 27, true, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + (c.enemySide ? " from an enemy ship" : " from mine"));
+    enterArmedSea();
+    Battleship* shooter =
+        c.enemySide ? armedEnemy({32, 15}, {c.weapon}) : armedMine({10, 15}, {c.weapon});
+    shooter->SetLauncherAutoFireEnable(false);
+    const _SHIP_DATA cruiser = shipRecord(kCruiser);
+    kv::RefPtr<Battleship> foe =
+        c.enemySide ? addMine({20, 15}, cruiser) : addEnemy({22, 15}, cruiser);
+    kv::RefPtr<Battleship> friendly =
+        c.enemySide ? addEnemy({20, 17}, cruiser) : addMine({22, 17}, cruiser);
+    ASSERT_EQ(shooter->GetLaunchers().size(), 1u);
+    ASSERT_EQ(shooter->GetLauncher(0)->GetType(), c.type);
+    LaunchAt(*shooter, 0, foe->getPosition(), foe.get());
+    EXPECT_LE(stepUntil([&] { return foe->GetHp() < 100; }, c.frames), c.frames);
+    step(120);  // whatever else falls or lands
+    EXPECT_EQ(friendly->GetHp(), 100);
+    EXPECT_EQ(shooter->GetHp(), 100);
+    EXPECT_EQ(base()->GetHp(), base()->GetMaxHp());
+  }
 }
 
 TEST_F(AircraftBomberTest, EachAircraftAndTheSubmarinePlayTheirSoundOnce) {

@@ -62,7 +62,21 @@ const char* const kWeaponCatalogue = R"({
   {"id": 936, "kind": 27, "family": 910, "damage": 60, "splash": 40, "speed": 240, "reload": 600,
    "magazine": 1},
   {"id": 937, "kind": 5, "family": 910, "damage": 35, "range": 300, "splash": 16, "speed": 120,
-   "reload": 600, "magazine": 1}
+   "reload": 600, "magazine": 1},
+  {"id": 938, "kind": 9, "family": 910, "damage": 20, "range": 300, "splash": 30, "speed": 120,
+   "reload": 600, "magazine": 1, "multi_hit": 3},
+  {"id": 939, "kind": 10, "family": 910, "damage": 30, "range": 600, "splash": 60, "speed": 180,
+   "reload": 300, "magazine": 3},
+  {"id": 940, "kind": 14, "family": 910, "damage": 30, "range": 600, "splash": 60, "speed": 180,
+   "reload": 300, "magazine": 3},
+  {"id": 941, "kind": 15, "family": 910, "damage": 30, "range": 600, "splash": 60, "speed": 180,
+   "reload": 300, "magazine": 3},
+  {"id": 942, "kind": 16, "family": 910, "damage": 30, "range": 600, "splash": 60, "speed": 180,
+   "reload": 300, "magazine": 3},
+  {"id": 943, "kind": 17, "family": 910, "damage": 20, "range": 300, "splash": 30, "speed": 120,
+   "reload": 600, "magazine": 1, "multi_hit": 3},
+  {"id": 944, "kind": 18, "family": 910, "damage": 20, "range": 300, "splash": 30, "speed": 120,
+   "reload": 600, "magazine": 1, "multi_hit": 3}
  ]
 })";
 

@@ -56,6 +56,14 @@ inline constexpr int kBomberWing = 934;      // 3, -, 120, 50, 3 bombers, 600, 1
 inline constexpr int kHeavyBomber = 935;     // 11, -, 150, 30, 1, 600, 40, 3 cluster bombs
 inline constexpr int kAirRaid = 936;         // 27, -, 240, 40, 1, 600, 60
 inline constexpr int kSubmarineDock = 937;   // 5, 300, 120, 16, 1, time 600, 35
+// The other aircraft types, as kFighterWing (9, 10, 14, 15, 16) or kHelicopterDeck (17, 18).
+inline constexpr int kHelicopterDeck9 = 938;
+inline constexpr int kFighterWing10 = 939;
+inline constexpr int kFighterWing14 = 940;
+inline constexpr int kFighterWing15 = 941;
+inline constexpr int kFighterWing16 = 942;
+inline constexpr int kHelicopterDeck17 = 943;
+inline constexpr int kHelicopterDeck18 = 944;
 inline constexpr int kUnknownWeapon = 999;   // no weapon record
 
 class WeaponTest : public ShipTest {
