@@ -282,5 +282,23 @@ TEST_F(AircraftFighterTest, TheRaidsEscortsCanBeInterceptedAndTheRaidCannot) {
     if (!detached.count(escort.get())) EXPECT_FALSE(registered(escort.get()));
 }
 
+TEST_F(AircraftFighterTest, LeavingTheBattleLetsEveryAircraftGoOfItsCarrierAndItsTarget) {
+  enterArmedSea();
+  Battleship* carrier = armedMine({10, 15}, {});
+  addEnemy({30, 15}, shipRecord(kCruiser))->SetLockHp(true);
+  kv::RefPtr<PlaneGroup> group = launchGroup(carrier, {20, 10});
+  kv::RefPtr<AirAssault> raid = manager()->AddAirAssault(
+      kSidePlayer, kv::Vec2(), kv::Vec2(), aircraft(kLaunchAirAssault, 240, 40, 0, 10));
+  kv::RefPtr<Plane> fighter = raid->GetEscorts()[0];
+  ASSERT_LE(stepUntil([&] { return fighter->GetAttackTarget() != nullptr; }, 200), 200);
+  m_layer->removeFromParentAndCleanup(true);
+  MapLayerHelper::PurgeInstance();
+  m_layer = nullptr;
+  EXPECT_TRUE(manager()->GetVecTrackingMissile().empty());
+  EXPECT_EQ(group->GetTarget(), nullptr);
+  EXPECT_EQ(fighter->GetAttackTarget(), nullptr);
+  for (const auto& escort : raid->GetEscorts()) EXPECT_EQ(escort->GetTarget(), nullptr);
+}
+
 }  // namespace
 }  // namespace kv::test
