@@ -12,10 +12,12 @@
 #include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
 #include "Data/GameData.h"
+#include "RandomDraws.h"
 #include "Sprites/Sprite.h"
 #include "Units/Battleship.h"
 #include "Units/BulletManager.h"
 #include "Units/Helicopter.h"
+#include "Units/Launcher.h"
 #include "Units/Missile.h"
 #include "Units/PlaneGroup.h"
 #include "Units/UnderWaterMine.h"
@@ -251,6 +253,24 @@ TEST_F(AircraftHelicopterTest, AFighterGroupAndAHelicopterReachADestinationInEac
     helicopter->removeFromParentAndCleanup(true);
   }
   EXPECT_TRUE(manager()->GetVecTrackingMissile().empty());
+}
+
+TEST_F(AircraftHelicopterTest, TheAircraftRuleSendsAHelicopterShortOfTheFoeByTheDraws) {
+  enterArmedSea();
+  Battleship* deck = armedMine({10, 15}, {kHelicopterDeck});  // range 300: the foe is 256 off
+  Battleship* foe = addEnemy({18, 15}, shipRecord(kCruiser));
+  setUpcomingDraw(0, 0.75);  // the pull toward the ship: 20 + (0.75 x 20 - 10) = 25
+  step();
+  const std::vector<Helicopter*> sent = projectiles<Helicopter>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(deck->GetLauncher(0)->GetLaunchWait(), 120);
+  // The foe stands still: its lead point is where it is, then 25 back toward the ship along x
+  // and the second draw's [-10, 10) along y.
+  const kv::Vec2 offset = sent[0]->GetRememberedPoint() - foe->getPosition();
+  EXPECT_NEAR(offset.x, -25, 1e-3f);
+  EXPECT_GE(offset.y, -10);
+  EXPECT_LT(offset.y, 10);
+  EXPECT_EQ(sent[0]->GetTarget(), deck);  // its carrier
 }
 
 }  // namespace
