@@ -275,12 +275,16 @@ TEST_F(AircraftFighterTest, TheRaidsEscortsCanBeInterceptedAndTheRaidCannot) {
   EXPECT_FALSE(answered.count(raid.get()));
   EXPECT_FALSE(answered.empty());
   for (const TrackingMissile* target : answered) {  // nullptr: an answer whose target went first
-    if (target) EXPECT_NE(dynamic_cast<const Plane*>(target), nullptr);
+    if (target) {
+      EXPECT_NE(dynamic_cast<const Plane*>(target), nullptr);
+    }
   }
   // Gone across the map: the escorts still in its formation left the registry with it.
   EXPECT_EQ(detached.size(), 4u);
   for (const auto& escort : escorts) {
-    if (!detached.count(escort.get())) EXPECT_FALSE(registered(escort.get()));
+    if (!detached.count(escort.get())) {
+      EXPECT_FALSE(registered(escort.get()));
+    }
   }
 }
 
