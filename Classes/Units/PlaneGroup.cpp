@@ -148,24 +148,28 @@ bool PlaneGroup::TouchesCarrier() const {
   return carrier && carrier->Rect().intersectsRect(Rect());
 }
 
+bool PlaneGroup::InRadar(const Vehicle* unit, bool insideMap) const {
+  if (unit->IsDead() || unit->getPosition().distance(getPosition()) > m_radarRange) return false;
+  if (m_side == kSideEnemy && unit->IsBase()) return false;
+  if (!insideMap) return true;
+  MapLayerHelper* layer = MapLayerHelper::Peek();
+  return layer && !layer->IsOutOfMap(unit->getPosition());
+}
+
 std::vector<Vehicle*> PlaneGroup::RadarSweep(bool insideMap) const {
   std::vector<Vehicle*> found;
-  const std::vector<Vehicle*>* foes = OpposingList();
-  MapLayerHelper* layer = MapLayerHelper::Peek();
-  if (!foes || !layer) return found;
-  const kv::Vec2 here = getPosition();
-  for (Vehicle* unit : *foes) {
-    if (unit->IsDead() || unit->getPosition().distance(here) > m_radarRange) continue;
-    if (m_side == kSideEnemy && unit->IsBase()) continue;
-    if (insideMap && layer->IsOutOfMap(unit->getPosition())) continue;
-    found.push_back(unit);
-  }
+  if (const std::vector<Vehicle*>* foes = OpposingList())
+    for (Vehicle* unit : *foes)
+      if (InRadar(unit, insideMap)) found.push_back(unit);
   return found;
 }
 
+// A walk of its own: a helicopter asks every second, and the question allocates nothing.
 Vehicle* PlaneGroup::FirstInRadar(bool insideMap) const {
-  const std::vector<Vehicle*> found = RadarSweep(insideMap);
-  return found.empty() ? nullptr : found.front();
+  if (const std::vector<Vehicle*>* foes = OpposingList())
+    for (Vehicle* unit : *foes)
+      if (InRadar(unit, insideMap)) return unit;
+  return nullptr;
 }
 
 bool PlaneGroup::ReachTargetCheck() {

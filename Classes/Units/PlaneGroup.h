@@ -80,6 +80,7 @@ class PlaneGroup : public TrackingMissile {
   // The opposing units within radar range that are not Dead (for side 1 no bases), in list order;
   // with `insideMap` only those inside the map.
   std::vector<Vehicle*> RadarSweep(bool insideMap) const;
+  bool InRadar(const Vehicle* unit, bool insideMap) const;
   // The first of them, or nullptr.
   Vehicle* FirstInRadar(bool insideMap) const;
   // Pictures of the art index from the plane table, else the defaults; the shadow at
@@ -95,6 +96,6 @@ class PlaneGroup : public TrackingMissile {
   float m_radarRange = 0;
   bool m_holding = false;  // the frame's flight stops (a helicopter hovering)
   bool m_fading = false;
-  bool m_formed = false;  // the escorts were put up once
+  bool m_formed = false;       // the escorts were put up once
   bool m_carrierLost = false;  // told that the carrier left the map
 };
