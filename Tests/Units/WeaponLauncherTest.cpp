@@ -327,7 +327,9 @@ TEST_F(WeaponLauncherTest, TheSweepFiresItsBeamsAPeriodApartAroundTheShip) {
     EXPECT_EQ(beams[0].first, 600);  // it starts reloading
     for (size_t k = 0; k < 8; ++k) {
       EXPECT_NEAR(beams[k].second, 1 + 45.0f * float(k), 0.01f) << weapon << " beam " << k;
-      if (k > 0) EXPECT_EQ(beams[k].first - beams[k - 1].first, 60) << weapon << " beam " << k;
+      if (k > 0) {
+        EXPECT_EQ(beams[k].first - beams[k - 1].first, 60) << weapon << " beam " << k;
+      }
     }
     EXPECT_GT(sweep->GetReloadLeft(), 500);
     fort->removeFromParentAndCleanup(true);
