@@ -276,6 +276,32 @@ TEST_F(AimingTest, AMagazineOfThreeTakesThreeTapsAndThreeShotsBeforeTheMenuLetsG
   EXPECT_EQ(created() - before, 3u);
 }
 
+TEST_F(AimingTest, RealAircraftAndSubmarinesLaunchFromTheTapAndTheMagazineDecides) {
+  // Magazines of three: aircraft take a shot a tap, a bomber formation and a submarine the whole
+  // magazine at once.
+  const struct Row {
+    int type;
+    int shotsLeft;  // after one tap on open water
+  } rows[] = {
+      {kLaunchPlane, 2},      {kLaunchBomber, 0},      {kLaunchSubmarine, 0},
+      {kLaunchHelicopter, 2}, {kLaunchHeavyBomber, 2}, {kLaunchHelicopterOnWater, 2},
+      {kLaunchVtol, 2},       {kLaunchAirAssault, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    MapLayerHelper* layer = enterAiming();
+    Battleship* ship = layer->AddMyUnit(
+        kv::Vec2(30, 20), *StageData::GetInstance()->GetShipData(kShipBase + row.type));
+    ship->SetLauncherAutoFireEnable(false);
+    selectAndPress(ship);
+    ASSERT_EQ(layer->GetUnitMenuStatus(), UIUnitMenu::kAimAtPoint);
+    tapMap(tileCentre(36, 23));
+    EXPECT_EQ(ship->GetLauncher(0)->GetShotsLeft(), row.shotsLeft);
+    EXPECT_EQ(layer->GetUnitMenuStatus(),
+              row.shotsLeft ? UIUnitMenu::kAimAtPoint : UIUnitMenu::kIdle);
+  }
+}
+
 TEST_F(AimingTest, ALauncherThatStartedReloadingWhileArmedRefusesTheTapAndKeepsWaiting) {
   MapLayerHelper* layer = enterAiming();
   Battleship* ship = layer->AddMyUnit(
