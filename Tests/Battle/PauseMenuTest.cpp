@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "App/TitlePlaceholderScene.h"
+#include "Menu/FreeModeScene.h"
 #include "Assets/UserDefault.h"
 #include "Battle/GameScene.h"
 #include "Battle/MapLayerHelper.h"
@@ -196,8 +197,11 @@ TEST_F(PauseMenuTest, QuitWritesTheSaveWithTheExperienceWonAndLeavesCancelTouche
     ASSERT_TRUE(readSaveFile(saved));
     EXPECT_EQ(saved.exp, exp + 40);
     EXPECT_EQ(m_trace.back(),
-              freeMode ? "exit: free-mode -> title" : "exit: round-map -1 -> title");
-    EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
+              freeMode ? "exit: free-mode" : "exit: round-map -1 -> title");
+    if (freeMode)
+      EXPECT_TRUE(RunsFreeMode(director()->getRunningScene()));
+    else
+      EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(MapLayerHelper::Peek(), nullptr);
   }
 }
