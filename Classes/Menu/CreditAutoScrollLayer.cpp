@@ -32,6 +32,12 @@ std::vector<std::string> fieldsOf(const std::string& line) {
   return fields;
 }
 
+// A field of blanks only is kept whole by the trim (spacer lines keep their height), but it names
+// no file and no position.
+bool blank(const std::string& field) {
+  return field.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 // The field as a number when the whole of it is one finite number within the roll's bounds.
 std::optional<float> numberOf(const std::vector<std::string>& fields, size_t index) {
   if (index >= fields.size() || fields[index].empty()) return std::nullopt;
@@ -118,7 +124,7 @@ void CreditAutoScrollLayer::LayOutLine(const std::string& line) {
     return;
   }
   if (head == "[image]") {
-    if (fields.size() < 4 || fields[1].empty() || fields[2].empty()) return;
+    if (fields.size() < 4 || blank(fields[1]) || blank(fields[2])) return;
     const std::string& file = fields[1];
     if (!kv::FileUtils::isSafeRelativeName(file) || !kv::FileUtils::getInstance()->isFileExist(file)) {
       kv::logWarning("credits: no picture '%s'; the line is skipped", file.c_str());

@@ -159,26 +159,29 @@ TEST_F(CreditsTest, ADragStopsTheRollAndIsClampedToTheRoll) {
   const float held = layer->GetScrolled();
   step(30);
   EXPECT_FLOAT_EQ(layer->GetScrolled(), held) << "held still under the finger";
-  // Frame pixels are y down: a finger moving down the screen pulls the content down.
-  touches->queueTouchEvent(kv::TouchPhase::Moved, 1, kv::Vec2(500, 600));
+  // The content follows the finger: up lifts it, down lowers it.
+  touches->queueTouchEvent(kv::TouchPhase::Moved, 1, kv::Vec2(500, 300));
   step();
-  EXPECT_FLOAT_EQ(layer->GetScrolled(), 0) << "never below the start";
+  EXPECT_FLOAT_EQ(layer->GetScrolled(), held + 100);
   touches->queueTouchEvent(kv::TouchPhase::Moved, 1, kv::Vec2(500, -5000));
   step();
+  EXPECT_FLOAT_EQ(layer->GetScrolled(), 0) << "never below the start";
+  touches->queueTouchEvent(kv::TouchPhase::Moved, 1, kv::Vec2(500, 5000));
+  step();
   EXPECT_FLOAT_EQ(layer->GetScrolled(), layer->GetScrollLimit()) << "never past the limit";
-  touches->queueTouchEvent(kv::TouchPhase::Ended, 1, kv::Vec2(500, -5000));
+  touches->queueTouchEvent(kv::TouchPhase::Ended, 1, kv::Vec2(500, 5000));
   step();
 }
 
 TEST_F(CreditsTest, AFastReleaseCoastsFor120FramesAndASlowOneScrollsOnAtOnce) {
   struct Row {
-    float lastMove;  // frame pixels upwards in the last move
+    float lastMove;  // points upwards in the last move
     bool coasts;
   };
   for (const Row row : {Row{30, true}, Row{11, true}, Row{10, false}, Row{4, false}}) {
     SCOPED_TRACE(row.lastMove);
     CreditAutoScrollLayer* layer = roll(tallRoll(0, "[line] #3000"));
-    drag(kv::Vec2(500, 300), {kv::Vec2(500, 250), kv::Vec2(500, 250 - row.lastMove)});
+    drag(kv::Vec2(500, 100), {kv::Vec2(500, 150), kv::Vec2(500, 150 + row.lastMove)});
     EXPECT_EQ(layer->IsCoasting(), row.coasts);
     EXPECT_EQ(layer->IsAutoScrolling(), !row.coasts);
     if (!row.coasts) continue;

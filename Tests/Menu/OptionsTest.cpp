@@ -108,7 +108,7 @@ TEST_F(OptionsTest, TheEffectsSliderSits95AboveTheMusicSliderAndTakesTouchesAtTh
   // A finger on the left end of the music track turns the music off, through the dispatcher.
   kv::ControlSlider* music = options->GetMusicSlider();
   const kv::Vec2 leftEnd = music->convertToWorldSpace(kv::Vec2(0, music->getContentSize().height / 2));
-  tapAt(kv::Vec2(leftEnd.x, director()->getWinSize().height - leftEnd.y));
+  tapAt(leftEnd);
   EXPECT_FLOAT_EQ(SoundArchive::GetInstance()->GetMusicVol(), 0);
 }
 
