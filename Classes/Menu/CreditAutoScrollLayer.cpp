@@ -14,6 +14,7 @@
 #include "Core/Scheduler.h"
 #include "Data/TextData.h"
 #include "Input/Touch.h"
+#include "Render/Renderer.h"
 #include "Sprites/Sprite.h"
 #include "Text/LabelTTF.h"
 
@@ -126,7 +127,8 @@ void CreditAutoScrollLayer::LayOutLine(const std::string& line) {
   if (head == "[image]") {
     if (fields.size() < 4 || blank(fields[1]) || blank(fields[2])) return;
     const std::string& file = fields[1];
-    if (!kv::FileUtils::isSafeRelativeName(file) || !kv::FileUtils::getInstance()->isFileExist(file)) {
+    if (!kv::FileUtils::isSafeRelativeName(file) ||
+        !kv::FileUtils::getInstance()->isFileExist(file)) {
       kv::logWarning("credits: no picture '%s'; the line is skipped", file.c_str());
       return;
     }
@@ -149,7 +151,16 @@ void CreditAutoScrollLayer::LayOutLine(const std::string& line) {
   if (advance) m_cursor -= label->getContentSize().height;
 }
 
-float CreditAutoScrollLayer::GetScrolled() const { return m_content ? m_content->getPosition().y : 0; }
+void CreditAutoScrollLayer::visit(kv::Renderer& renderer) {
+  if (!isVisible()) return;
+  renderer.pushScissor(CommonHelper::WorldRect(*this, getContentSize()));
+  kv::Layer::visit(renderer);
+  renderer.popScissor();
+}
+
+float CreditAutoScrollLayer::GetScrolled() const {
+  return m_content ? m_content->getPosition().y : 0;
+}
 
 void CreditAutoScrollLayer::SetScrolled(float y) {
   if (m_content) m_content->setPosition(0, std::clamp(y, 0.0f, m_limit));

@@ -20,15 +20,20 @@
 //
 // Scrolling. When the roll fits (base > −cursor) nothing moves and touches are off. Otherwise the
 // limit is −cursor + base / 2 + end offset (at least 0) and the content rises kAutoScrollStep a
-// frame until it reaches the limit, where it stops and its step is unscheduled. A touch that begins inside the
-// layer stops it; moves drag the content (clamped to 0 … limit); a release whose last move was more
-// than kCoastThreshold points coasts for kCoastFrames frames (the move × kCoastDecay each frame,
-// kCoastGain × it added) and then scrolls on by itself; any other release scrolls on at once.
+// frame until it reaches the limit, where it stops and its step is unscheduled. A touch that begins
+// inside the layer stops it; moves drag the content (clamped to 0 … limit); a release whose last
+// move was more than kCoastThreshold points coasts for kCoastFrames frames (the move × kCoastDecay
+// each frame, kCoastGain × it added) and then scrolls on by itself; any other release scrolls on at
+// once.
 
 #include <string>
 
 #include "Base/Geometry.h"
 #include "Core/Layer.h"
+
+namespace kv {
+class Renderer;
+}
 
 class CreditAutoScrollLayer : public kv::Layer {
  public:
@@ -49,6 +54,8 @@ class CreditAutoScrollLayer : public kv::Layer {
   bool init(const kv::Size& size, const std::string& text, bool ownText);
   void onEnter() override;
   void onExit() override;
+  // Draws the roll clipped to the layer, so lines come into sight at its bottom edge.
+  void visit(kv::Renderer& renderer) override;
   // Once a frame while the roll moves by itself or coasts.
   void Step(float dt);
 
@@ -90,7 +97,7 @@ class CreditAutoScrollLayer : public kv::Layer {
   float m_limit = 0;
   bool m_scrolls = false;
   Mode m_mode = Mode::Still;
-  float m_lastY = 0;        // the finger, in this layer's space
-  float m_lastMove = 0;     // the last move's signed distance
+  float m_lastY = 0;     // the finger, in this layer's space
+  float m_lastMove = 0;  // the last move's signed distance
   int m_coastFrame = 0;
 };

@@ -45,7 +45,9 @@ void showFrame(kv::Sprite* sprite, const std::string& name) {
   if (sprite && frame) sprite->setDisplayFrame(frame);
 }
 
-const StageSaveData* recordOf(int stage) { return GameData::GetInstance()->GetFreeModeStage(stage); }
+const StageSaveData* recordOf(int stage) {
+  return GameData::GetInstance()->GetFreeModeStage(stage);
+}
 
 std::string nameOf(int stage) {
   const StagePotData* index = StoryData::GetInstance()->GetMapPotStageData(stage);
@@ -145,16 +147,17 @@ void FreeModeScene::Build() {
   }
   UpdateDifficultyIcon();
 
-  kv::Sprite* expBoard = kv::Sprite::createWithSpriteFrameName("com_board_r.png");
-  expBoard->setPosition(870, 516);
+  // The experience board in the board's top right corner, the title's counterpart.
+  kv::Scale9Sprite* expBoard = MenuBoard9("com_board_r.png", kv::Size(220, 56));
+  expBoard->setPosition(862, 510);
   board->addChild(expBoard, 1);
   kv::Sprite* expIcon = kv::Sprite::createWithSpriteFrameName("com_icon_exp.png");
-  expIcon->setPosition(800, 516);
+  expIcon->setPosition(782, 510);
   board->addChild(expIcon, 2);
   m_expLabel = kv::LabelTTF::create("", "fonts/Impact.ttf", 24);
   m_expLabel->enableShadow(kv::Size(2, -2), 200, 1);
   m_expLabel->setAnchorPoint(kv::Vec2(0, 0.5f));
-  m_expLabel->setPosition(830, 516);
+  m_expLabel->setPosition(816, 510);
   board->addChild(m_expLabel, 2);
 
   kv::Sprite* pole = kv::Sprite::createWithSpriteFrameName("com_medal_pole.png");

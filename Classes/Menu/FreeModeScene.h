@@ -41,7 +41,9 @@ class Scene;
 class Sprite;
 }  // namespace kv
 
-class FreeModeScene : public kv::Layer, public kv::TableViewDataSource, public kv::TableViewDelegate {
+class FreeModeScene : public kv::Layer,
+                      public kv::TableViewDataSource,
+                      public kv::TableViewDelegate {
  public:
   // The difficulty of free-mode battles: 0 easy, 1 normal, 2 hard; for the process, not saved.
   static int g_freeModeHardLevel;

@@ -102,10 +102,9 @@ void GameOptionLayer::onEnter() {
                                   cccontrol_selector(GameOptionLayer::menuCallback));
   m_resetButton->setPosition(kWidth / 2 - 100, kMusicSliderY - 90);
   board->addChild(m_resetButton, 1);
-  m_creditsButton = MenuLabelButton(MenuButtonStyle::Dark, buttonSize,
-                                    TextData::GetString(kCreditsText), 24, kMaxLabelWidth,
-                                    kCreditsTag, priority, this,
-                                    cccontrol_selector(GameOptionLayer::menuCallback));
+  m_creditsButton = MenuLabelButton(
+      MenuButtonStyle::Dark, buttonSize, TextData::GetString(kCreditsText), 24, kMaxLabelWidth,
+      kCreditsTag, priority, this, cccontrol_selector(GameOptionLayer::menuCallback));
   m_creditsButton->setPosition(kWidth / 2 + 100, kMusicSliderY - 90);
   board->addChild(m_creditsButton, 1);
 }
@@ -126,10 +125,10 @@ void GameOptionLayer::menuCallback(kv::Ref* sender, uint32_t) {
   if (!button) return;
   PlayMenuClick();
   if (button->getTag() == kResetTag) {
-    UIConfirmMenu* confirm = UIConfirmMenu::create(
-        UIConfirmMenu::kConfirm, TextData::GetString(kResetTitleText),
-        TextData::GetString(kResetMessageText), this,
-        callfuncN_selector(GameOptionLayer::resetConfirmCallback));
+    UIConfirmMenu* confirm =
+        UIConfirmMenu::create(UIConfirmMenu::kConfirm, TextData::GetString(kResetTitleText),
+                              TextData::GetString(kResetMessageText), this,
+                              callfuncN_selector(GameOptionLayer::resetConfirmCallback));
     if (kv::Node* parent = getParent()) parent->addChild(confirm, getZOrder() + 1);
   } else if (button->getTag() == kCreditsTag) {
     kv::Director::getInstance()->replaceScene(UICreditMenu::scene(m_resetDone));

@@ -56,10 +56,10 @@ kv::LabelTTF* MenuShadowLabel(const std::string& text, float size, const kv::Siz
 void PlayMenuClick() { SoundArchive::GetInstance()->PlaySFX(SoundArchive::kClickSound); }
 
 kv::ControlButton* MenuIconButton(MenuButtonStyle style, const kv::Size& size,
-                                  const std::string& icon, int tag, int priority,
-                                  kv::Ref* target, kv::SEL_CCControlHandler handler) {
-  kv::ControlButton* button = kv::ControlButton::create(
-      kv::Sprite::createWithSpriteFrameName(icon), MenuBoard9(normalFace(style), size));
+                                  const std::string& icon, int tag, int priority, kv::Ref* target,
+                                  kv::SEL_CCControlHandler handler) {
+  kv::ControlButton* button = kv::ControlButton::create(kv::Sprite::createWithSpriteFrameName(icon),
+                                                        MenuBoard9(normalFace(style), size));
   return finishButton(button, style, size, tag, priority, target, handler);
 }
 

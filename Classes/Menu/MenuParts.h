@@ -32,8 +32,8 @@ enum class MenuButtonStyle { Red, Dark };
 // A button of `size` with the icon frame centred on it; a press released inside calls
 // target->handler with the button (its tag set). Touches at `priority`.
 kv::ControlButton* MenuIconButton(MenuButtonStyle style, const kv::Size& size,
-                                  const std::string& icon, int tag, int priority,
-                                  kv::Ref* target, kv::SEL_CCControlHandler handler);
+                                  const std::string& icon, int tag, int priority, kv::Ref* target,
+                                  kv::SEL_CCControlHandler handler);
 // The same with a text label (shadow (2, −2)) in place of the icon; a label wider than
 // `maxLabelWidth` is scaled down to fit it.
 kv::ControlButton* MenuLabelButton(MenuButtonStyle style, const kv::Size& size,

@@ -13,7 +13,8 @@ StageCell* StageCell::create() { return kv::createAutoreleased<StageCell>(); }
 bool StageCell::init() {
   if (!kv::TableViewCell::init()) return false;
   setContentSize(kv::Size(kWidth, kHeight));
-  kv::Scale9Sprite* board = MenuBoard9("com_board9_fm_btn.png", kv::Size(kBoardWidth, kBoardHeight));
+  kv::Scale9Sprite* board =
+      MenuBoard9("com_board9_fm_btn.png", kv::Size(kBoardWidth, kBoardHeight));
   board->setPosition(kWidth / 2, kHeight / 2);
   addChild(board);
   m_name = kv::LabelTTF::create("", kFontTTFName, 20);

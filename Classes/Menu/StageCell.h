@@ -1,6 +1,7 @@
 #pragma once
-// One stage of free mode's list: a board "com_board9_fm_btn.png" of kBoardWidth × kBoardHeight with the stage's
-// name (kFontTTFName 20, anchor (0, 0.5), at (20, the middle), shadow (1, −1)), three stars
+// One stage of free mode's list: a board "com_board9_fm_btn.png" of kBoardWidth × kBoardHeight with
+// the stage's name (kFontTTFName 20, anchor (0, 0.5), at (20, the middle), shadow (1, −1)), three
+// stars
 // ("com_icon_star.png", star i white when i < the record's stars, grey (128, 128, 128) otherwise)
 // and two "com_select_icon.png" markers shown only on the selected stage's cell.
 

@@ -37,8 +37,8 @@ void UICreditMenu::onEnter() {
   m_roll = CreditAutoScrollLayer::create(kv::Size(visible.width, visible.height * 0.8f));
   m_roll->setPosition(0, visible.height * 0.2f);
   addChild(m_roll);
-  m_back = MenuLabelButton(MenuButtonStyle::Dark, kv::Size(192, 70),
-                           TextData::GetString(kBackText), 24, 192 * 0.84f, kBackTag, 0, this,
+  m_back = MenuLabelButton(MenuButtonStyle::Dark, kv::Size(192, 70), TextData::GetString(kBackText),
+                           24, 192 * 0.84f, kBackTag, 0, this,
                            cccontrol_selector(UICreditMenu::menuCallback));
   m_back->setPosition(visible.width / 2, visible.height * 0.1f);
   addChild(m_back, 1);

@@ -59,6 +59,6 @@ class UIHelpLayer : public kv::Layer {
   kv::Vec2 m_centre;
   bool m_centreSet = false;
   bool m_built = false;
-  kv::TMXTiledMap* m_map = nullptr;  // a child
+  kv::TMXTiledMap* m_map = nullptr;     // a child
   std::vector<kv::LabelTTF*> m_labels;  // children of the map
 };

@@ -33,8 +33,8 @@ bool UIScrollLabel::init(const std::string& text, const std::string& font, float
   m_label = kv::LabelTTF::create(text, font, size, kv::Size(m_viewSize.width, 0), alignment);
   if (shadow) m_label->enableShadow(kv::Size(2, -2), 200, 1);
   m_label->setAnchorPoint(kv::Vec2(0, 1));
-  m_scroll = kv::ScrollView::create(
-      kv::Size(m_viewSize.width + m_scrollerOffset, m_viewSize.height));
+  m_scroll =
+      kv::ScrollView::create(kv::Size(m_viewSize.width + m_scrollerOffset, m_viewSize.height));
   m_scroll->setDirection(kv::ScrollViewDirection::Vertical);
   m_scroll->setDelegate(this);
   m_scroll->getContainer()->addChild(m_label);
@@ -89,7 +89,9 @@ void UIScrollLabel::PlaceBar() {
   const float barHeight = std::max(kScrollBarWidth * 2, view * view / content);
   // Offset runs from view − content (top shown) to 0 (bottom shown).
   const float travel = content - view;
-  const float scrolled = std::clamp(m_scroll->getContentOffset().y - (view - content), 0.0f, travel);
+  const float scrolled =
+      std::clamp(m_scroll->getContentOffset().y - (view - content), 0.0f, travel);
   m_bar->setContentSize(kv::Size(kScrollBarWidth, barHeight));
-  m_bar->setPosition(m_viewSize.width + m_scrollerOffset, view - (view - barHeight) * scrolled / travel);
+  m_bar->setPosition(m_viewSize.width + m_scrollerOffset,
+                     view - (view - barHeight) * scrolled / travel);
 }

@@ -52,7 +52,7 @@ class UIScrollLabel : public kv::Node, public kv::ScrollViewDelegate {
 
   kv::Size m_viewSize;
   float m_scrollerOffset = 0;
-  kv::LabelTTF* m_label = nullptr;    // a child of the scroll view's container
+  kv::LabelTTF* m_label = nullptr;     // a child of the scroll view's container
   kv::ScrollView* m_scroll = nullptr;  // a child
   kv::Scale9Sprite* m_bar = nullptr;   // a child
 };

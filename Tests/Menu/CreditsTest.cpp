@@ -108,8 +108,8 @@ TEST_F(CreditsTest, ARefusedOrMissingPictureDrawsNothing) {
 }
 
 TEST_F(CreditsTest, LabelsAndPicturesStandOnTheCentreLineAtTheCursor) {
-  CreditAutoScrollLayer* layer =
-      roll("[line] #40\nKept #30 #0 #0 #0\n[image] #logo_cube.png #10 #0.5\nAlone\nBad #x #y #z #w");
+  CreditAutoScrollLayer* layer = roll(
+      "[line] #40\nKept #30 #0 #0 #0\n[image] #logo_cube.png #10 #0.5\nAlone\nBad #x #y #z #w");
   const std::vector<kv::LabelTTF*> found = labels(layer);
   ASSERT_EQ(found.size(), 3u);
   kv::LabelTTF* kept = found[0];
@@ -122,7 +122,8 @@ TEST_F(CreditsTest, LabelsAndPicturesStandOnTheCentreLineAtTheCursor) {
   for (kv::Node* child : layer->GetContent()->getChildren())
     if (!dynamic_cast<kv::LabelTTF*>(child)) picture = dynamic_cast<kv::Sprite*>(child);
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->getPosition(), kv::Vec2(kWidth / 2 + 10, kBase - 40)) << "no advance before it";
+  EXPECT_EQ(picture->getPosition(), kv::Vec2(kWidth / 2 + 10, kBase - 40))
+      << "no advance before it";
   EXPECT_FLOAT_EQ(picture->getScale(), 0.5f);
 
   kv::LabelTTF* alone = found[1];
@@ -130,7 +131,8 @@ TEST_F(CreditsTest, LabelsAndPicturesStandOnTheCentreLineAtTheCursor) {
   EXPECT_FLOAT_EQ(alone->getAnchorPoint().x, 0.5f);
   EXPECT_EQ(alone->getPosition(), kv::Vec2(kWidth / 2, kBase - 40));
   kv::LabelTTF* bad = found[2];
-  EXPECT_EQ(bad->getFontSize(), kFontTTFNormalSize) << "fields that are no numbers keep the defaults";
+  EXPECT_EQ(bad->getFontSize(), kFontTTFNormalSize)
+      << "fields that are no numbers keep the defaults";
   EXPECT_FLOAT_EQ(bad->getAnchorPoint().x, 0.5f);
   EXPECT_EQ(bad->getPosition(), kv::Vec2(kWidth / 2, kBase - 40 - alone->getContentSize().height));
 }

@@ -149,7 +149,8 @@ TEST_F(FreeModeTest, TheDifficultyButtonCyclesAndTheBattleStartsAtItInFreeMode) 
   }
   tap(scene->GetButton(FreeModeScene::kBattleTag));
   step();
-  auto* game = dynamic_cast<GameScene*>(director()->getRunningScene()->getChildByTag(GameScene::kTag));
+  auto* game =
+      dynamic_cast<GameScene*>(director()->getRunningScene()->getChildByTag(GameScene::kTag));
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->GetStageID(), 2);
   EXPECT_EQ(game->GetHardLevel(), 2);

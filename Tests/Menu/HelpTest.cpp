@@ -45,7 +45,8 @@ std::string object(int x, int y, int w, int h, const std::string& properties) {
 }
 
 std::string property(const char* name, const std::string& value) {
-  return std::string("    <property name=\"") + name + "\" type=\"int\" value=\"" + value + "\"/>\n";
+  return std::string("    <property name=\"") + name + "\" type=\"int\" value=\"" + value +
+         "\"/>\n";
 }
 
 class HelpTest : public MenuTest {
@@ -84,12 +85,13 @@ TEST_F(HelpTest, EachKindLoadsItsMapWithAPictureAndItsTexts) {
 }
 
 TEST_F(HelpTest, TextObjectsGiveCentredLabelsWithTheirSizeClampedAndThoseWithoutAnIdAreSkipped) {
-  addResource("map/help_armory.tmx",
-              helpMap(object(100, 40, 200, 60, property("text_id", "6001")) +
-                      object(400, 100, 300, 80,
-                             property("font_size", "500") + property("text_id", "6002")) +
-                      object(10, 300, 100, 40, property("font_size", "2") + property("text_id", "6003")) +
-                      object(600, 300, 100, 40, property("font_size", "20"))));
+  addResource(
+      "map/help_armory.tmx",
+      helpMap(
+          object(100, 40, 200, 60, property("text_id", "6001")) +
+          object(400, 100, 300, 80, property("font_size", "500") + property("text_id", "6002")) +
+          object(10, 300, 100, 40, property("font_size", "2") + property("text_id", "6003")) +
+          object(600, 300, 100, 40, property("font_size", "20"))));
   UIHelpLayer* help = page(UIHelpLayer::kArmory);
   const std::vector<kv::LabelTTF*>& labels = help->GetLabels();
   ASSERT_EQ(labels.size(), 3u) << "the object without a text id is skipped";
@@ -117,7 +119,8 @@ TEST_F(HelpTest, TextObjectsGiveCentredLabelsWithTheirSizeClampedAndThoseWithout
 
 TEST_F(HelpTest, AContentScaleAboveOneDividesPositionsAndSizes) {
   director()->setContentScaleFactor(1.5f);
-  addResource("map/help_armory.tmx", helpMap(object(150, 60, 300, 90, property("text_id", "6001"))));
+  addResource("map/help_armory.tmx",
+              helpMap(object(150, 60, 300, 90, property("text_id", "6001"))));
   UIHelpLayer* help = page(UIHelpLayer::kArmory);
   ASSERT_EQ(help->GetLabels().size(), 1u);
   // The object's box from the bottom: x 150, y 520 − 60 − 90 = 370, 300 × 90, all ÷ 1.5.

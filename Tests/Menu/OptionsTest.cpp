@@ -107,7 +107,8 @@ TEST_F(OptionsTest, TheEffectsSliderSits95AboveTheMusicSliderAndTakesTouchesAtTh
   EXPECT_EQ(options->GetSize(), kv::Size(664, 513));
   // A finger on the left end of the music track turns the music off, through the dispatcher.
   kv::ControlSlider* music = options->GetMusicSlider();
-  const kv::Vec2 leftEnd = music->convertToWorldSpace(kv::Vec2(0, music->getContentSize().height / 2));
+  const kv::Vec2 leftEnd =
+      music->convertToWorldSpace(kv::Vec2(0, music->getContentSize().height / 2));
   tapAt(leftEnd);
   EXPECT_FLOAT_EQ(SoundArchive::GetInstance()->GetMusicVol(), 0);
 }
