@@ -185,5 +185,28 @@ TEST_F(FreeModeTest, TheExperienceBoardFollowsGainsUntilTheSceneLeaves) {
   EXPECT_EQ(scene->GetExpLabel()->getString(), shown) << "a scene that left hears nothing";
 }
 
+TEST_F(FreeModeTest, TheExperienceObserverGoesWhenTheSceneLeavesEvenWithoutACleanUp) {
+  // Taken out without a clean-up, as a pushed scene is, the engine keeps a node's registrations:
+  // only the scene's own leaving removes its observer.
+  kv::RefPtr<FreeModeScene> scene(enterFreeMode());
+  const std::string shown = scene->GetExpLabel()->getString();
+  scene->removeFromParentAndCleanup(false);
+  GameData::GetInstance()->AddExp(10, true);
+  EXPECT_EQ(scene->GetExpLabel()->getString(), shown);
+}
+
+TEST_F(FreeModeTest, AStageWithoutAMapNameShowsNoPreview) {
+  nlohmann::ordered_json catalogue = nlohmann::ordered_json::parse(sampleCatalogueSource());
+  nlohmann::ordered_json stage = catalogue["stages"][0];
+  stage["id"] = 8;
+  stage["map"] = "";
+  catalogue["stages"].push_back(stage);
+  loadCatalogue(catalogue.dump());
+  GameData::GetInstance()->SetFreeModeStage(8, 1, 0);
+  FreeModeScene* scene = enterFreeMode();
+  EXPECT_EQ(scene->GetSelectedStage(), 8);
+  EXPECT_EQ(scene->GetPreview(), nullptr) << "\"map/\" alone names no map";
+}
+
 }  // namespace
 }  // namespace kv::test
