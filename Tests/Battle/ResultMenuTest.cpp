@@ -362,6 +362,8 @@ TEST_F(ResultMenuTest, ContinueLeavesForTheRoundMapOnTheStageOrForFreeMode) {
     EXPECT_EQ(effectPlays(SoundArchive::kClickSound), 1);
     EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode" : "exit: round-map 1 -> title");
     EXPECT_EQ(MapLayerHelper::Peek(), nullptr);
+    step();
+    EXPECT_EQ(RunsFreeMode(director()->getRunningScene()), freeMode);
   }
 }
 

@@ -135,6 +135,9 @@ TEST_F(FreeModeTest, TouchingTheSelectedCellChangesNothingAndAnotherSelectsIt) {
   EXPECT_FALSE(cellOf(scene, 0)->IsSelected());
   EXPECT_TRUE(cellOf(scene, 1)->IsSelected());
   EXPECT_FALSE(scene->GetThreeStarMedal()->normalColor);
+  tap(scene->GetButton(FreeModeScene::kDifficultyTag));
+  step(30);
+  EXPECT_FALSE(saveExists()) << "browsing free mode writes no save";
 }
 
 TEST_F(FreeModeTest, TheDifficultyButtonCyclesAndTheBattleStartsAtItInFreeMode) {
