@@ -14,7 +14,6 @@
 
 #include "Actions/Actions.h"
 #include "App/TitlePlaceholderScene.h"
-#include "Menu/FreeModeScene.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
@@ -25,6 +24,7 @@
 #include "Data/StageData.h"
 #include "LogCapture.h"
 #include "MapLayerTestSupport.h"
+#include "Menu/FreeModeScene.h"
 #include "Platform/MessageBox.h"
 #include "Render/NullRenderer.h"
 #include "Sprites/ParticleSystem.h"

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "App/TitlePlaceholderScene.h"
-#include "Menu/FreeModeScene.h"
 #include "Assets/UserDefault.h"
 #include "Battle/GameScene.h"
 #include "Battle/MapLayerHelper.h"
@@ -27,6 +26,7 @@
 #include "Dialog/UIConfirmMenu.h"
 #include "FileContents.h"
 #include "Input/TouchDispatcher.h"
+#include "Menu/FreeModeScene.h"
 #include "Render/NullRenderer.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Sprites/Sprite.h"
@@ -196,8 +196,7 @@ TEST_F(PauseMenuTest, QuitWritesTheSaveWithTheExperienceWonAndLeavesCancelTouche
     SaveImage saved;
     ASSERT_TRUE(readSaveFile(saved));
     EXPECT_EQ(saved.exp, exp + 40);
-    EXPECT_EQ(m_trace.back(),
-              freeMode ? "exit: free-mode" : "exit: round-map -1 -> title");
+    EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode" : "exit: round-map -1 -> title");
     if (freeMode)
       EXPECT_TRUE(RunsFreeMode(director()->getRunningScene()));
     else
