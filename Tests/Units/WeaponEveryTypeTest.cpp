@@ -2,14 +2,18 @@
 // that may fire it at a foe standing beside a friend of the shooter: the foe is hurt within the
 // frames its row allows, and neither the friend nor the shooter's base loses a hit point. Types
 // that fire on their own are left to do so; the rest are fired as the player's aiming fires them.
+// Two weapons hurt no ship: a mine slows the foe instead, and the anti-missile battery shoots down
+// the foe's aircraft.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 
 #include "Data/StageData.h"
+#include "Units/AntiAirMissile.h"
 #include "Units/Battleship.h"
 #include "Units/LaunchAt.h"
 #include "WeaponTestSupport.h"
@@ -54,6 +58,9 @@ const Case kCases[] = {
     {"harrier", 26, kMine, false, 900},         {"harrier", 26, kEnemy, false, 900},
     {"sentry", 27, kMine, true, 1500},
 };
+
+constexpr int kMineLayer = 24;
+constexpr int kAntiMissile = 123;
 
 // What flies by classes not built yet: their launches refuse. The anti-missile battery answers
 // only aircraft (a plain homing missile cannot be intercepted), so it waits for them too.
@@ -108,8 +115,10 @@ TEST_P(WeaponEveryTypeTest, HurtsTheFoeAndSparesTheFriendAndTheShootersBase) {
   const kv::Vec2 foeTile = mine ? kv::Vec2(18, 15) : kv::Vec2(24, 15);
   Battleship* shooter = mine ? addMine(shooterTile, armedRecord(weapons))
                              : addEnemy(shooterTile, armedRecord(weapons));
-  Battleship* foe = mine ? addEnemy(foeTile, shipRecord(kv::test::kCruiser))
-                         : addMine(foeTile, shipRecord(kv::test::kCruiser));
+  // The anti-missile battery's foe sends a fighter wing at it.
+  const _SHIP_DATA foeRecord =
+      c.type == kAntiMissile ? armedRecord({WeaponOf("hornet")}) : shipRecord(kv::test::kCruiser);
+  Battleship* foe = mine ? addEnemy(foeTile, foeRecord) : addMine(foeTile, foeRecord);
   Battleship* friendShip = mine
                                ? addMine(foeTile + kv::Vec2(0, 2), shipRecord(kv::test::kCruiser))
                                : addEnemy(foeTile + kv::Vec2(0, 2), shipRecord(kv::test::kCruiser));
@@ -143,12 +152,35 @@ TEST_P(WeaponEveryTypeTest, HurtsTheFoeAndSparesTheFriendAndTheShootersBase) {
     LaunchAt(*shooter, 0, foe->getPosition(), foe);
   }
   const int foeHp = foe->GetHp(), friendHp = friendShip->GetHp(), baseHp = ownBase->GetHp();
+  const float foeSpeed = foe->GetSpeed(), friendSpeed = friendShip->GetSpeed();
+  // The foe's aircraft on the map: homing weapons of its side that are no anti-air missiles.
+  auto foeAircraft = [&] {
+    int n = 0;
+    for (TrackingMissile* weapon : projectiles<TrackingMissile>())
+      if (!dynamic_cast<AntiAirMissile*>(weapon) && weapon->IsMyForce() != mine) ++n;
+    return n;
+  };
+  int peak = 0;
+  auto answered = [&] {
+    if (c.type == kMineLayer) return foe->GetSpeed() < foeSpeed;
+    if (c.type == kAntiMissile) {
+      const int flying = foeAircraft();
+      peak = std::max(peak, flying);
+      return flying < peak;
+    }
+    return foe->GetHp() < foeHp;
+  };
   int frames = 0;
-  while (frames < c.frames && foe->GetHp() == foeHp) {
+  while (frames < c.frames && !answered()) {
     step(1);
     ++frames;
   }
-  EXPECT_LT(foe->GetHp(), foeHp) << "the foe was not hurt within " << c.frames << " frames";
+  EXPECT_TRUE(answered()) << "no answer within " << c.frames << " frames";
+  if (c.type == kAntiMissile) return;  // the foe's fighters, not the battery, may hurt others
+  if (c.type == kMineLayer) {
+    EXPECT_EQ(foe->GetHp(), foeHp) << "a mine does no damage";
+    EXPECT_EQ(friendShip->GetSpeed(), friendSpeed) << "a mine slowed a friend of its layer";
+  }
   // Whatever is still flying lands too before the friend and the base are counted.
   step(120);
   EXPECT_EQ(friendShip->GetHp(), friendHp) << "a friend of the shooter was hurt";
