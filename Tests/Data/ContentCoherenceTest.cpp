@@ -256,6 +256,11 @@ TEST_F(SampleContent, TheArsenalHoldsEveryTypeWithItsPicturesMenusAndSettings) {
           2.0 * weapon.projectileSpeed / 60.0 / (turn * 3.14159265358979 / 180.0);
       EXPECT_GE(weapon.splashRadius, diameter) << "type " << type;
     }
+    // The air raid's escorts dive at one and a half times its speed and turn like fighters.
+    if (type == 27) {
+      const double escortSpeed = int(1.5 * weapon.projectileSpeed) / 60.0;
+      EXPECT_GE(weapon.splashRadius, 2 * escortSpeed / (10 * 3.14159265358979 / 180.0));
+    }
     if (type != 6) EXPECT_GT(weapon.projectileSpeed, 0) << "type " << type;
   }
   std::set<int> expectedTypes;
