@@ -279,3 +279,27 @@ TEST_F(SampleContent, TheArsenalHoldsEveryTypeWithItsPicturesMenusAndSettings) {
     for (const RoundData& round : chapter.rounds)
       for (const MapPotData& pot : round.pots) EXPECT_FALSE(pot.IsBattle() && pot.targetId == 90);
 }
+
+TEST_F(SampleContent, TheProvingGroundsEnemiesCarryEveryAutomaticTypeAndBatteryKind) {
+  ASSERT_TRUE(data->HasStage(90));
+  const _STAGEDATA& stage = c.stages.at(90);
+  std::set<int> types, batteries;
+  for (const auto* list : {&stage.preBuilt, &stage.waves})
+    for (const auto& wave : *list)
+      for (const auto& unit : wave.units) {
+        if (unit.roleType > 1) continue;  // enemies only
+        for (const auto* weapons : {&unit.weaponsA, &unit.weaponsB})
+          for (int id : *weapons) {
+            const _WEAPON_DATA* weapon = data->GetWeaponData(id);
+            ASSERT_NE(weapon, nullptr);
+            if (weapon->family->kind == 0)
+              batteries.insert(weapon->kind >= 21 && weapon->kind <= 23 ? weapon->kind : 0);
+            else
+              types.insert(weapon->kind);
+          }
+      }
+  EXPECT_EQ(types, (std::set<int>{0, 1, 2, 4, 8, 9, 10, 12, 13, 19, 25, 26}));
+  EXPECT_EQ(batteries, (std::set<int>{0, 21, 22, 23}));
+  // The barrage's fire point group is one of the stage map's.
+  EXPECT_EQ(stage.mapName, "map3.tmx");
+}
