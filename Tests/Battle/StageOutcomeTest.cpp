@@ -12,6 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "Data/GameData.h"
+#include "Data/StageData.h"
+#include "FileContents.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
@@ -109,6 +112,27 @@ class ProvingGround : public StageOutcome {
     *refused = TypesRefused(r.out);
   }
 };
+
+TEST_F(ProvingGround, ItsSavesSelectedShipsCarryEveryTypeTheCommandMenuOffers) {
+  ASSERT_TRUE(StageData::GetInstance()->LoadFromBuffer(
+      kv::test::readFileBytes(std::string(KV_BINARY_DIR) + "/Resources/iphone/data/stage.bin")));
+  GameData* save = GameData::GetInstance();
+  ASSERT_EQ(save->LoadFromBuffer(kv::test::readFileBytes(PROVING_SAVE)),
+            GameData::LoadResult::Loaded);
+  std::set<int> offered;
+  for (int ship : save->GetVecSelectShipID()) {
+    const UnitSaveData* unit = save->GetUnitSaveData(ship);
+    ASSERT_NE(unit, nullptr) << "selected ship " << ship << " has no record";
+    for (const auto* list : {&unit->weaponsA, &unit->weaponsB})
+      for (int id : *list) {
+        const _WEAPON_DATA* weapon = StageData::GetInstance()->GetWeaponData(id);
+        ASSERT_TRUE(weapon && weapon->family) << "weapon " << id;
+        if (weapon->family->kind >= 4) offered.insert(weapon->kind);
+      }
+  }
+  EXPECT_EQ(offered, (std::set<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
+                                    11, 14, 15, 16, 17, 18, 24, 25, 26, 27}));
+}
 
 TEST_F(ProvingGround, ItsMissilesLasersAndSpecialWeaponsAllFire) {
   std::set<int> fired, refused;
