@@ -73,7 +73,9 @@ TEST_F(StageOutcome, TheAutopilotWinsEachSampleStageOnNormalAndAnIdlePlayerLoses
     // Ten minutes is kvsim's limit; a battle that ends is well within it.
     EXPECT_LT(end.frames, 36000);
     // A person with the mouse wins the first stage in under five minutes: the autopilot does.
-    if (c.stage == 1 && c.autopilot) EXPECT_LT(end.frames, 5 * 60 * 60);
+    if (c.stage == 1 && c.autopilot) {
+      EXPECT_LT(end.frames, 5 * 60 * 60);
+    }
   }
 }
 
@@ -144,9 +146,6 @@ TEST_F(ProvingGround, ItsMissilesLasersAndSpecialWeaponsAllFire) {
 }
 
 TEST_F(ProvingGround, ItsAircraftAndSubmarinesAllFly) {
-  GTEST_SKIP() << "fighter groups, helicopters, jump jets, bombers, the heavy bomber, the air raid "
-                  "and submarines (types 2, 3, 5, 8-11, 14-18, 24, 26, 27) are not built yet: "
-                  "their launches refuse";
   std::set<int> fired, refused;
   play(&fired, &refused);
   for (int type : {2, 3, 5, 8, 9, 10, 11, 14, 15, 16, 17, 18, 24, 26, 27}) {

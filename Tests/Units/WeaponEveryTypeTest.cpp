@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "Data/StageData.h"
@@ -62,14 +61,6 @@ const Case kCases[] = {
 constexpr int kMineLayer = 24;
 constexpr int kAntiMissile = 123;
 
-// What flies by classes not built yet: their launches refuse. The anti-missile battery answers
-// only aircraft (a plain homing missile cannot be intercepted), so it waits for them too.
-bool NeedsAircraft(int type) {
-  static const std::set<int> kAircraft = {2,  3,  5,  8,  9,  10, 11, 14,
-                                          15, 16, 17, 18, 24, 26, 27, 123};
-  return kAircraft.count(type) > 0;
-}
-
 std::string Name(const testing::TestParamInfo<Case>& info) {
   return std::string(info.param.family) + (info.param.side == kMine ? "_mine" : "_enemy") +
          (info.param.commanded ? "_ordered" : "");
@@ -98,9 +89,6 @@ class WeaponEveryTypeTest : public WeaponTest, public testing::WithParamInterfac
 
 TEST_P(WeaponEveryTypeTest, HurtsTheFoeAndSparesTheFriendAndTheShootersBase) {
   const Case& c = GetParam();
-  if (NeedsAircraft(c.type))
-    GTEST_SKIP() << "aircraft and submarines are not built yet: their launches refuse, and the "
-                    "anti-missile battery answers only aircraft";
   enterArmedSea(1, c.type == 12 ? BarrageMap() : "");
   const int weapon = WeaponOf(c.family);
   ASSERT_GE(weapon, 0) << "the sample catalogue has no family " << c.family;
