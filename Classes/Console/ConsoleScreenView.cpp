@@ -79,7 +79,10 @@ bool ConsoleScreenView::init(const std::string& fontFile) {
   return true;
 }
 
-void ConsoleScreenView::OutputLine(const std::string& text) { m_outputLabel->setString(text); }
+void ConsoleScreenView::OutputLine(const std::string& text) {
+  m_outputLabel->setString(text);
+  if (m_outputListener) m_outputListener(text);
+}
 
 void ConsoleScreenView::OutputInput(const std::string& text) { m_inputLabel->setString(text); }
 

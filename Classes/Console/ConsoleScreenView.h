@@ -21,6 +21,7 @@
 // scaled so that the font's 'a' is 10 units wide; a font without an 'a', or with a zero-wide
 // one, keeps the scale 1.5.
 
+#include <functional>
 #include <string>
 
 #include "Base/Ref.h"
@@ -85,6 +86,11 @@ class ConsoleScreenView : public kv::Layer, public kv::IMEDelegate, public Conso
   void onTouchEnded(kv::Touch* touch) override;
   void onTouchCancelled(kv::Touch* touch) override;
 
+  // Told every output line as it is shown (a host's trace); empty: nobody.
+  void SetOutputListener(std::function<void(const std::string&)> listener) {
+    m_outputListener = std::move(listener);
+  }
+
   // Parts, for tests and the overlay.
   kv::LabelBMFont* GetInputLabel() const { return m_inputLabel; }
   kv::LabelBMFont* GetOutputLabel() const { return m_outputLabel; }
@@ -103,6 +109,7 @@ class ConsoleScreenView : public kv::Layer, public kv::IMEDelegate, public Conso
   kv::Touch* m_trackedTouch = nullptr;  // compared only, never dereferenced after it ends
   kv::Vec2 m_touchStart;
   bool m_moved = false;
+  std::function<void(const std::string&)> m_outputListener;
 };
 
 }  // namespace ConsoleLib

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Assets/Image.h"
+#include "ConsoleHost.h"
 #include "Platform/Application.h"
 
 namespace kvhost {
@@ -35,6 +36,7 @@ struct HostOptions {
   int hardLevel = 1;       // --hard, 0 to 2
   bool freeMode = false;   // --free
   bool autopilot = false;  // --autopilot: the battle played by the autopilot
+  ConsoleOptions console;  // --console, --exec (ConsoleHost.h; --exec may be repeated)
 };
 
 struct ParseResult {
