@@ -583,6 +583,34 @@ TEST_F(ConsoleOverlayTest, TheConsoleKeepsItsStateAcrossClosingAndAcrossAScenesR
   EXPECT_EQ(controller->GetHistory(), (std::vector<std::string>{"coin 5", "stage 1"}));
 }
 
+TEST_F(ConsoleOverlayTest, AnyBytesThroughTheTextInputNeitherCrashNorOverrunTheLine) {
+  runScene();
+  ConsoleOverlayLayer* overlay = install();
+  overlay->onConsoleButtonClick(nullptr);
+  ConsoleScreenView* view = overlay->GetView();
+  ConsoleControllerBase* controller = overlay->GetController();
+  // A 100,000-byte paste of every byte value, NUL and 0xFF among them, line feeds removed.
+  std::string paste;
+  for (int i = 0; paste.size() < 100000; ++i) {
+    const char c = static_cast<char>((i * 37) & 0xFF);
+    if (c != '\n') paste += c;
+  }
+  view->insertText(paste);
+  EXPECT_EQ(controller->GetInput().size(), ConsoleControllerBase::kMaxInputLength);
+  EXPECT_EQ(view->getContentText(), controller->GetInput());
+  EXPECT_EQ(view->GetPromptPos(), controller->GetCursor());
+  view->insertText("\n");  // names nothing: cleared, kept in the history
+  EXPECT_EQ(controller->GetHistory().size(), 1u);
+  // Half a character left by a delete: the label shows a replacement, the cursor stays inside.
+  view->insertText("\xC3\xA9");
+  view->deleteBackward();
+  EXPECT_EQ(controller->GetInput(), "\xC3");
+  view->keyPressed(kv::TextInputKey::Left);
+  view->keyPressed(kv::TextInputKey::Tab);
+  step();
+  EXPECT_LE(controller->GetCursor(), controller->GetInput().size());
+}
+
 TEST_F(ConsoleOverlayTest, OnlyTheLastOverlayToGoReleasesTheRegistry) {
   kv::Scene* scene = runScene();
   install();  // the director's overlay
