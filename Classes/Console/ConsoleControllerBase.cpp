@@ -1,5 +1,7 @@
 #include "Console/ConsoleControllerBase.h"
 
+#include <algorithm>
+
 #include "Console/ConsoleDataManager.h"
 
 namespace ConsoleLib {
@@ -20,6 +22,19 @@ std::vector<std::string> splitWords(const std::string& line) {
   }
   if (!word.empty()) words.push_back(std::move(word));
   return words;
+}
+
+// The search's ascending list, highest first; names of equal similarity stay in slot order.
+template <class Info>
+std::vector<Info> highestFirst(std::vector<Info> ascending) {
+  std::reverse(ascending.begin(), ascending.end());
+  for (auto run = ascending.begin(); run != ascending.end();) {
+    auto end = std::find_if(run, ascending.end(),
+                            [&](const Info& i) { return i.similarity != run->similarity; });
+    std::reverse(run, end);
+    run = end;
+  }
+  return ascending;
 }
 
 }  // namespace
@@ -161,25 +176,25 @@ bool ConsoleControllerBase::onEventAutoComplete(const ConsoleActionData&) {
     return true;
   }
   const ConsoleDataManager* registry = ConsoleDataManager::GetSingleton();
-  const auto variables = registry->GetSimilarCVars(m_input);
-  const auto commands = registry->GetSimilarCCmds(m_input);
+  const auto variables = highestFirst(registry->GetSimilarCVars(m_input));
+  const auto commands = highestFirst(registry->GetSimilarCCmds(m_input));
   m_candidates.clear();
   if (variables.empty() && commands.empty()) {
     updateAutoComplete();
     return false;
   }
-  // Both lists ascend: merge from their ends, highest first; a tie goes to the command.
-  auto v = variables.rbegin();
-  auto c = commands.rbegin();
-  while (v != variables.rend() && c != commands.rend()) {
+  // Merged highest first; a tie between a variable and a command goes to the command.
+  auto v = variables.begin();
+  auto c = commands.begin();
+  while (v != variables.end() && c != commands.end()) {
     if (v->similarity > c->similarity) {
       m_candidates.push_back((v++)->entry->name);
     } else {
       m_candidates.push_back((c++)->entry->name);
     }
   }
-  for (; v != variables.rend(); ++v) m_candidates.push_back(v->entry->name);
-  for (; c != commands.rend(); ++c) m_candidates.push_back(c->entry->name);
+  for (; v != variables.end(); ++v) m_candidates.push_back(v->entry->name);
+  for (; c != commands.end(); ++c) m_candidates.push_back(c->entry->name);
   const std::string first = m_candidates.front();
   outputInfo(first);
   updateConsoleInput(first);

@@ -15,7 +15,8 @@
 //   3, 4 cursor left / right; false at the end it cannot pass. Auto-complete stays active.
 //   5, 6 the previous / next history line into the input; false at either end.
 //   7 auto-complete: the first event searches variables and commands (highest similarity first,
-//     a tie going to the command), puts the best name in the input and prints its line; further
+//     equal ones in registration order, a tie between a variable and a command going to the
+//     command), puts the best name in the input and prints its line; further
 //     events cycle through the candidates. With no candidates it stays active and silent until
 //     an edit ends it. True when a name was put in the input.
 //   Any other kind: false.

@@ -233,6 +233,17 @@ TEST_F(ConsoleControllerTest, ATieBetweenAVariableAndACommandGoesToTheCommand) {
   EXPECT_EQ(controller.GetAutoCompleteCandidates(), (std::vector<std::string>{"sane", "same"}));
 }
 
+TEST_F(ConsoleControllerTest, EqualProposalsComeInTheOrderTheirNamesWereRegistered) {
+  for (const char* name : {"abq1", "abz2", "abc3", "abzz"})
+    registry()->AddCVar(name, 0, nullptr, "");
+  for (const char* name : {"abx9", "aby8"}) registry()->AddCCmd(name, nullptr, "");
+  type("ab");
+  EXPECT_TRUE(event(7));
+  // Every name scores 0.875: the commands win the ties, then the variables in slot order.
+  EXPECT_EQ(controller.GetAutoCompleteCandidates(),
+            (std::vector<std::string>{"abx9", "aby8", "abq1", "abz2", "abc3", "abzz"}));
+}
+
 TEST_F(ConsoleControllerTest, AutoCompleteWithoutCandidatesStaysActiveAndSilentUntilAnEdit) {
   registerRecordingEntries();
   type("qqqq");

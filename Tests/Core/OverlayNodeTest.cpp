@@ -72,11 +72,11 @@ TEST_F(CoreTest, TheOverlayEntersOnceRunsEveryFrameAndOutlivesSceneChanges) {
 TEST_F(CoreTest, TheOverlayIsDrawnAfterTheSceneAndUnderTheNotificationNode) {
   kv::Scene* scene = runScene();
   scene->addChild(kv::LayerColor::create(kv::Color4B(10, 0, 0, 255), 10, 10));
-  kv::LayerColor* overlay = kv::LayerColor::create(kv::Color4B(20, 0, 0, 255), 10, 10);
+  kv::RefPtr<kv::LayerColor> overlay(kv::LayerColor::create(kv::Color4B(20, 0, 0, 255), 10, 10));
   kv::LayerColor* notification = kv::LayerColor::create(kv::Color4B(30, 0, 0, 255), 10, 10);
   // Different blends keep the three quads in draws of their own.
   overlay->setBlendFunc(kv::BlendFunc::additive());
-  director()->setOverlayNode(overlay);
+  director()->setOverlayNode(overlay.get());
   director()->setNotificationNode(notification);
   step();
   const auto& draws = renderer()->draws();
