@@ -2,8 +2,8 @@
 // Text input. One delegate at a time is attached to the input method (the soft keyboard on the
 // phone, text-input events on the desktop); queued text goes to it at the start of the frame.
 // Desktop mapping: Return → "\n", Backspace → deleteBackward, and the arrow keys and Tab as key
-// events (a soft keyboard has none; fields that do not want them ignore them). A delegate that is a Ref is
-// retained while it is called; a delegate that is destroyed while attached detaches itself.
+// events (a soft keyboard has none; fields that do not want them ignore them). A delegate that is a
+// Ref is retained while it is called; a delegate that is destroyed while attached detaches itself.
 
 #include <string>
 #include <vector>

@@ -42,7 +42,9 @@ class SdlGLView : public GLView {
   bool isLastFrame() const;
 
   // Sees each key press (not repeats) first, by its SDL key code; true takes the key. Empty: none.
-  void setKeyHandler(std::function<bool(int32_t sdlKey)> handler) { m_keyHandler = std::move(handler); }
+  void setKeyHandler(std::function<bool(int32_t sdlKey)> handler) {
+    m_keyHandler = std::move(handler);
+  }
 
   // Called after every frame is drawn and before it is shown (screenshots read it here).
   void setFrameEndHandler(std::function<void()> handler) { m_frameEnd = std::move(handler); }

@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
   setUpServices(options);
   kvhost::BattleLaunchStatus launch;
   kvhost::InstallBattleLaunch(options, stdout, &launch);
-  auto console = std::make_unique<kvhost::ConsoleHost>(options.console, options.trace ? stdout : nullptr);
+  auto console =
+      std::make_unique<kvhost::ConsoleHost>(options.console, options.trace ? stdout : nullptr);
   FrameEnd frameEnd{options, *console};
   kv::RefPtr<kv::GLView> view(options.headless ? makeHeadlessView(options, frameEnd)
                                                : makeWindowView(options, frameEnd));

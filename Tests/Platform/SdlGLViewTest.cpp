@@ -193,8 +193,8 @@ TEST_F(SdlGLViewTest, ArrowKeysAndTabReachAnAttachedTextDelegateAsKeyEvents) {
   for (SDL_Keycode key : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_TAB}) pushKey(key);
   pushKey(SDLK_LEFT, true);  // held: repeats like Backspace
   pollAndDispatch();
-  EXPECT_EQ(typist.typed, (std::vector<std::string>{"<left>", "<right>", "<up>", "<down>", "<tab>",
-                                                    "<left>"}));
+  EXPECT_EQ(typist.typed,
+            (std::vector<std::string>{"<left>", "<right>", "<up>", "<down>", "<tab>", "<left>"}));
   director->getIMEDispatcher()->detachDelegateWithIME(&typist);
   EXPECT_TRUE(recorder->keys.empty());
 }
