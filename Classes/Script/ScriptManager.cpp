@@ -25,6 +25,8 @@ int SkipTypeOf(int id) {
   }
 }
 
+int g_liveManagers = 0;
+
 }  // namespace
 
 void ScriptControlManager::ExcuteCallback() {
@@ -46,9 +48,14 @@ void ScriptControlManager::Clear() {
 
 ScriptManager* ScriptManager::create() { return kv::createAutoreleased<ScriptManager>(); }
 
+ScriptManager::ScriptManager() { g_liveManagers += 1; }
+
 ScriptManager::~ScriptManager() {
   if (m_link) m_link->Cut();
+  g_liveManagers -= 1;
 }
+
+int ScriptManager::GetLiveCount() { return g_liveManagers; }
 
 bool ScriptManager::init() {
   if (!kv::Node::init()) return false;
@@ -70,7 +77,6 @@ bool ScriptManager::LoadData(const std::string& scriptName) {
     kv::logError("script: %s is damaged: %s", scriptName.c_str(), error.c_str());
     return false;
   }
-  MapLayerHelper* host = dynamic_cast<MapLayerHelper*>(getParent());
   for (const ScriptRecord& record : file.records) {
     const ScriptCommandInfo* info = scriptCommandInfo(record.id);
     if (!info || record.args.size() != info->args.size()) continue;  // skipped, as it was read
@@ -89,16 +95,27 @@ bool ScriptManager::LoadData(const std::string& scriptName) {
       kv::logWarning("script: %s: %s makes no command", scriptName.c_str(), info->name.c_str());
       continue;
     }
-    command->SetManager(this);
-    command->SetType(record.id);
-    command->SetHostLayer(host);
-    m_queue.push_back(std::move(command));
+    PushCmd(std::move(command), record.id);
   }
   return true;
 }
 
+void ScriptManager::PushCmd(std::unique_ptr<ScriptCmd> command, int type) {
+  if (!command) return;
+  command->SetManager(this);
+  if (type >= 0) command->SetType(type);
+  command->SetHostLayer(dynamic_cast<MapLayerHelper*>(getParent()));
+  m_queue.push_back(std::move(command));
+}
+
 int ScriptManager::GetFrontType() const {
   return m_queue.empty() ? -1 : m_queue.front()->GetType();
+}
+
+std::vector<int> ScriptManager::GetQueuedTypes() const {
+  std::vector<int> types;
+  for (const std::unique_ptr<ScriptCmd>& command : m_queue) types.push_back(command->GetType());
+  return types;
 }
 
 void ScriptManager::ExcuteCmd() {

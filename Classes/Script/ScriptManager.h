@@ -78,6 +78,7 @@ enum ScriptSkipType {
 class ScriptManager : public kv::Node {
  public:
   static ScriptManager* create();
+  ScriptManager();
   ~ScriptManager() override;
   bool init() override;
 
@@ -110,9 +111,18 @@ class ScriptManager : public kv::Node {
   // A delay node waiting for this script; its callback is cleared when the manager leaves.
   void AddDelayNode(ScriptDelayTImeNode* node);
 
+  // Appends a command to the queue as the loader does, setting its manager, host layer (this
+  // node's parent) and, when given, its type; for tools and tests that make commands of their own.
+  void PushCmd(std::unique_ptr<ScriptCmd> command, int type = -1);
+
+  // Managers alive in the process, for the leak checks of the tests and tools.
+  static int GetLiveCount();
+
   size_t GetQueueSize() const { return m_queue.size(); }
   // The id of the command at the front of the queue, −1 when it is empty.
   int GetFrontType() const;
+  // The ids of the queued commands, front first.
+  std::vector<int> GetQueuedTypes() const;
   // A command has handed over its callback and the script sleeps until it fires.
   bool IsWaiting() const { return m_waitingGeneration != 0; }
 
