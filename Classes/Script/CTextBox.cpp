@@ -117,9 +117,7 @@ void CTextBox::update(float dt) {
     case kFinished:
       if (m_endWait >= 0 && m_timer >= m_endWait) Close();
       break;
-    default:
-      TypeStep();
-      break;
+    default: TypeStep(); break;
   }
 }
 

@@ -16,10 +16,13 @@ ScreenLayer* ScreenLayer::create(const kv::Color4B& color) {
   return layer;
 }
 
-void ScreenLayer::FadeOut(int frames) {
-  stopAllActions();
-  runAction(kv::Sequence::create(kv::FadeTo::create(float(std::max(0, frames)) / 60.0f, 0),
-                                 kv::CallFunc::create(this, callfunc_selector(ScreenLayer::Destroy))));
+void FadeOutAndRemove(kv::Node* node, int frames) {
+  if (!node) return;
+  node->stopAllActions();
+  node->runAction(kv::Sequence::create(kv::FadeTo::create(float(std::max(0, frames)) / 60.0f, 0),
+                                       kv::RemoveSelf::create(true)));
 }
+
+void ScreenLayer::FadeOut(int frames) { FadeOutAndRemove(this, frames); }
 
 void ScreenLayer::Destroy() { removeFromParentAndCleanup(true); }

@@ -6,12 +6,12 @@
 #include "Sprites/Sprite.h"
 
 namespace {
-constexpr float kGap = 5;                      // between the portrait and the board
-constexpr kv::Vec2 kTextOffset{24, -12};       // of the text from the board's top-left corner
+constexpr float kGap = 5;                 // between the portrait and the board
+constexpr kv::Vec2 kTextOffset{24, -12};  // of the text from the board's top-left corner
 constexpr int kLinesPerPage = 2;
 constexpr int kPageWaitFrames = 100;
-constexpr int kEndWaitFrames = 300;            // before a box that does not stay goes
-constexpr int kStayingEndWaitFrames = -60;     // never closes by itself
+constexpr int kEndWaitFrames = 300;         // before a box that does not stay goes
+constexpr int kStayingEndWaitFrames = -60;  // never closes by itself
 constexpr float kFontSize = 18;
 constexpr float kFadeSeconds = 0.1f;
 }  // namespace
