@@ -73,6 +73,21 @@ void BattleTest::addResourceFile(const std::string& name, const std::string& sou
   addResource(name, readText(sourcePath));
 }
 
+std::string BattleTest::compileScript(const std::string& source) {
+  Warnings warnings;
+  std::vector<uint8_t> file;
+  try {
+    file = buildScript(source, warnings);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the script source does not build: " << e.what();
+  }
+  return std::string(file.begin(), file.end());
+}
+
+void BattleTest::addScript(const std::string& name, const std::string& source) {
+  addResource("data/script/" + name, compileScript(source));
+}
+
 void BattleTest::loadCatalogue(const std::string& json) {
   Warnings warnings;
   std::vector<uint8_t> file;
