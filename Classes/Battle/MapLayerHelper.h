@@ -298,14 +298,6 @@ class MapLayerHelper : public kv::Layer {
   void AllUnitStateIconShowOff();
   void AllUnitUnhighlight();
   kv::Node* GetUIRoot() const { return m_uiRoot; }
-  // The assistant's box (a UIAssistantBox: the scripts' assistant and the waves' assistant
-  // messages) at ((visible width − 1024) × 0.5 + 140, visible height − 3), z 2, tag 123456. The
-  // layer keeps one at a time by its own reference, not by the tag (a script re-tags its box), so
-  // a new box always replaces the last one. The callback runs once its text has been typed out.
-  // Built with the scripts (Script/MapLayerAssistantBox.cpp). nullptr when none could be made.
-  kv::Node* AddAssistantBox(int textId, bool stays, kv::Ref* target = nullptr,
-                            kv::SEL_CallFunc callback = nullptr);
-  kv::Node* GetAssistantBox() const { return m_assistantBox.get(); }
 
   // --- Script mode (MapLayerScript.cpp) ---
   // Entering in script mode creates the script manager (a child at z 1000) and loads the script.
@@ -558,7 +550,6 @@ class MapLayerHelper : public kv::Layer {
   kv::SpriteBatchNode* m_underWaterEffectBatch = nullptr;
   kv::SpriteBatchNode* m_uiBatch = nullptr;
   kv::Node* m_uiRoot = nullptr;
-  kv::RefPtr<kv::Node> m_assistantBox;  // the last assistant box, a child while it shows
   kv::Rect m_menuSpaceRect;
 
   // --- Director state ---

@@ -4,6 +4,7 @@
 #include "Script/ScriptCmd_DelayTime.h"
 #include "Script/ScriptCmd_Dialogue.h"
 #include "Script/ScriptCmd_Effects.h"
+#include "Script/ScriptCmd_SceneEnd.h"
 #include "Script/ScriptCmd_Screen.h"
 #include "Script/ScriptCmd_Sound.h"
 #include "Script/ScriptCmd_Tutorial.h"
@@ -46,6 +47,10 @@ std::unique_ptr<ScriptCmd> CreateScriptCmd(const ScriptRecord& record) {
     case 6: return std::make_unique<ScriptCmd_ShipAttack>(a.I(0), a.I(1), a.I(2), a.Tile(3));
     case 7: return std::make_unique<ScriptCmd_Text>(a.I(0), a.B(1));
     case 8: return std::make_unique<ScriptCmd_DelayTime>(a.I(0));
+    case 9: return std::make_unique<ScriptCmd_EndToBattle>();
+    case 10: return std::make_unique<ScriptCmd_EndToChapterScene>();
+    case 11: return std::make_unique<ScriptCmd_EndToRoundScene>();
+    case 12: return std::make_unique<ScriptCmd_JumpToScript>(a.I(0));
     case 13:
       return std::make_unique<ScriptCmd_ScreenFadeIn>(
           a.I(0), kv::Color4B(a.Byte(1), a.Byte(2), a.Byte(3), a.Byte(4)));
@@ -92,7 +97,7 @@ std::unique_ptr<ScriptCmd> CreateScriptCmd(const ScriptRecord& record) {
     case 46: return std::make_unique<ScriptCmd_Assistant>(a.I(0), a.I(1), a.B(2));
     case 47: return std::make_unique<ScriptCmd_DeleteAssistant>(a.I(0));
     default:
-      // 17, 24 and 33 are the loader's own; the scene-ending records come with the scenes.
+      // 17, 24 and 33 are the loader's own.
       return nullptr;
   }
 }
