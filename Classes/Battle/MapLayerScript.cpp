@@ -9,6 +9,7 @@
 #include "Core/LayerColor.h"
 #include "Platform/MessageBox.h"
 #include "Script/ScriptManager.h"
+#include "Script/UIAssistantBox.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ constexpr int kLetterboxZ = 500;
 constexpr float kLetterboxFade = 2.0f;
 constexpr int kScriptManagerZ = 1000;
 constexpr const char* kDefaultScriptMap = "mapTuto.tmx";
+constexpr int kAssistantBoxZ = 2;
+constexpr float kAssistantDesignWidth = 1024;
+constexpr float kAssistantLeft = 140;
+constexpr float kAssistantTop = 3;
 
 }  // namespace
 
@@ -72,12 +77,18 @@ int MapLayerHelper::GetScriptSkipType() const {
 
 kv::Node* MapLayerHelper::AddAssistantBox(int textId, bool stays, kv::Ref* target,
                                           kv::SEL_CallFunc callback) {
-  // The assistant box widget comes with the script widgets.
-  (void)textId;
-  (void)stays;
-  (void)target;
-  (void)callback;
-  return nullptr;
+  // Found by the layer's own reference: a script gives its box a tag of its own.
+  if (m_assistantBox && m_assistantBox->getParent() == this)
+    m_assistantBox->removeFromParentAndCleanup(true);
+  m_assistantBox.reset();
+  UIAssistantBox* box = UIAssistantBox::create(textId, stays, target, callback);
+  if (!box) return nullptr;
+  const kv::Size visible = kv::Director::getInstance()->getVisibleSize();
+  box->setPosition((visible.width - kAssistantDesignWidth) * 0.5f + kAssistantLeft,
+                   visible.height - kAssistantTop);
+  addChild(box, kAssistantBoxZ, kAssistantBoxTag);
+  m_assistantBox = box;
+  return box;
 }
 
 void MapLayerHelper::AddWaveTip() {}
