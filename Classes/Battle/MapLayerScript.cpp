@@ -1,15 +1,19 @@
 // Script mode of the battle map layer: the script manager and its map, the letterbox, the
-// assistant box and the enclosing scene's script exits.
+// assistant box, the first wave-call tip and the enclosing scene's script exits.
 
 #include "Actions/ColorActions.h"
+#include "Assets/UserDefault.h"
 #include "Base/Log.h"
 #include "Battle/GameScene.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
 #include "Core/LayerColor.h"
+#include "Data/TextData.h"
 #include "Platform/MessageBox.h"
 #include "Script/ScriptManager.h"
+#include "Script/TutorialTextBox.h"
 #include "Script/UIAssistantBox.h"
+#include "UI/MenuItem.h"
 
 namespace {
 
@@ -18,6 +22,9 @@ constexpr int kLetterboxZ = 500;
 constexpr float kLetterboxFade = 2.0f;
 constexpr int kScriptManagerZ = 1000;
 constexpr const char* kDefaultScriptMap = "mapTuto.tmx";
+constexpr const char* kFirstTipKey = "FirstTipCallWave";
+constexpr int kWaveTipText = 2125;
+constexpr int kWaveTipZ = 5;  // over the wave button
 constexpr int kAssistantBoxZ = 2;
 constexpr float kAssistantDesignWidth = 1024;
 constexpr float kAssistantLeft = 140;
@@ -91,7 +98,26 @@ kv::Node* MapLayerHelper::AddAssistantBox(int textId, bool stays, kv::Ref* targe
   return box;
 }
 
-void MapLayerHelper::AddWaveTip() {}
+void MapLayerHelper::AddWaveTip() {
+  if (m_scriptMode || m_stageId < 0 || !m_waveButton) return;
+  kv::UserDefault* settings = kv::UserDefault::getInstance();
+  const bool firstTime = settings->getBoolForKey(kFirstTipKey, true);
+  // The first stage always explains the button; later stages only until it has been explained.
+  if (m_stageId != 0 && !firstTime) return;
+  TutorialTextBox* tip = TutorialTextBox::create();
+  if (!tip) return;
+  tip->SetString(TextData::GetString(kWaveTipText));
+  tip->SetArrow(0);
+  const float imageHeight = m_waveButton->getContentSize().height;
+  tip->SetPositionByArrow(m_waveButton->getPosition() + kv::Vec2(0, -0.6f * imageHeight));
+  tip->StartAnim();
+  addChild(tip, kWaveTipZ, kWaveTipTag);
+  m_waveTip = tip;
+  if (firstTime) {
+    settings->setBoolForKey(kFirstTipKey, false);
+    settings->flush();
+  }
+}
 
 void MapLayerHelper::CinemaToBattle() {
   if (auto* scene = dynamic_cast<GameScene*>(getParent())) scene->CinemaToBattle();

@@ -77,6 +77,7 @@ std::unique_ptr<ScriptCmd> CreateScriptCmd(const ScriptRecord& record) {
     case 21: return std::make_unique<ScriptCmd_StopMusic>();
     case 22: return std::make_unique<ScriptCmd_PlaySFX>(a.T(0));
     case 23: return std::make_unique<ScriptCmd_Dialogue>(a.I(0), a.I(1), a.I(2), a.I(3), a.B(4));
+    case 25: return std::make_unique<ScriptCmd_SkipDisenable>();
     case 26: return std::make_unique<ScriptCmd_ShipFireSystem>(a.I(0), a.B(1));
     case 27: return std::make_unique<ScriptCmd_ShowPlayView>(a.B(0));
     case 28: return std::make_unique<ScriptCmd_EnableTouch>(a.B(0));
@@ -88,6 +89,7 @@ std::unique_ptr<ScriptCmd> CreateScriptCmd(const ScriptRecord& record) {
     case 35:
       return std::make_unique<ScriptCmd_ArrowText>(a.I(0), a.I(1), a.Tile(2), a.I(4), a.B(5));
     case 36: return std::make_unique<ScriptCmd_DeleteArrowText>(a.I(0));
+    case 37: return std::make_unique<ScriptCmd_EndToMainMenu>();
     case 38: return std::make_unique<ScriptCmd_TouchHandEffect>(a.I(0), a.Tile(1), a.B(3));
     case 39: return std::make_unique<ScriptCmd_RemoveTouchHandEffect>(a.I(0));
     case 40: return std::make_unique<ScriptCmd_CameraShake>(a.I(0), a.Tile(1));

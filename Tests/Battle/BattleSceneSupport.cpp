@@ -6,6 +6,7 @@
 
 #include "App/ContentLoading.h"
 #include "Assets/FileUtils.h"
+#include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Random.h"
 #include "Battle/MapLayerHelper.h"
@@ -127,6 +128,9 @@ std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::strin
   kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
   kv::TextureCache::getInstance()->removeAllTextures();
   EXPECT_TRUE(ContentLoading::LoadAll(false)) << "the built content did not load";
+  // The pictures show a player who has seen the wave button's first-time tip (its own suite
+  // looks at the tip).
+  kv::UserDefault::getInstance()->setBoolForKey("FirstTipCallWave", false);
   return gl;
 }
 

@@ -74,7 +74,8 @@ class BattleTest : public SceneTest {
 };
 
 // A real GL ES context of width × height for the battle's pixel tests, with the content loaded
-// again for it (its textures were made for the null renderer). nullptr, with the reason in
+// again for it (its textures were made for the null renderer), for a player who has seen the
+// wave button's first-time tip. nullptr, with the reason in
 // *whyNot, when no context can be made; a failure of the test when the content does not load.
 std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::string* whyNot);
 

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "Battle/MapLayerHelper.h"
+#include "Core/Director.h"
 #include "LogCapture.h"
 #include "Platform/MessageBox.h"
-#include "ScriptEngineTestSupport.h"
 #include "Script/ScriptManager.h"
+#include "ScriptEngineTestSupport.h"
 
 namespace kv::test {
 namespace {
@@ -29,16 +30,35 @@ TEST_F(ScriptLoaderTest, RecordsBecomeTheQueueTheSkipTypeAndTheLayersSettings) {
   };
   const std::vector<Row> rows = {
       {"nothing", "", {}, 0, {}, ""},
-      {"unknown ids carry no arguments", "unknown id=48\nunknown id=-1\ndelay frames=30\n", {8}, 0,
-       {}, ""},
+      {"unknown ids carry no arguments",
+       "unknown id=48\nunknown id=-1\ndelay frames=30\n",
+       {8},
+       0,
+       {},
+       ""},
       {"the first scene end is queued, the last one reported",
-       "end_to_round\nend_to_battle\n", {11}, 1, {}, ""},
+       "end_to_round\nend_to_battle\n",
+       {11},
+       1,
+       {},
+       ""},
       {"a jump's number is read after the main menu",
-       "end_to_main_menu\njump_to_script script=5\ndelay frames=30\n", {37, 8}, 4, {}, ""},
+       "end_to_main_menu\njump_to_script script=5\ndelay frames=30\n",
+       {37, 8},
+       4,
+       {},
+       ""},
       {"the second ship list replaces the first",
-       "tutorial_ships ships=1,2,3\ntutorial_ships ships=4\n", {}, 0, {4}, ""},
+       "tutorial_ships ships=1,2,3\ntutorial_ships ships=4\n",
+       {},
+       0,
+       {4},
+       ""},
       {"the map, the letterbox flag and the ships make no command",
-       "map file=small.tmx\nno_letterbox\ntutorial_ships ships=1\ndelay frames=1\n", {8}, 0, {1},
+       "map file=small.tmx\nno_letterbox\ntutorial_ships ships=1\ndelay frames=1\n",
+       {8},
+       0,
+       {1},
        "small.tmx"},
   };
   addResourceFile("map/small.tmx", KV_BATTLE_MAPS "/small.tmx");
@@ -63,7 +83,7 @@ TEST_F(ScriptLoaderTest, AnEmptyScriptPlaysOnTheTutorialMapBetweenTheLetterboxBa
   ScriptManager* manager = layer->GetScriptManager();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->getParent(), layer);
-  EXPECT_EQ(manager->getLocalZOrder(), 1000);
+  EXPECT_EQ(manager->getZOrder(), 1000);
   EXPECT_TRUE(layer->IsScriptMode());
   EXPECT_EQ(layer->GetMapTileCount(), tutorial);
   EXPECT_EQ(layer->GetBattleState(), kBattleScript);
@@ -74,7 +94,7 @@ TEST_F(ScriptLoaderTest, AnEmptyScriptPlaysOnTheTutorialMapBetweenTheLetterboxBa
   kv::Node* bottom = layer->getChildByTag(MapLayerHelper::kLetterboxBottomTag);
   ASSERT_NE(top, nullptr);
   ASSERT_NE(bottom, nullptr);
-  EXPECT_EQ(top->getLocalZOrder(), 500);
+  EXPECT_EQ(top->getZOrder(), 500);
   EXPECT_EQ(top->getContentSize(), kv::Size(director()->getVisibleSize().width, 50));
   EXPECT_EQ(bottom->getPosition(), kv::Vec2(0, 0));
   EXPECT_EQ(top->getPosition().y + 50, director()->getVisibleSize().height);
