@@ -1,6 +1,7 @@
 #pragma once
 // Music and sound effects by file name under "sound/"; none waits. A name that breaks the path
-// rule, or a file that is missing, plays nothing (the sound archive checks both).
+// rule on its own (checked before "sound/" goes in front, which would hide a leading "/" or an
+// empty name), or a file that is missing, plays nothing.
 //   20 ScriptCmd_PlayMusic: the music stops, then the file plays looping.
 //   21 ScriptCmd_StopMusic.
 //   22 ScriptCmd_PlaySFX: the file plays once.
