@@ -11,7 +11,6 @@
 #include "Data/GameConfigData.h"
 #include "Data/GameData.h"
 #include "Data/StageData.h"
-#include "Script/ScriptManager.h"
 #include "Units/BattleEffects.h"
 #include "Units/Battleship.h"
 
@@ -94,13 +93,9 @@ PurchaseOutcome MapLayerHelper::BuyShip(int shipId, const kv::Vec2& mapPoint) {
 std::vector<BuyableShip> MapLayerHelper::GetBuyableShips() const {
   std::vector<BuyableShip> ships;
   if (m_tutorialShips) {
-    // A tutorial offers its script's ships (else the configured ones), owned or not, each as a
-    // fresh ship of level 0.
-    const std::vector<int>& scripted =
-        m_scriptManager ? m_scriptManager->GetTutorialShips() : std::vector<int>();
-    const std::vector<int>& offered =
-        scripted.empty() ? GameConfigData::GetInstance()->GetTutorialShipID() : scripted;
-    for (int shipId : offered) {
+    // A tutorial offers the configured ships, owned or not, each as a fresh ship of level 0 (a
+    // story script's own list replaces these once scripts are played).
+    for (int shipId : GameConfigData::GetInstance()->GetTutorialShipID()) {
       const _SHIP_DATA* record = StageData::GetInstance()->GetShipData(shipId);
       if (!record || record->IsBase()) continue;
       ships.push_back(BuyableShip{shipId, ShipBuildCost(shipId), ShipCoolDownTotal(shipId)});

@@ -235,5 +235,45 @@ TEST_F(ScriptSceneTest, LeavingAScriptThatWaitsLeavesNoManagerAlive) {
   }
 }
 
+size_t nodesBelow(const kv::Node* node) {
+  size_t n = 1;
+  for (const kv::Node* child : node->getChildren()) n += nodesBelow(child);
+  return n;
+}
+
+TEST_F(ScriptSceneTest, ALoopingBackgroundJumpsToItselfWithoutGrowing) {
+  addScript("script_main4.bin",
+            "no_letterbox\nskip_disable\ndelay frames=3\njump_to_script script=9\n");
+  addScript("script9.bin",
+            "no_letterbox\nlabel_fade_in x=0.5 y=0.5 tag=5 frames=2 text=1001 font_text=0 "
+            "font_size=20 width=0 height=0 red=255 green=255 blue=255\ndelay frames=4\n"
+            "label_fade_out tag=5 frames=1\ndelay frames=2\njump_to_script script=9\n");
+  CinemaScene* cinema = enterCinema("script_main4.bin", true);
+  ASSERT_NE(cinema->GetMapLayer(), nullptr);
+  EXPECT_FALSE(cinema->GetPauseButton()->isVisible());
+  step(5);
+  ASSERT_NE(cinema->GetMapLayer()->GetScriptManager(), nullptr);
+  EXPECT_EQ(cinema->GetMapLayer()->GetScriptManager()->GetScriptName(), "script9.bin");
+  // One pass of script9 takes 4 + 2 frames and the jump's own frame.
+  size_t nodes = 0, textures = 0, frames = 0;
+  for (int loop = 0; loop < 10; ++loop) {
+    SCOPED_TRACE(loop);
+    step(7);
+    EXPECT_EQ(ScriptManager::GetLiveCount(), 1);
+    ASSERT_NE(cinema->GetMapLayer(), nullptr);
+    EXPECT_TRUE(cinema->GetMapLayer()->IsScriptMode());
+    if (loop == 0) {
+      nodes = nodesBelow(director()->getRunningScene());
+      textures = kv::TextureCache::getInstance()->size();
+      frames = kv::SpriteFrameCache::getInstance()->size();
+      continue;
+    }
+    EXPECT_EQ(nodesBelow(director()->getRunningScene()), nodes);
+    EXPECT_EQ(kv::TextureCache::getInstance()->size(), textures);
+    EXPECT_EQ(kv::SpriteFrameCache::getInstance()->size(), frames);
+  }
+  EXPECT_TRUE(kv::recordedMessageBoxes().empty());
+}
+
 }  // namespace
 }  // namespace kv::test
