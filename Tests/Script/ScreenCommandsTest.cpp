@@ -286,7 +286,7 @@ TEST_F(ScreenCommandsTest, MusicStopsAndPlaysLoopingEffectsPlayOnceAndARefusedNa
   EXPECT_FALSE(effects.back().flag);
 
   audio->clearCalls();
-  for (const std::string& refused : {"../sfx_horn.mp3", "/etc/passwd", "a\\b.mp3", ""}) {
+  for (const char* refused : {"../sfx_horn.mp3", "/etc/passwd", "a\\b.mp3", ""}) {
     ScriptCmd_PlaySFX effect(refused);
     EXPECT_FALSE(effect.Excute());
     ScriptCmd_PlayMusic tune(refused);
