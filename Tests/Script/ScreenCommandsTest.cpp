@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Animation/AnimatePacker.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
 #include "Battle/MapLayerHelper.h"
@@ -20,6 +21,7 @@
 #include "Script/ScriptCmd_Tutorial.h"
 #include "Script/ScriptLabel.h"
 #include "Script/ScriptManager.h"
+#include "Script/TutorialTextBox.h"
 #include "Script/UIAssistantBox.h"
 #include "ScriptEngineTestSupport.h"
 #include "Sprites/Sprite.h"
@@ -219,6 +221,44 @@ TEST_F(ScreenCommandsTest, ThePointingHandStandsOnTheScreenOffsetOrOnTheTile) {
   EXPECT_EQ(onMap->getParent(), layer->GetMapNode());
   EXPECT_EQ(onMap->getZOrder(), kHintMapZ);
   EXPECT_EQ(onMap->getPosition(), layer->TilePositionFromCood({10, 12}));
+}
+
+TEST_F(ScreenCommandsTest, AnArrowBoxPointsAtTheScreenOffsetOrTheTileAndGoesByItsTag) {
+  MapLayerHelper* layer = play(
+      "arrow_text tag=21 text=5017 x=-400 y=300 direction=90 screen=1\n"
+      "arrow_text tag=23 text=5018 x=10 y=12 direction=0 screen=0\n"
+      "delay frames=30\n"
+      "delete_arrow_text tag=21\n"
+      "delete_arrow_text tag=-1\n");
+  ASSERT_NE(layer, nullptr);
+  ScriptManager* manager = layer->GetScriptManager();
+  auto* onScreen = dynamic_cast<TutorialTextBox*>(manager->FindInUIList(21));
+  auto* onMap = dynamic_cast<TutorialTextBox*>(manager->FindInUIList(23));
+  ASSERT_TRUE(onScreen && onMap);
+  EXPECT_EQ(onScreen->getParent(), layer);
+  EXPECT_EQ(onScreen->getZOrder(), kArrowTextScreenZ);
+  EXPECT_EQ(onScreen->GetLabel()->getString(), "Tap here");
+  EXPECT_EQ(onScreen->GetArrow()->convertToWorldSpace(
+                kv::Vec2(onScreen->GetArrow()->getContentSize().width / 2, 0)),
+            kv::Vec2(112, 636));
+  EXPECT_EQ(onScreen->numberOfRunningActions(), 1u);  // breathing
+  EXPECT_EQ(onMap->getParent(), layer->GetMapNode());
+  EXPECT_EQ(onMap->getZOrder(), kHintMapZ);
+  EXPECT_EQ(onMap->getPosition(), layer->TilePositionFromCood({10, 12}));
+  kv::RefPtr<TutorialTextBox> keep(onScreen);
+  step(30);
+  EXPECT_EQ(onScreen->getParent(), nullptr);
+  EXPECT_EQ(manager->FindInUIList(21), nullptr);
+  EXPECT_EQ(onMap->getParent(), layer->GetMapNode());
+}
+
+TEST_F(ScreenCommandsTest, WithoutItsAnimationThePointingHandAddsNothingAndTheScriptGoesOn) {
+  AnimatePacker::getInstance()->clear();  // the next test's set-up loads the packs again
+  MapLayerHelper* layer = play("touch_hand tag=40 x=-400 y=300 screen=1\nset_money coins=3\n");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(coins(), 3);
+  EXPECT_EQ(layer->GetScriptManager()->FindInUIList(40), nullptr);
+  for (kv::Node* child : layer->getChildren()) EXPECT_NE(child->getZOrder(), kTouchHandScreenZ);
 }
 
 TEST_F(ScreenCommandsTest, ASecondAssistantReplacesTheFirstAndRemovingTheFirstByItsTagIsSafe) {
