@@ -252,6 +252,50 @@ TEST_F(ScreenCommandsTest, AnArrowBoxPointsAtTheScreenOffsetOrTheTileAndGoesByIt
   EXPECT_EQ(onMap->getParent(), layer->GetMapNode());
 }
 
+TEST_F(ScreenCommandsTest, APlayerActionRequestCarriesItsTypeTargetAndTheScriptsCallback) {
+  struct Case {
+    std::string record;
+    int type;
+    int target;
+    kv::Vec2 tile;
+  };
+  const std::vector<Case> cases = {
+      {"control_buy target=102", 1, 102, {}},
+      {"control_tile x=3.5 y=4", 2, -1, {3.5f, 4}},
+      {"control_unit target=7", 3, 7, {}},
+      {"control_command target=-1", 4, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    MapLayerHelper* layer = play(c.record + "\nset_money coins=11\nset_money coins=12\n");
+    ASSERT_NE(layer, nullptr);
+    ScriptControlManager& control = layer->GetScriptManager()->GetControl();
+    EXPECT_EQ(control.controlType, c.type);
+    EXPECT_EQ(control.targetId, c.target);
+    EXPECT_EQ(control.targetTile, c.tile);
+    EXPECT_NE(coins(), 11);  // waiting
+    EXPECT_NE(coins(), 12);
+    control.ExcuteCallback();
+    EXPECT_EQ(control.controlType, 0);
+    EXPECT_EQ(coins(), 12);
+    GameData::GetInstance()->SetCoin(0);
+    control.ExcuteCallback();  // a second answer does nothing more
+    EXPECT_EQ(coins(), 0);
+  }
+}
+
+TEST_F(ScreenCommandsTest, EnablingTouchTurnsTheLayersTouchesOnAndForgetsFingersInProgress) {
+  MapLayerHelper* layer =
+      play("delay frames=2\nenable_touch enable=1\ndelay frames=2\nenable_touch enable=0\n");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->isTouchEnabled());  // script mode starts without touches
+  step(2);
+  EXPECT_TRUE(layer->isTouchEnabled());
+  step(2);
+  EXPECT_FALSE(layer->isTouchEnabled());
+  EXPECT_EQ(layer->GetActiveTouchCount(), 0u);
+}
+
 TEST_F(ScreenCommandsTest, WithoutItsAnimationThePointingHandAddsNothingAndTheScriptGoesOn) {
   AnimatePacker::getInstance()->clear();  // the next test's set-up loads the packs again
   MapLayerHelper* layer = play("touch_hand tag=40 x=-400 y=300 screen=1\nset_money coins=3\n");
