@@ -15,6 +15,7 @@
 #include "Core/GLView.h"
 #include "Core/LayerColor.h"
 #include "Data/GameData.h"
+#include "Input/TouchDispatcher.h"
 #include "Script/CTextBox.h"
 #include "Script/ScriptCmd_Screen.h"
 #include "Script/ScriptCmd_Sound.h"
@@ -291,7 +292,10 @@ TEST_F(ScreenCommandsTest, EnablingTouchTurnsTheLayersTouchesOnAndForgetsFingers
   EXPECT_FALSE(layer->isTouchEnabled());  // script mode starts without touches
   step(2);
   EXPECT_TRUE(layer->isTouchEnabled());
-  step(2);
+  director()->getTouchDispatcher()->queueTouchEvent(kv::TouchPhase::Began, 1, {600, 400});
+  step();
+  EXPECT_EQ(layer->GetActiveTouchCount(), 1u);
+  step();
   EXPECT_FALSE(layer->isTouchEnabled());
   EXPECT_EQ(layer->GetActiveTouchCount(), 0u);
 }
