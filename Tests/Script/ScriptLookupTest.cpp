@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,33 @@ TEST_F(ScriptLookupTest, TheToolPacksTheSameBytesTwiceAndChecksEveryMember) {
   const std::string third = (dir / "3.bin");
   EXPECT_NE(pack(third + " 2>/dev/null"), 0);
   EXPECT_FALSE(std::filesystem::exists(third));
+}
+
+TEST_F(ScriptLookupTest, TheShippedArchiveIsWhatPackingItsSourcesGivesEachTime) {
+  std::vector<std::string> sources;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(KV_SOURCE_DIR) +
+                                                               "/Content/data/script/archive"))
+    if (entry.path().extension() == ".txt") sources.push_back(entry.path().string());
+  ASSERT_FALSE(sources.empty());
+  std::sort(sources.begin(), sources.end());
+  TempDir dir;
+  auto pack = [&](const std::string& out) {
+    std::string command = std::string(KVDATA_EXE) + " pack script " + out;
+    for (const std::string& source : sources) command += " " + source;
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<uint8_t> first = pack(dir / "1.bin");
+  EXPECT_EQ(first, pack(dir / "2.bin"));
+  std::ifstream built(std::string(KV_BINARY_DIR) + "/Resources/iphone/" + kScriptArchive,
+                      std::ios::binary);
+  EXPECT_EQ(first, std::vector<uint8_t>(std::istreambuf_iterator<char>(built), {}));
+  // Nothing ships both loose and in the archive.
+  for (const ArchiveMember& member : readScriptArchive(first))
+    EXPECT_FALSE(std::filesystem::exists(std::string(KV_BINARY_DIR) + "/Resources/iphone/" +
+                                         kScriptFolder + member.name))
+        << member.name;
 }
 
 }  // namespace

@@ -218,6 +218,8 @@ TEST_F(ScriptSceneTest, LeavingAScriptThatWaitsLeavesNoManagerAlive) {
       "delay frames=600\n",
       "control_unit target=7\n",
       "assistant tag=3 text=1011 wait=1\n",
+      "dialogue speaker=1001 message=1011 unit=-1 portrait=0 wait=1\n",
+      "camera_jump x=5 y=5\ncamera_glide x=45 y=30 speed=10\n",
   };
   for (const std::string& wait : waits) {
     SCOPED_TRACE(wait);
