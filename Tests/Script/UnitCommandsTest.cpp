@@ -130,7 +130,9 @@ TEST_F(UnitCommandsTest, AShipOutsideTheTouchableAreaStartsItsRouteOnTheFirstOpe
     const std::vector<kv::Vec2> route =
         ScriptCmd_MoveShip::OutsideRoute(*m_layer, c.from, target, c.straight);
     ASSERT_FALSE(route.empty());
-    if (c.size != 99) EXPECT_EQ(route.size(), c.size);
+    if (c.size != 99) {
+      EXPECT_EQ(route.size(), c.size);
+    }
     for (size_t i = 0; i < c.firstPoints.size(); ++i) EXPECT_EQ(route[i], c.firstPoints[i]);
     EXPECT_EQ(route.back(), target) << route.back().x << "," << route.back().y;
   }
@@ -275,8 +277,7 @@ TEST_F(CameraCommandsTest, GlidesThatCannotStartLetTheScriptGoOnAndAJumpTakesThe
     const kv::Vec2 target = c.unit >= 0
                                 ? centring(m_layer->TilePositionFromCood(ship->GetTilePos()))
                                 : centring(m_layer->TilePositionFromCood(c.tile));
-    if (c.moved) EXPECT_EQ(mapPosition(), target);
-    if (!c.moved) EXPECT_EQ(mapPosition(), start);
+    EXPECT_EQ(mapPosition(), c.moved ? target : start);
   }
 }
 
