@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "Units/Laser.h"
 #include "Units/Missile.h"
 #include "Units/NuclearMissile.h"
+#include "Units/PlaneGroup.h"
 #include "Units/TrackingMissile.h"
 #include "WeaponTestSupport.h"
 
@@ -184,12 +186,18 @@ TEST_F(UnitCommandsTest, ScriptedFireLaunchesEachMatchingLauncherOnceAtTheTileOr
   auto homing = [this] { return projectiles<TrackingMissile>().size(); };
   auto lasers = [this] { return projectiles<Laser>().size(); };
   auto nuclear = [this] { return projectiles<NuclearMissile>().size(); };
+  auto planes = [this] {  // groups, not the fighters flying in them
+    size_t n = 0;
+    for (PlaneGroup* group : projectiles<PlaneGroup>()) n += typeid(*group) == typeid(PlaneGroup);
+    return n;
+  };
   const std::vector<Case> cases = {
       {kv::test::kMissileRack, -1, missiles, 1}, {kv::test::kMissileRack, 40, missiles, 1},
       {kv::test::kMissileRack, 77, missiles, 0},  // a missing target: nothing fires
       {kv::test::kHeavyRack, -1, missiles, 1},   {kv::test::kHomingRack, 40, homing, 1},
       {kv::test::kHomingRack, -1, homing, 0},  // a homing missile needs a unit
       {kv::test::kLaserGun, -1, lasers, 1},      {kv::test::kNuclearRack, -1, nuclear, 1},
+      {kv::test::kPlaneWing, -1, planes, 1},     {kv::test::kPlaneWing, 40, planes, 1},
   };
   int id = 10;
   for (const Case& c : cases) {
