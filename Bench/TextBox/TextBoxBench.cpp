@@ -1,7 +1,7 @@
 // A CTextBox typing a 4 KiB paragraph to its end, headless, in the bundled font: the whole run per
 // iteration, with the text measurements each typed page made and the CPU per typing step (one
-// revealed character) as counters. The frames between steps are part of the cost (the box's
-// update runs every frame).
+// revealed character) as counters. The frames between steps are part of that cost (the box's
+// update runs every frame); the second benchmark steps as many frames without a box.
 //
 //   build/Bench/TextBox/bench_text_box
 
@@ -17,6 +17,8 @@
 #include "Script/CTextBox.h"
 
 namespace {
+
+int g_frames = 0;  // the frames the last typing took, for the baseline
 
 std::string Paragraph() {
   const std::string sentence =
@@ -52,14 +54,17 @@ void BM_TypeA4KiBParagraph(benchmark::State& state) {
     scene->addChild(box);
     size_t last = 0;
     int wasState = box->GetTypingState();
+    int frames = 0;
     while (box->GetTypingState() != CTextBox::kFinished) {
       kv::Director::getInstance()->stepFrame(1.0f / 60);
+      ++frames;
       if (box->GetCursor() != last) ++steps;
       last = box->GetCursor();
       if (box->GetTypingState() == CTextBox::kPageFull && wasState != CTextBox::kPageFull) ++pages;
       wasState = box->GetTypingState();
     }
     ++pages;  // the last page
+    g_frames = frames;
     measures += box->GetMeasureCount();
     box->removeFromParentAndCleanup(true);
   }
@@ -69,6 +74,16 @@ void BM_TypeA4KiBParagraph(benchmark::State& state) {
       benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TypeA4KiBParagraph)->Unit(benchmark::kMillisecond);
+
+// The same number of frames with no box: what the director costs without the typing.
+void BM_SameFramesWithoutABox(benchmark::State& state) {
+  Stage();
+  for (auto _ : state)
+    for (int frame = 0; frame < g_frames; ++frame)
+      kv::Director::getInstance()->stepFrame(1.0f / 60);
+  state.counters["frames"] = g_frames;
+}
+BENCHMARK(BM_SameFramesWithoutABox)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

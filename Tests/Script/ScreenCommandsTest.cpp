@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Animation/AnimatePacker.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
 #include "Battle/MapLayerHelper.h"
@@ -14,12 +15,14 @@
 #include "Core/GLView.h"
 #include "Core/LayerColor.h"
 #include "Data/GameData.h"
+#include "Input/TouchDispatcher.h"
 #include "Script/CTextBox.h"
 #include "Script/ScriptCmd_Screen.h"
 #include "Script/ScriptCmd_Sound.h"
 #include "Script/ScriptCmd_Tutorial.h"
 #include "Script/ScriptLabel.h"
 #include "Script/ScriptManager.h"
+#include "Script/TutorialTextBox.h"
 #include "Script/UIAssistantBox.h"
 #include "ScriptEngineTestSupport.h"
 #include "Sprites/Sprite.h"
@@ -221,6 +224,91 @@ TEST_F(ScreenCommandsTest, ThePointingHandStandsOnTheScreenOffsetOrOnTheTile) {
   EXPECT_EQ(onMap->getPosition(), layer->TilePositionFromCood({10, 12}));
 }
 
+TEST_F(ScreenCommandsTest, AnArrowBoxPointsAtTheScreenOffsetOrTheTileAndGoesByItsTag) {
+  MapLayerHelper* layer = play(
+      "arrow_text tag=21 text=5017 x=-400 y=300 direction=90 screen=1\n"
+      "arrow_text tag=23 text=5018 x=10 y=12 direction=0 screen=0\n"
+      "delay frames=30\n"
+      "delete_arrow_text tag=21\n"
+      "delete_arrow_text tag=-1\n");
+  ASSERT_NE(layer, nullptr);
+  ScriptManager* manager = layer->GetScriptManager();
+  auto* onScreen = dynamic_cast<TutorialTextBox*>(manager->FindInUIList(21));
+  auto* onMap = dynamic_cast<TutorialTextBox*>(manager->FindInUIList(23));
+  ASSERT_TRUE(onScreen && onMap);
+  EXPECT_EQ(onScreen->getParent(), layer);
+  EXPECT_EQ(onScreen->getZOrder(), kArrowTextScreenZ);
+  EXPECT_EQ(onScreen->GetLabel()->getString(), "Tap here");
+  EXPECT_EQ(onScreen->GetArrow()->convertToWorldSpace(
+                kv::Vec2(onScreen->GetArrow()->getContentSize().width / 2, 0)),
+            kv::Vec2(112, 636));
+  EXPECT_EQ(onScreen->numberOfRunningActions(), 1u);  // breathing
+  EXPECT_EQ(onMap->getParent(), layer->GetMapNode());
+  EXPECT_EQ(onMap->getZOrder(), kHintMapZ);
+  EXPECT_EQ(onMap->getPosition(), layer->TilePositionFromCood({10, 12}));
+  kv::RefPtr<TutorialTextBox> keep(onScreen);
+  step(30);
+  EXPECT_EQ(onScreen->getParent(), nullptr);
+  EXPECT_EQ(manager->FindInUIList(21), nullptr);
+  EXPECT_EQ(onMap->getParent(), layer->GetMapNode());
+}
+
+TEST_F(ScreenCommandsTest, APlayerActionRequestCarriesItsTypeTargetAndTheScriptsCallback) {
+  struct Case {
+    std::string record;
+    int type;
+    int target;
+    kv::Vec2 tile;
+  };
+  const std::vector<Case> cases = {
+      {"control_buy target=102", 1, 102, {}},
+      {"control_tile x=3.5 y=4", 2, -1, {3.5f, 4}},
+      {"control_unit target=7", 3, 7, {}},
+      {"control_command target=-1", 4, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    MapLayerHelper* layer = play(c.record + "\nset_money coins=11\nset_money coins=12\n");
+    ASSERT_NE(layer, nullptr);
+    ScriptControlManager& control = layer->GetScriptManager()->GetControl();
+    EXPECT_EQ(control.controlType, c.type);
+    EXPECT_EQ(control.targetId, c.target);
+    EXPECT_EQ(control.targetTile, c.tile);
+    EXPECT_NE(coins(), 11);  // waiting
+    EXPECT_NE(coins(), 12);
+    control.ExcuteCallback();
+    EXPECT_EQ(control.controlType, 0);
+    EXPECT_EQ(coins(), 12);
+    GameData::GetInstance()->SetCoin(0);
+    control.ExcuteCallback();  // a second answer does nothing more
+    EXPECT_EQ(coins(), 0);
+  }
+}
+
+TEST_F(ScreenCommandsTest, EnablingTouchTurnsTheLayersTouchesOnAndForgetsFingersInProgress) {
+  MapLayerHelper* layer =
+      play("delay frames=2\nenable_touch enable=1\ndelay frames=2\nenable_touch enable=0\n");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->isTouchEnabled());  // script mode starts without touches
+  step(2);
+  EXPECT_TRUE(layer->isTouchEnabled());
+  director()->getTouchDispatcher()->queueTouchEvent(kv::TouchPhase::Began, 1, {600, 400});
+  step();
+  EXPECT_EQ(layer->GetActiveTouchCount(), 1u);
+  step();
+  EXPECT_FALSE(layer->isTouchEnabled());
+  EXPECT_EQ(layer->GetActiveTouchCount(), 0u);
+}
+
+TEST_F(ScreenCommandsTest, WithoutItsAnimationThePointingHandAddsNothingAndTheScriptGoesOn) {
+  AnimatePacker::getInstance()->clear();  // the next test's set-up loads the packs again
+  MapLayerHelper* layer = play("touch_hand tag=40 x=-400 y=300 screen=1\nset_money coins=3\n");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(coins(), 3);
+  EXPECT_EQ(layer->GetScriptManager()->FindInUIList(40), nullptr);
+  for (kv::Node* child : layer->getChildren()) EXPECT_NE(child->getZOrder(), kTouchHandScreenZ);
+}
+
 TEST_F(ScreenCommandsTest, ASecondAssistantReplacesTheFirstAndRemovingTheFirstByItsTagIsSafe) {
   MapLayerHelper* layer = play(
       "assistant tag=30 text=5012 wait=0\n"
@@ -286,7 +374,7 @@ TEST_F(ScreenCommandsTest, MusicStopsAndPlaysLoopingEffectsPlayOnceAndARefusedNa
   EXPECT_FALSE(effects.back().flag);
 
   audio->clearCalls();
-  for (const std::string& refused : {"../sfx_horn.mp3", "/etc/passwd", "a\\b.mp3", ""}) {
+  for (const char* refused : {"../sfx_horn.mp3", "/etc/passwd", "a\\b.mp3", ""}) {
     ScriptCmd_PlaySFX effect(refused);
     EXPECT_FALSE(effect.Excute());
     ScriptCmd_PlayMusic tune(refused);

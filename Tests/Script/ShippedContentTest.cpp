@@ -3,7 +3,11 @@
 // backgrounds looping without growing.
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "Core/Director.h"
 #include "Core/Scene.h"
 #include "Input/TouchDispatcher.h"
+#include "Kinds.h"
 #include "Script/CinemaScene.h"
 #include "Script/ScriptManager.h"
 #include "ScriptEngineTestSupport.h"
@@ -122,6 +127,70 @@ class ShippedContentTest : public ScriptTest {
     return -1;
   }
 };
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The same word, or the same name with a number of the same float value ("y=0.8" is written
+// back as "y=0.800000012").
+bool SameArgument(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const size_t ea = a.find('='), eb = b.find('=');
+  if (ea == std::string::npos || eb == std::string::npos || a.substr(0, ea) != b.substr(0, eb))
+    return false;
+  char* endA = nullptr;
+  char* endB = nullptr;
+  const float va = std::strtof(a.c_str() + ea + 1, &endA);
+  const float vb = std::strtof(b.c_str() + eb + 1, &endB);
+  return *endA == 0 && *endB == 0 && endA != a.c_str() + ea + 1 && va == vb;
+}
+
+// The command lines of a source: comments and blank lines left out.
+std::vector<std::string> CommandLines(const std::string& source) {
+  std::istringstream in(source);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    line = line.substr(0, line.find('#'));
+    if (!Words(line).empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(ShippedScriptSourcesTest, EachDumpsBackToItsSourcesCommandsAndBuildsTheSameBytesAgain) {
+  std::vector<std::filesystem::path> sources;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(KV_SOURCE_DIR "/Content/data/script"))
+    if (entry.path().extension() == ".txt") sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  ASSERT_GE(sources.size(), 10u);
+  for (const std::filesystem::path& path : sources) {
+    SCOPED_TRACE(path.filename().string());
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    Warnings warnings;
+    const std::vector<uint8_t> built = buildScript(text.str(), warnings);
+    EXPECT_TRUE(warnings.empty());
+    const std::string dumped = dumpScript(built);
+    EXPECT_EQ(buildScript(dumped, warnings), built);
+    // The dump is the canonical form: every command of the source in order, every argument the
+    // source gave as it gave it, and the ones it left out at their defaults.
+    const std::vector<std::string> want = CommandLines(text.str());
+    const std::vector<std::string> got = CommandLines(dumped);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      const std::vector<std::string> dumpedWords = Words(got[i]);
+      for (const std::string& word : Words(want[i]))
+        EXPECT_TRUE(std::any_of(dumpedWords.begin(), dumpedWords.end(),
+                                [&](const std::string& w) { return SameArgument(w, word); }))
+            << word << " in " << got[i];
+    }
+  }
+}
 
 TEST_F(ShippedContentTest, EachCutSceneIsPlayedToTheSceneItEndsIn) {
   struct Row {

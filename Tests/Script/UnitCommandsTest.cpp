@@ -16,7 +16,12 @@
 #include "Script/ScriptCmd_Effects.h"
 #include "Script/ScriptCmd_Tutorial.h"
 #include "Script/ScriptCmd_Units.h"
+#include "Script/ScriptEffectSpawners.h"
+#include "Script/ScriptManager.h"
+#include "Sprites/ParticleSystem.h"
+#include "Sprites/SpriteBatchNode.h"
 #include "Tmx/TMXTiledMap.h"
+#include "Units/BattleEffects.h"
 #include "Units/Battleship.h"
 #include "Units/Laser.h"
 #include "Units/Missile.h"
@@ -309,6 +314,59 @@ TEST_F(CameraCommandsTest, AShakeLeavesTheMapWhereItStarted) {
   }
   EXPECT_TRUE(moved);
   EXPECT_EQ(mapPosition(), start);
+}
+
+TEST_F(UnitCommandsTest, ExplosionsAndSmokeStartOnTheMapAfterTheirDelayAndTheirSpawnersGo) {
+  enterArmedSea();
+  ScriptManager* manager = ScriptManager::create();
+  MapLayerHelperTestAccess::SetScriptManager(*m_layer, manager);
+  auto explosions = [&] {
+    size_t n = 0;
+    for (kv::Node* child : m_layer->GetEffectBatch()->getChildren())
+      n += dynamic_cast<ExplodeEffectNode*>(child) != nullptr;
+    return n;
+  };
+  auto smokes = [&] {
+    std::vector<kv::ParticleSmoke*> found;
+    for (kv::Node* child : m_layer->GetMapNode()->getChildren())
+      if (auto* smoke = dynamic_cast<kv::ParticleSmoke*>(child)) found.push_back(smoke);
+    return found;
+  };
+  const size_t smokeBefore = smokes().size();
+  auto spawn = [&](ScriptCmd& command, int type) {
+    command.SetManager(manager);
+    EXPECT_FALSE(run(command, type));
+  };
+  ScriptCmd_ExplodeEffect now(0, 1, {20, 15});  // below 1 frame: at once, inside its entering
+  spawn(now, 41);
+  EXPECT_EQ(explosions(), 1u);
+  ScriptCmd_ExplodeEffect later(30, 2, {22, 15});
+  spawn(later, 41);
+  ScriptCmd_SmokeEffect smoke(10, 45, {21, 16});
+  spawn(smoke, 43);
+  auto spawners = [&] {
+    size_t n = 0;
+    for (kv::Node* child : manager->getChildren())
+      n += dynamic_cast<Script_AddExplode*>(child) || dynamic_cast<Script_AddSmoke*>(child);
+    return n;
+  };
+  EXPECT_EQ(spawners(), 2u);
+  step(9);
+  EXPECT_EQ(smokes().size(), smokeBefore);
+  step(1);
+  ASSERT_EQ(smokes().size(), smokeBefore + 1);
+  kv::ParticleSmoke* fire = smokes().back();
+  EXPECT_EQ(fire->getPosition(), m_layer->TilePositionFromCood({21, 16}));
+  EXPECT_EQ(fire->getRotation(), 45);
+  EXPECT_EQ(fire->getScale(), 0.25f);
+  EXPECT_EQ(fire->getZOrder(), 1);
+  step(19);  // frame 29: the first explosion has played out, the second not yet started
+  EXPECT_EQ(explosions(), 0u);
+  EXPECT_EQ(spawners(), 1u);
+  step(1);
+  EXPECT_EQ(explosions(), 1u);
+  EXPECT_EQ(spawners(), 0u);
+  MapLayerHelperTestAccess::SetScriptManager(*m_layer, nullptr);
 }
 
 TEST_F(UnitCommandsTest, MoneyBelowZeroSetsNoCoins) {
