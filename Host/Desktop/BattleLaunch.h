@@ -20,9 +20,9 @@ struct BattleLaunchStatus {
 };
 
 // Sets the loading scene's hand-over when the options name a script or a stage (else leaves the
-// title in place), and the battle trace hook under --trace (lines on `trace`). A stage that is not in the
-// loaded catalogue (negative ids always play the tutorial map) is reported on standard error,
-// noted in `status` and ends the launch.
+// title in place), and the battle trace hook under --trace (lines on `trace`). A stage that is not
+// in the loaded catalogue (negative ids always play the tutorial map) is reported on standard
+// error, noted in `status` and ends the launch.
 void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLaunchStatus* status);
 // Takes both hooks away again.
 void RemoveBattleLaunch();

@@ -131,6 +131,9 @@ TEST_F(ScriptLoaderTest, AScriptThatDoesNotLoadSaysSoOnceAndTheStagePlaysAsABatt
       {"a ship list of 2^31 - 1", scriptBytes(ints({0, 1, 33, 0x7fffffff, 1}))},
       {"a picture's tag path of 2^31 - 1", scriptBytes(ints({0, 1, 18, 0x7fffffff, 1}))},
       {"a removal's tag path of 2^31 - 1", scriptBytes(ints({0, 1, 19, 0x7fffffff, 1}))},
+      // id 4: unit, x, y, rotation, player, then the ship record's nine fields and its first list.
+      {"a built ship's list of 2^31 - 1",
+       scriptBytes(ints({0, 1, 4, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x7fffffff, 1}))},
   };
   MapLayerHelper* plain = enterBattle(1);
   ASSERT_NE(plain, nullptr);

@@ -277,5 +277,28 @@ TEST_F(ScriptSceneTest, ALoopingBackgroundJumpsToItselfWithoutGrowing) {
   EXPECT_TRUE(kv::recordedMessageBoxes().empty());
 }
 
+TEST_F(ScriptSceneTest, AnOpeningThatHidesTheSkipButtonGivesThePauseButtonBackToTheBattle) {
+  std::string catalogue = sampleCatalogueSource();
+  const std::string none = "\"pre_script\": \"\"";
+  ASSERT_NE(catalogue.find(none), std::string::npos);
+  catalogue.replace(catalogue.find(none), none.size(), "\"pre_script\": \"open.bin\"");
+  loadCatalogue(catalogue);
+  addScript("open.bin", "skip_disable\ndelay frames=10\nend_to_battle\n");
+  kv::Scene* scene = GameScene::scene(1, 1, false);
+  director()->replaceScene(scene);
+  step();
+  auto* game = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTag));
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->IsShowingScript());
+  EXPECT_FALSE(game->GetPauseButton()->isVisible());
+  step(12);
+  EXPECT_FALSE(game->IsShowingScript());
+  ASSERT_NE(game->GetMapLayer(), nullptr);
+  EXPECT_FALSE(game->GetMapLayer()->IsScriptMode());
+  EXPECT_TRUE(game->GetPauseButton()->isVisible());
+  EXPECT_TRUE(game->GetPauseIcon()->isFrameDisplayed(
+      kv::SpriteFrameCache::getInstance()->spriteFrameByName("bat_pause.png")));
+}
+
 }  // namespace
 }  // namespace kv::test
