@@ -3,12 +3,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "Base/Log.h"
 #include "Battle/GameScene.h"
 #include "Core/Director.h"
 #include "Data/GameData.h"
 #include "Data/StageData.h"
+#include "Script/CinemaScene.h"
 
 namespace ConsoleLib {
 
@@ -68,8 +70,12 @@ void onExp(const ConsoleVariable* variable) {
 }
 
 void onScript(const ConsoleVariable* variable) {
-  // The cut-scene player is not part of the game yet: the entry is there and does nothing.
-  (void)variable;
+  if (!variable) return;
+  // Any int makes a short, safe name; one that names no script shows the cinema's own
+  // "script error!" and its way out.
+  char name[32];
+  std::snprintf(name, sizeof name, "script%d.bin", variable->value.GetInt());
+  if (kv::Scene* scene = CinemaScene::scene(name)) kv::Director::getInstance()->replaceScene(scene);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 //   coin        variable, "0"          adds -999 to 10000 coins (others change nothing), the total
 //                                      kept within 0 .. INT_MAX, with the coin notifications
 //   exp         variable, "0"          the same for experience
-//   script      variable, "0"          plays "script<n>.bin" as a cut-scene
+//   script      variable, "0"          plays "script<n>.bin" in a cinema scene (a number that
+//                                      names no script: the cinema's "script error!")
 //
 // Values are typed text; a callback reads them through GetInt()/GetFloat() and does nothing with
 // a value outside the range above. Registering runs no callback.

@@ -9,6 +9,8 @@
 
 #include "App/TitlePlaceholderScene.h"
 #include "Battle/GameScene.h"
+#include "Platform/MessageBox.h"
+#include "Script/CinemaScene.h"
 #include "BattleSceneSupport.h"
 #include "Common/Notifications.h"
 #include "Console/ConsoleControllerBase.h"
@@ -264,13 +266,33 @@ TEST_F(GameEntriesTest, CoinAndExpAddBoundedAmountsAndKeepTheTotalsWithinRange) 
   }
 }
 
-TEST_F(GameEntriesTest, ScriptIsRegisteredAndChangesNothingWhileTheGameHasNoCutScenePlayer) {
-  kv::Scene* before = runScene();
-  EXPECT_TRUE(run("script 3"));
-  EXPECT_EQ(view.lines.back(), "script = 3 ( Script <id> ) ");
-  EXPECT_FALSE(director()->hasPendingSceneChange());
-  step();
-  EXPECT_EQ(director()->getRunningScene(), before);
+TEST_F(GameEntriesTest, ScriptPlaysItsNumberedFileInACinemaSceneOnTheNextFrame) {
+  for (const char* number : {"1", "3"}) {
+    SCOPED_TRACE(number);
+    kv::Scene* before = runScene();
+    EXPECT_TRUE(run(std::string("script ") + number));
+    EXPECT_EQ(director()->getRunningScene(), before);  // until the replacement phase
+    step();
+    auto* cinema =
+        dynamic_cast<CinemaScene*>(director()->getRunningScene()->getChildByTag(GameScene::kTag));
+    ASSERT_NE(cinema, nullptr);
+    EXPECT_EQ(cinema->GetScriptName(), std::string("script") + number + ".bin");
+  }
+}
+
+TEST_F(GameEntriesTest, AScriptNumberThatNamesNoScriptShowsTheCinemasErrorAndItsWayOut) {
+  for (const char* value : {"abc", "99999999999", "-7"}) {
+    SCOPED_TRACE(value);
+    kv::clearRecordedMessageBoxes();
+    runScene();
+    EXPECT_TRUE(run(std::string("script ") + value));
+    step(3);
+    const auto& boxes = kv::recordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "script error!");
+    EXPECT_EQ(dynamic_cast<CinemaScene*>(director()->getRunningScene()->getChildByTag(GameScene::kTag)),
+              nullptr);  // left for the main menu's stand-in
+  }
 }
 
 TEST_F(GameEntriesTest, RegisteringRunsNoCallback) {

@@ -50,6 +50,18 @@ TEST_F(ConsoleProgram, ExecStageStartsTheBattleAfterTheLoading) {
   EXPECT_LT(typed, started);
 }
 
+TEST_F(ConsoleProgram, ExecScriptPlaysTheOpeningCutSceneInACinema) {
+  const RunResult r = run({"--frames", "400", "--exec", "script 1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const size_t typed = r.out.find("console: script = 1 ( Script <id> ) \n");
+  const size_t played = r.out.find(" script1.bin ");  // the cinema's trace of its commands
+  ASSERT_NE(typed, std::string::npos) << r.out;
+  ASSERT_NE(played, std::string::npos) << r.out;
+  EXPECT_LT(typed, played);
+  EXPECT_EQ(linesStarting(r.out, "scene: ")[2], "scene: TitlePlaceholderScene");
+  EXPECT_EQ(r.out.find("script error!"), std::string::npos) << r.out;
+}
+
 TEST_F(ConsoleProgram, ExecExitEndsTheRunAtOnceWithStatus0) {
   const RunResult r = run({"--frames", "100000", "--exec", "EXIT"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
