@@ -267,7 +267,7 @@ TEST_F(GameEntriesTest, CoinAndExpAddBoundedAmountsAndKeepTheTotalsWithinRange) 
 }
 
 TEST_F(GameEntriesTest, ScriptPlaysItsNumberedFileInACinemaSceneOnTheNextFrame) {
-  for (const char* number : {"1", "3"}) {
+  for (const char* number : {"1", "100"}) {  // the content's numbered scripts
     SCOPED_TRACE(number);
     kv::Scene* before = runScene();
     EXPECT_TRUE(run(std::string("script ") + number));
@@ -281,8 +281,14 @@ TEST_F(GameEntriesTest, ScriptPlaysItsNumberedFileInACinemaSceneOnTheNextFrame) 
 }
 
 TEST_F(GameEntriesTest, AScriptNumberThatNamesNoScriptShowsTheCinemasErrorAndItsWayOut) {
-  for (const char* value : {"abc", "99999999999", "-7"}) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"3", "script3.bin"},
+      {"abc", "script-2147483648.bin"},  // no number
+      {"99999999999", "script-2147483648.bin"},
+      {"-7", "script-7.bin"}};
+  for (const auto& [value, file] : cases) {
     SCOPED_TRACE(value);
+    kv::test::LogCapture log;
     kv::clearRecordedMessageBoxes();
     runScene();
     EXPECT_TRUE(run(std::string("script ") + value));
@@ -290,6 +296,7 @@ TEST_F(GameEntriesTest, AScriptNumberThatNamesNoScriptShowsTheCinemasErrorAndIts
     const auto& boxes = kv::recordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "script error!");
+    EXPECT_TRUE(log.contains(file + " not found"));
     EXPECT_EQ(dynamic_cast<CinemaScene*>(director()->getRunningScene()->getChildByTag(GameScene::kTag)),
               nullptr);  // left for the main menu's stand-in
   }
