@@ -9,8 +9,6 @@
 
 #include "App/TitlePlaceholderScene.h"
 #include "Battle/GameScene.h"
-#include "Platform/MessageBox.h"
-#include "Script/CinemaScene.h"
 #include "BattleSceneSupport.h"
 #include "Common/Notifications.h"
 #include "Console/ConsoleControllerBase.h"
@@ -26,6 +24,8 @@
 #include "Input/IMEDispatcher.h"
 #include "LogCapture.h"
 #include "Platform/Application.h"
+#include "Platform/MessageBox.h"
+#include "Script/CinemaScene.h"
 #include "Sprites/Sprite.h"
 #include "Text/LabelBMFont.h"
 #include "UI/Menu.h"
@@ -297,8 +297,9 @@ TEST_F(GameEntriesTest, AScriptNumberThatNamesNoScriptShowsTheCinemasErrorAndIts
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "script error!");
     EXPECT_TRUE(log.contains(file + " not found"));
-    EXPECT_EQ(dynamic_cast<CinemaScene*>(director()->getRunningScene()->getChildByTag(GameScene::kTag)),
-              nullptr);  // left for the main menu's stand-in
+    EXPECT_EQ(
+        dynamic_cast<CinemaScene*>(director()->getRunningScene()->getChildByTag(GameScene::kTag)),
+        nullptr);  // left for the main menu's stand-in
   }
 }
 
