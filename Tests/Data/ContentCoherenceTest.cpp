@@ -242,14 +242,26 @@ TEST_F(SampleContent, TheArsenalHoldsEveryTypeWithItsPicturesMenusAndSettings) {
                            type == 25 || type == 26;
     // What fires only on an order needs its menu button; the enemy's own batteries of missiles
     // and lasers have none.
-    if (!automatic) EXPECT_GE(familyKind, 4) << "type " << type << " is fired only from the menu";
-    if (type == 12 || type == 13 || type == 19) EXPECT_LE(familyKind, 3) << "type " << type;
-    // The lists these types read.
-    if (type == 12) EXPECT_EQ(weapon.extra.size(), 1u) << "the barrage's fire point group";
-    if (type == 19) EXPECT_EQ(weapon.extra.size(), 3u) << "the sweep's period, start and beams";
-    if (type == 25) EXPECT_EQ(weapon.extra.size(), 1u) << "the salvo's missiles";
-    if (type == 24) EXPECT_GE(weapon.extra.size(), 2u) << "the mine's factor and time";
-    if (type == 19 && weapon.extra.size() == 3) EXPECT_GE(weapon.extra[2], 1) << "beams";
+    if (!automatic) {
+      EXPECT_GE(familyKind, 4) << "type " << type << " is fired only from the menu";
+    }
+    if (type == 12 || type == 13 || type == 19) {
+      EXPECT_LE(familyKind, 3) << "type " << type;
+    }
+    // The lists these types read: the barrage's fire point group; the sweep's period, start and
+    // beams (at least one); the mine's factor and time (and radius); the salvo's missiles.
+    const struct {
+      int type;
+      size_t least, most;
+    } kLists[] = {{12, 1, 1}, {19, 3, 3}, {24, 2, 3}, {25, 1, 1}};
+    for (const auto& list : kLists) {
+      if (type != list.type) continue;
+      EXPECT_GE(weapon.extra.size(), list.least) << "type " << type;
+      EXPECT_LE(weapon.extra.size(), list.most) << "type " << type;
+    }
+    if (type == 19 && weapon.extra.size() == 3) {
+      EXPECT_GE(weapon.extra[2], 1) << "beams";
+    }
     // An aircraft's hit square must hold the circle it turns in, or it circles its point forever.
     if (const int turn = TurnRateOf(type)) {
       const double diameter =
@@ -261,7 +273,9 @@ TEST_F(SampleContent, TheArsenalHoldsEveryTypeWithItsPicturesMenusAndSettings) {
       const double escortSpeed = int(1.5 * weapon.projectileSpeed) / 60.0;
       EXPECT_GE(weapon.splashRadius, 2 * escortSpeed / (10 * 3.14159265358979 / 180.0));
     }
-    if (type != 6) EXPECT_GT(weapon.projectileSpeed, 0) << "type " << type;
+    if (type != 6) {
+      EXPECT_GT(weapon.projectileSpeed, 0) << "type " << type;
+    }
   }
   std::set<int> expectedTypes;
   for (int t = 0; t <= 19; ++t) expectedTypes.insert(t);
