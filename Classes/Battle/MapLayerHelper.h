@@ -86,6 +86,15 @@ struct BuyableShip {
 
 using UnitList = std::vector<Vehicle*>;  // newest first
 
+// The player actions a script can wait for: the type of its control request.
+enum class ScriptRequest {
+  kNone = 0,
+  kBuyButton = 1,      // press the build bar's button whose tag is the target id
+  kNearTile = 2,       // tap within 2 tiles of the target tile
+  kSelectShip = 3,     // select the own ship whose unit id is the target id
+  kCommandButton = 4,  // press the command menu's button whose tag is the target id
+};
+
 class MapLayerHelper : public kv::Layer {
  public:
   // --- Lifetime ---
@@ -259,8 +268,14 @@ class MapLayerHelper : public kv::Layer {
   int GetWaveWaitProgress() const;
 
   // --- Air drops and crates ---
+  // The drop: a drawn drop point, and a supply transport (z 8 on the map node) flown at it with
+  // the next crate's contents.
   void AirPackageDrop();
   void AddPackage(AirPackage* crate);
+  // The transport's release: a crate of these contents falling from `from` to `to` over 1.5 s,
+  // in the crate list.
+  void DropAirPackage(int coins, int exp, float coinChance, const kv::Vec2& from,
+                      const kv::Vec2& to);
   void RemoveAirPackageFromList(AirPackage* crate);
   const std::vector<AirPackage*>& GetAirPackages() const { return m_airPackages; }
   // A tap at a map point: the first crate whose CheckTouched holds pays, leaves the crate list
@@ -276,8 +291,9 @@ class MapLayerHelper : public kv::Layer {
   PurchaseOutcome BuyShip(int shipId, const kv::Vec2& mapPoint);
   // The ships the player may buy in this battle: the saved selection's ships that the save and
   // the catalogue hold, bases and ships that may not be used left out; with the tutorial ships
-  // flag, the configuration's tutorial ships in the catalogue (bases left out), owned or not, all
-  // at level 0 (their purchase too).
+  // flag, the configuration's tutorial ships (the playing script's own list when there is a
+  // script manager) in the catalogue (bases left out), owned or not, all at level 0 (their
+  // purchase too).
   std::vector<BuyableShip> GetBuyableShips() const;
   // Seconds of cool-down left for a ship id (0 when none runs).
   float GetShipCoolDown(int shipId) const;
@@ -342,12 +358,31 @@ class MapLayerHelper : public kv::Layer {
   //   During the victory and defeat countdowns fingers neither move the map nor tap.
   // A tap, at a map point, takes the first rule that applies: a landed crate pays; a bought ship
   // waiting for its place is placed (BuyShip; a refusal with a marker keeps it waiting, one
-  // without leaves placing); the command menu's armed weapon aims (status 1 at a point, 2 at an
-  // enemy); the player's ship under the finger is selected (an uncontrolled friendly one only
-  // inspected, the one already selected left alone); an enemy is inspected; with a ship selected,
-  // it is ordered there (a tap outside the touchable area is refused with a marker and keeps the
-  // selection; a base is only unselected); with none, the double-tap test: two such taps less
-  // than 400 ms apart toggle the zoom between 1.0 and 1.2.
+  // without leaves placing); the command menu's armed weapon aims (below); the player's ship under
+  // the finger is selected (an uncontrolled friendly one only inspected, the one already selected
+  // left alone); an enemy is inspected; with a ship selected, it is ordered there (a tap outside
+  // the touchable area is refused with a marker and keeps the selection; a base is only
+  // unselected); with none, the double-tap test: two such taps less than 400 ms apart toggle the
+  // zoom between 1.0 and 1.2.
+  // In script mode the script's control request rules the taps after the crates ("only the
+  // double-tap test" means that test when no ship is selected, else nothing):
+  //   a tap near a tile: a tap within 2 tiles (tapped tile to target tile) lands on the target
+  //   tile's centre, resumes the script and goes on with orders allowed; a farther one gets only
+  //   the double-tap test;
+  //   a ship's selection: while placing or aiming, only the double-tap test; otherwise the tap goes
+  //   on without move orders;
+  //   a command button: only the double-tap test;
+  //   anything else, or none: while placing or aiming, only the double-tap test; otherwise the tap
+  //   goes on with orders allowed.
+  // An own ship is selected in script mode only when the script waits for exactly that unit's id
+  // (the script resumes first); a tap on any other own ship goes on to the later rules.
+  // Aiming takes the first selected ship of the player's list and the
+  // menu's chosen launcher (neither there: the menu lets its buttons go and nothing fires). Status
+  // 1: LaunchAt the point, with an aim marker (AimEffectGenerator in the map node at z -1) for
+  // every type but the laser, the submarine and the water-borne helicopter; those two over land are
+  // refused with a TouchDisableEffect and no call. Status 2: a tracking missile at the enemy under
+  // the point, a TouchDisableEffect when there is none. The menu lets go only when the launch
+  // emptied the magazine, so a weapon of several shots takes as many taps.
   bool onTouchBegan(kv::Touch* touch) override;
   void onTouchMoved(kv::Touch* touch) override;
   void onTouchEnded(kv::Touch* touch) override;
@@ -403,6 +438,10 @@ class MapLayerHelper : public kv::Layer {
   // The open command menu's status (0 idle, 1 aiming at a point, 2 at an enemy); 0 with none.
   int GetUnitMenuStatus() const;
   void SetUnitMenuStatus(int status);
+  // In script mode, whether the script waits for that action on that target id (false outside
+  // script mode, and with no script manager); then ResumeScript() runs the script's callback once.
+  bool IsScriptRequest(ScriptRequest request, int targetId) const;
+  void ResumeScript();
   CameraManager* GetCameraManager() const { return m_camera; }
   ShipSelectEffect* GetSelectEffect() const { return m_selectEffect; }
   UIBuyUnitMenu* GetBuyUnitMenu() const { return m_buyMenu; }
@@ -477,7 +516,17 @@ class MapLayerHelper : public kv::Layer {
   void WaitTouchNewShipPosition(const kv::Vec2& mapPoint);
   void WaitTouchLocalTarget(const kv::Vec2& mapPoint);
   void WaitSelectTarget(const kv::Vec2& mapPoint);
+  // The first selected ship of the player's list, when it is a ship holding that launcher;
+  // nullptr otherwise (the aim then lets its button go).
+  Battleship* AimingShip(int launcherIndex) const;
+  // A TouchDisableEffect at the map point.
+  void AddRefusalMarker(const kv::Vec2& mapPoint);
   void CheckDoubleClick();
+  // What a tap reaches when the script lets only the double-tap test run: the test, when no ship
+  // is selected (with one selected a double tap never zooms).
+  void ReachDoubleTapTest();
+  // The pending request's type in script mode; kNone outside it and with no script manager.
+  ScriptRequest GetScriptRequest() const;
   // Unselects the selected ship, clears the marker and, with a command menu idle, brings the
   // build bar back (an inspection and a move order end a selection so).
   void DropSelection();

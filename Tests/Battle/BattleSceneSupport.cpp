@@ -205,3 +205,6 @@ void MapLayerHelperTestAccess::SetScriptManager(MapLayerHelper& layer, ScriptMan
   layer.m_scriptManager = manager;
   if (manager) layer.addChild(manager, 1000);
 }
+void MapLayerHelperTestAccess::SetScriptMode(MapLayerHelper& layer, bool on) {
+  layer.m_scriptMode = on;
+}

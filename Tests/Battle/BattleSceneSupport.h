@@ -112,4 +112,7 @@ class MapLayerHelperTestAccess {
   // Gives the layer a script manager as script mode would (added as its child at z 1000), so a
   // test can set the control request directly; nullptr takes it away.
   static void SetScriptManager(MapLayerHelper& layer, ScriptManager* manager);
+  // The script mode flag alone, on an entered layer: its touches and build bar stay as they are,
+  // as a script's commands leave them once they have turned them on.
+  static void SetScriptMode(MapLayerHelper& layer, bool on);
 };
