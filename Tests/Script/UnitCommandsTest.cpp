@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "Units/Laser.h"
 #include "Units/Missile.h"
 #include "Units/NuclearMissile.h"
+#include "Units/PlaneGroup.h"
 #include "Units/TrackingMissile.h"
 #include "WeaponTestSupport.h"
 
@@ -130,7 +132,9 @@ TEST_F(UnitCommandsTest, AShipOutsideTheTouchableAreaStartsItsRouteOnTheFirstOpe
     const std::vector<kv::Vec2> route =
         ScriptCmd_MoveShip::OutsideRoute(*m_layer, c.from, target, c.straight);
     ASSERT_FALSE(route.empty());
-    if (c.size != 99) EXPECT_EQ(route.size(), c.size);
+    if (c.size != 99) {
+      EXPECT_EQ(route.size(), c.size);
+    }
     for (size_t i = 0; i < c.firstPoints.size(); ++i) EXPECT_EQ(route[i], c.firstPoints[i]);
     EXPECT_EQ(route.back(), target) << route.back().x << "," << route.back().y;
   }
@@ -182,12 +186,18 @@ TEST_F(UnitCommandsTest, ScriptedFireLaunchesEachMatchingLauncherOnceAtTheTileOr
   auto homing = [this] { return projectiles<TrackingMissile>().size(); };
   auto lasers = [this] { return projectiles<Laser>().size(); };
   auto nuclear = [this] { return projectiles<NuclearMissile>().size(); };
+  auto planes = [this] {  // groups, not the fighters flying in them
+    size_t n = 0;
+    for (PlaneGroup* group : projectiles<PlaneGroup>()) n += typeid(*group) == typeid(PlaneGroup);
+    return n;
+  };
   const std::vector<Case> cases = {
       {kv::test::kMissileRack, -1, missiles, 1}, {kv::test::kMissileRack, 40, missiles, 1},
       {kv::test::kMissileRack, 77, missiles, 0},  // a missing target: nothing fires
       {kv::test::kHeavyRack, -1, missiles, 1},   {kv::test::kHomingRack, 40, homing, 1},
       {kv::test::kHomingRack, -1, homing, 0},  // a homing missile needs a unit
       {kv::test::kLaserGun, -1, lasers, 1},      {kv::test::kNuclearRack, -1, nuclear, 1},
+      {kv::test::kPlaneWing, -1, planes, 1},     {kv::test::kPlaneWing, 40, planes, 1},
   };
   int id = 10;
   for (const Case& c : cases) {
@@ -275,8 +285,7 @@ TEST_F(CameraCommandsTest, GlidesThatCannotStartLetTheScriptGoOnAndAJumpTakesThe
     const kv::Vec2 target = c.unit >= 0
                                 ? centring(m_layer->TilePositionFromCood(ship->GetTilePos()))
                                 : centring(m_layer->TilePositionFromCood(c.tile));
-    if (c.moved) EXPECT_EQ(mapPosition(), target);
-    if (!c.moved) EXPECT_EQ(mapPosition(), start);
+    EXPECT_EQ(mapPosition(), c.moved ? target : start);
   }
 }
 
