@@ -99,7 +99,7 @@ TEST_F(ScriptControlTest, ATouchNearTheTileResumesOnceAndOrdersTheSelectedShipTh
 
 TEST_F(ScriptControlTest, TappingTheRequestedBuyButtonResumesOnceAndTheShipIsBought) {
   ASSERT_NE(enterScript("tutorial_ships ships=101,102\nshow_play_view show=1\n"
-                        "enable_touch enable=1\ncontrol_buy target=102\n" +
+                        "enable_touch enable=1\ncontrol_buy target=102\ncontrol_tile x=30 y=20\n" +
                         std::string(kMarker)),
             nullptr);
   step(30);
@@ -119,12 +119,19 @@ TEST_F(ScriptControlTest, TappingTheRequestedBuyButtonResumesOnceAndTheShipIsBou
   EXPECT_FALSE(m_layer->IsPlacing());
   tap(centreOf(asked));
   step();
-  EXPECT_EQ(m_markers, 1);
   EXPECT_TRUE(m_layer->IsPlacing());
   EXPECT_EQ(m_layer->GetPlacingShipID(), 102);
+  EXPECT_EQ(manager()->GetControl().controlType, 2);
   tap(centreOf(asked));
   step();
+  EXPECT_EQ(manager()->GetControl().controlType, 2);
+  // The purchase goes on as always: the script's next request places the ship.
+  const size_t ships = m_layer->GetMyForce().size();
+  tapMap(tileCentre(31, 20));
+  step();
   EXPECT_EQ(m_markers, 1);
+  EXPECT_EQ(m_layer->GetMyForce().size(), ships + 1);
+  EXPECT_FALSE(m_layer->IsPlacing());
 }
 
 TEST_F(ScriptControlTest, TheRequestedCancelButtonResumesOnceWithEveryWeaponReloading) {
