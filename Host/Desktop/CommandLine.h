@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Assets/Image.h"
+#include "ConsoleHost.h"
 #include "Platform/Application.h"
 
 namespace kvhost {
@@ -37,6 +38,7 @@ struct HostOptions {
   bool autopilot = false;  // --autopilot: the battle played by the autopilot
   // --script: after the logo and the loading, a cinema scene playing this script (for authors).
   std::string script;
+  ConsoleOptions console;  // --console, --exec (ConsoleHost.h; --exec may be repeated)
 };
 
 struct ParseResult {
