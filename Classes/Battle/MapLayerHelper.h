@@ -15,7 +15,8 @@
 // MapLayerWeapons.cpp (the all-missiles order), MapLayerInput.cpp (touches, drag, glide, pinch
 // and zoom, the keys), MapLayerTaps.cpp (what a tap does: selection, orders, placing, the hit
 // test), MapLayerMenus.cpp (the build bar, the command menu, the camera manager and the
-// selection marker).
+// selection marker), MapLayerScript.cpp (script mode: the script manager, the letterbox, the
+// assistant box, the first wave-call tip and the scene's script exits).
 //
 // Lifetime: a process-wide singleton while a battle lives. Only the scene shells create it
 // (GetInstance); everything else reaches it through Peek(), which never creates one, so a late
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "Base/Geometry.h"
+#include "Base/Ref.h"
 #include "Base/Selectors.h"
 #include "Battle/BattleTypes.h"
 #include "Core/Layer.h"
@@ -313,6 +315,34 @@ class MapLayerHelper : public kv::Layer {
   void AllUnitUnhighlight();
   kv::Node* GetUIRoot() const { return m_uiRoot; }
 
+  // --- Script mode (MapLayerScript.cpp) ---
+  // Entering in script mode creates the script manager (a child at z 1000) and loads the script.
+  // Loaded: the tutorial ships flag when its ship list is not empty, the map it names
+  // ("mapTuto.tmx" when none), unless it says otherwise the letterbox (two black bars as wide as
+  // the visible size and 50 high at z 500, the top one fading in over 2 s), hard multipliers 1,
+  // battle state 5, touch off, zoom 1.0; once set up, the manager's ExcuteCmd. Not loaded: the
+  // enclosing scene decides (GameScene::OnScriptLoadFailed): the battle scene says "script error!"
+  // and plays the stage's own map as a normal battle; a cinema leaves, and the layer shows the sea
+  // only (no units, touch, build bar or UI root).
+  // The script's skip type, 0 without a script manager.
+  int GetScriptSkipType() const;
+  // The assistant box of a script or of a wave's assistant record: replaces the box this layer
+  // made before (its own reference, whatever tag the box was given since), placed at ((visible
+  // width − 1024) × 0.5 + 140, visible height − 3) at z 2 under the tag kAssistantBoxTag. The
+  // callback runs once when its text has been typed out. nullptr when no box could be made.
+  kv::Node* AddAssistantBox(int textId, bool stays, kv::Ref* target = nullptr,
+                            kv::SEL_CallFunc callback = nullptr);
+  kv::Node* GetAssistantBox() const { return m_assistantBox.get(); }
+  // The enclosing scene's script exits (GameScene and CinemaScene); nothing outside one.
+  void CinemaToBattle();
+  void CinemaToWorldmap();
+  void JumpToScript(const std::string& scriptName);
+  void SetSkipDisenable();
+  static constexpr int kAssistantBoxTag = 123456;
+  static constexpr int kLetterboxTopTag = 100500;
+  static constexpr int kLetterboxBottomTag = 100501;
+  static constexpr int kWaveTipTag = 100502;
+
   // --- Input, camera and menus ---
   // Touches come one by one at priority −(the layer's z order); the layer claims and swallows
   // every one. They are on from entering outside script mode, with the back key (the platform's
@@ -438,6 +468,11 @@ class MapLayerHelper : public kv::Layer {
   void PlacePreBuiltUnits();  // MapLayerRegistry.cpp
   void UpdateMarkers();       // MapLayerMarkers.cpp: off-screen markers of warnings and crates
   void OnMapLoadFailed();     // MapLayerScreen.cpp: the message box and the exit
+  // MapLayerScript.cpp: the manager and its map (false: no map to play); the letterbox; the sea
+  // without a battle for a cinema whose script failed; the first wave-call tip.
+  bool EnterScriptMode();
+  void AddLetterbox();
+  void AddWaveTip();
   Battleship* Register(Battleship* unit, bool mine, bool front = true);
 
   // The director's own steps (MapLayerDirector.cpp unless noted).
@@ -526,6 +561,8 @@ class MapLayerHelper : public kv::Layer {
   bool m_scriptMode = false;
   std::string m_scriptName;
   ScriptManager* m_scriptManager = nullptr;  // a child of the layer while a script plays
+  kv::RefPtr<kv::Node> m_assistantBox;       // the box AddAssistantBox made last
+  bool m_emptySea = false;                   // a cinema whose script failed: the sea only
   bool m_tutorialShips = false;
   bool m_mapLoaded = false;
   kv::TMXTiledMap* m_mapNode = nullptr;  // retained

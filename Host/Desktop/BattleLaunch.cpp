@@ -9,6 +9,7 @@
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
 #include "Data/StageData.h"
+#include "Script/CinemaScene.h"
 
 namespace kvhost {
 
@@ -18,6 +19,11 @@ void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLau
       std::fprintf(trace, "%s\n", line.c_str());
       std::fflush(trace);
     });
+  }
+  if (!options.script.empty()) {
+    const std::string script = options.script;
+    LoadingScene::SetHandOver([script](int) { return CinemaScene::scene(script); });
+    return;
   }
   if (!options.stage) return;
   const int stage = *options.stage;

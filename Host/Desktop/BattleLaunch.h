@@ -1,7 +1,8 @@
 #pragma once
 // `korvane --stage`: the normal launch (logo, loading), then the battle instead of the title
 // scene, through the loading scene's hand-over; --autopilot plays it with the autopilot, and
-// --trace prints the battle's trace lines.
+// --trace prints the battle's trace lines (with the scripts' "script: ..." lines). `korvane
+// --script NAME` hands over to a cinema scene playing NAME instead.
 
 #include <cstdint>
 #include <cstdio>
@@ -18,10 +19,10 @@ struct BattleLaunchStatus {
   bool unknownStage = false;  // the program then exits with status 2
 };
 
-// Sets the loading scene's hand-over when the options name a stage (else leaves the title in
-// place), and the battle trace hook under --trace (lines on `trace`). A stage that is not in the
-// loaded catalogue (negative ids always play the tutorial map) is reported on standard error,
-// noted in `status` and ends the launch.
+// Sets the loading scene's hand-over when the options name a script or a stage (else leaves the
+// title in place), and the battle trace hook under --trace (lines on `trace`). A stage that is not
+// in the loaded catalogue (negative ids always play the tutorial map) is reported on standard
+// error, noted in `status` and ends the launch.
 void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLaunchStatus* status);
 // Takes both hooks away again.
 void RemoveBattleLaunch();

@@ -67,6 +67,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   HostOptions& o = result.options;
   std::vector<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
+    if (const int used = parseConsoleOption(args, i, &o.console, &result.error); used != 0) {
+      if (used < 0) return fail(result.error);
+      i += static_cast<size_t>(used) - 1;
+      continue;
+    }
     std::string name = args[i];
     std::optional<std::string> inlineValue;
     if (name.rfind("--", 0) != 0) return fail("unexpected argument '" + name + "'");
@@ -79,7 +84,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 
     const bool takesValue = name == "--frames" || name == "--screenshot" || name == "--size" ||
                             name == "--resources" || name == "--writable" || name == "--seed" ||
-                            name == "--platform" || name == "--stage" || name == "--hard";
+                            name == "--platform" || name == "--stage" || name == "--hard" ||
+                            name == "--script";
     const bool isFlag = name == "--help" || name == "--headless" || name == "--trace" ||
                         name == "--no-audio" || name == "--free" || name == "--autopilot";
     if (!takesValue && !isFlag) return fail("unknown option '" + name + "'");
@@ -135,12 +141,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--screenshot") o.screenshot = value;
       if (name == "--resources") o.resources = value;
       if (name == "--writable") o.writable = value;
+      if (name == "--script") o.script = value;
     }
   }
   for (const char* option : {"--hard", "--free", "--autopilot"}) {
     if (!o.stage && std::find(seen.begin(), seen.end(), option) != seen.end())
       return fail(std::string(option) + " goes with --stage");
   }
+  if (o.stage && !o.script.empty()) return fail("--script and --stage each replace the title");
   if (o.headless && !o.screenshot.empty()) {
     return fail("--screenshot needs the window's renderer; --headless draws nothing to capture");
   }
@@ -242,6 +250,9 @@ std::string usageText(const std::string& defaultResources) {
          "  --hard L            the battle's hard level: 0, 1 (the default) or 2\n"
          "  --free              the battle as free mode starts it\n"
          "  --autopilot         the battle played by kvsim's autopilot\n"
+         "  --script NAME       after the logo and the loading, a cinema playing the script\n"
+         "                      NAME (data/script/NAME, else the member of data/script.bin)\n" +
+         consoleUsageText() +
          "  --help              this text\n"
          "Mouse: left button = touch; right-button drag = two-finger pinch around the window "
          "centre;\n"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Assets/Image.h"
+#include "ConsoleHost.h"
 #include "Platform/Application.h"
 
 namespace kvhost {
@@ -35,6 +36,9 @@ struct HostOptions {
   int hardLevel = 1;       // --hard, 0 to 2
   bool freeMode = false;   // --free
   bool autopilot = false;  // --autopilot: the battle played by the autopilot
+  // --script: after the logo and the loading, a cinema scene playing this script (for authors).
+  std::string script;
+  ConsoleOptions console;  // --console, --exec (ConsoleHost.h; --exec may be repeated)
 };
 
 struct ParseResult {

@@ -16,6 +16,7 @@
 #include "Base/Random.h"
 #include "BattleLaunch.h"
 #include "CommandLine.h"
+#include "ConsoleHost.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"
 #include "FrameHooks.h"
@@ -103,6 +104,7 @@ void shutDown(kv::RefPtr<kv::GLView>& view) {
 // screenshot.
 struct FrameEnd {
   const HostOptions& options;
+  kvhost::ConsoleHost& console;
   kvhost::SceneTracer tracer{stdout};
   kvhost::AutopilotDriver autopilot{};
   bool screenshotWritten = false;
@@ -112,6 +114,7 @@ struct FrameEnd {
     kv::Director* director = kv::Director::getInstance();
     if (options.trace) tracer.check(director->getRunningScene());
     if (options.autopilot) autopilot.FrameEnded();
+    console.FrameEnded();
     if (options.screenshot.empty() || screenshotWritten) return;
     if (!lastFrame && !director->hasEnded()) return;
     screenshotWritten = kv::saveScreenshot(*director->getRenderer(), options.screenshot);
@@ -156,6 +159,7 @@ kv::GLView* makeWindowView(const HostOptions& options, FrameEnd& frameEnd) {
   kv::Director::getInstance()->setRenderer(std::move(renderer));
   view->setFrameLimit(options.frames);
   view->setFrameEndHandler([&frameEnd, view] { frameEnd.run(view->isLastFrame()); });
+  frameEnd.console.AttachTo(view);
   return view;
 }
 
@@ -177,7 +181,9 @@ int main(int argc, char** argv) {
   setUpServices(options);
   kvhost::BattleLaunchStatus launch;
   kvhost::InstallBattleLaunch(options, stdout, &launch);
-  FrameEnd frameEnd{options};
+  auto console =
+      std::make_unique<kvhost::ConsoleHost>(options.console, options.trace ? stdout : nullptr);
+  FrameEnd frameEnd{options, *console};
   kv::RefPtr<kv::GLView> view(options.headless ? makeHeadlessView(options, frameEnd)
                                                : makeWindowView(options, frameEnd));
   if (!view) {
@@ -202,6 +208,7 @@ int main(int argc, char** argv) {
   if (launch.unknownStage) status = 2;
   app.reset();
   frameEnd.tracer.check(nullptr);
+  console.reset();  // lets go of the overlay while its textures' renderer still exists
   shutDown(view);
   kvhost::RemoveBattleLaunch();
   return status;

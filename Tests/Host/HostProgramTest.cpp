@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 
 #include "Assets/Image.h"
 #include "HostTestSupport.h"
@@ -222,7 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--hard", "2"}, "--hard goes with --stage"},
         BadArguments{{"--free"}, "--free goes with --stage"},
         BadArguments{{"--autopilot"}, "--autopilot goes with --stage"},
-        BadArguments{{"--stage", "1", "--autopilot=1"}, "--autopilot takes no value"}));
+        BadArguments{{"--stage", "1", "--autopilot=1"}, "--autopilot takes no value"},
+        BadArguments{{"--script"}, "--script needs a value"},
+        BadArguments{{"--script", "script1.bin", "--stage", "1"},
+                     "--script and --stage each replace the title"}));
 
 // A battle straight after the loading: the trace says it started, on the stage asked for.
 TEST_F(HostProgram, StageRunsTheLaunchThenTheBattleInsteadOfTheTitle) {
@@ -246,6 +250,26 @@ TEST_F(HostProgram, AStageTheCatalogueLacksEndsTheLaunchWithStatus2) {
   EXPECT_NE(r.err.find("korvane: --stage 99: the catalogue has no such stage"), std::string::npos)
       << r.err;
   EXPECT_EQ(r.out.find("battle: start"), std::string::npos) << r.out;
+}
+
+// A script straight after the loading: each command it runs is one trace line; one that is not
+// there says so and leaves for the main menu.
+TEST_F(HostProgram, ScriptRunsTheLaunchThenACinemaThatTracesItsCommands) {
+  RunResult r = run({"--headless", "--frames", "300", "--trace", "--script", "script1.bin"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> commands;
+  for (const std::string& line : splitLines(r.out))
+    if (line.rfind("script: ", 0) == 0) commands.push_back(line);
+  ASSERT_FALSE(commands.empty()) << r.out;
+  const std::regex form(R"(script: [0-9]+ script1\.bin [0-9]+ [a-z_]+)");
+  for (const std::string& line : commands) EXPECT_TRUE(std::regex_match(line, form)) << line;
+  EXPECT_NE(r.out.find("battle: start -1\n"), std::string::npos) << r.out;
+
+  r = run({"--headless", "--frames", "300", "--trace", "--script", "../missing.bin"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("message: Error: script error!\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("exit: main-menu -> title\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("script: "), std::string::npos) << r.out;
 }
 
 }  // namespace
