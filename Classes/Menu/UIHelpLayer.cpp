@@ -88,7 +88,7 @@ void UIHelpLayer::Build() {
     if (!textId || *textId < 0) continue;
     const std::optional<float> x = object.floatValue("x"), y = object.floatValue("y");
     const std::optional<float> w = object.floatValue("width"), h = object.floatValue("height");
-    if (!x || !y || !w || !h || *w < 0 || *h < 0) {
+    if (!x || !y || !w || !h || *w < 0 || *h < 0 || *w > kMaxBoxSide || *h > kMaxBoxSide) {
       kv::logWarning("help %s: text %d has no usable box; skipped", file.c_str(), *textId);
       continue;
     }

@@ -10,8 +10,8 @@
 // kFontTTFName at "font_size" (absent: 16; clamped to kMinFontSize … kMaxFontSize), wrapped in
 // the object's box and centred in it, at the box's centre; positions and sizes are divided by the
 // content scale factor when it is above 1. An object without a usable "text_id", with a
-// position or size that is not a finite number, is skipped. A missing or refused map shows the
-// dimmed screen alone.
+// position or size that is not a finite number, or with a side beyond kMaxBoxSide, is skipped. A
+// missing or refused map shows the dimmed screen alone.
 //
 // A touch that ends anywhere removes the page; the touch after it reaches the screen below.
 
@@ -32,6 +32,8 @@ class UIHelpLayer : public kv::Layer {
   static constexpr float kDefaultFontSize = 16;
   static constexpr float kMinFontSize = 8;
   static constexpr float kMaxFontSize = 128;
+  // A label's box is its texture: a side beyond this is no help text but a damaged map.
+  static constexpr float kMaxBoxSide = 4096;
 
   static UIHelpLayer* create(int kind);
   using kv::Layer::init;

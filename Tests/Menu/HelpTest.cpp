@@ -84,17 +84,21 @@ TEST_F(HelpTest, EachKindLoadsItsMapWithAPictureAndItsTexts) {
   }
 }
 
-TEST_F(HelpTest, TextObjectsGiveCentredLabelsWithTheirSizeClampedAndThoseWithoutAnIdAreSkipped) {
+TEST_F(HelpTest,
+       TextObjectsGiveCentredLabelsWithTheirSizeClampedAndThoseWithoutAnIdOrAUsableBoxAreSkipped) {
   addResource(
       "map/help_armory.tmx",
       helpMap(
           object(100, 40, 200, 60, property("text_id", "6001")) +
           object(400, 100, 300, 80, property("font_size", "500") + property("text_id", "6002")) +
           object(10, 300, 100, 40, property("font_size", "2") + property("text_id", "6003")) +
-          object(600, 300, 100, 40, property("font_size", "20"))));
+          object(600, 300, 100, 40, property("font_size", "20")) +
+          object(0, 0, 100000, 40, property("text_id", "6004"))));
+  LogCapture log;
   UIHelpLayer* help = page(UIHelpLayer::kArmory);
   const std::vector<kv::LabelTTF*>& labels = help->GetLabels();
-  ASSERT_EQ(labels.size(), 3u) << "the object without a text id is skipped";
+  ASSERT_EQ(labels.size(), 3u) << "the objects without a text id or with a vast box are skipped";
+  EXPECT_TRUE(log.contains("6004"));
   struct Row {
     float size;
     kv::Vec2 centre;  // map points, y up from the map's bottom (520 high)
