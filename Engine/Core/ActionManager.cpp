@@ -141,6 +141,7 @@ void ActionManager::update(float dt) {
   ++m_updateNumber;
   const size_t targetCount = m_order.size();
   for (size_t i = 0; i < targetCount; ++i) {
+    prefetchAhead(i, targetCount);
     TargetActions* entry = m_order[i];
     if (!entry->target || entry->paused) continue;
     // Keeps the node alive while its actions run, even if one of them removes it.
@@ -158,6 +159,27 @@ void ActionManager::update(float dt) {
   }
   m_updating = false;
   compact();
+}
+
+// A battle steps tens of thousands of short-lived effects, each an entry, a slot array, an action
+// and a node in memory of its own: the walk waits on memory, not on the steps. Asking for the
+// memory of the targets a few places ahead overlaps those waits; what is read here changes
+// nothing, and an entry stays valid storage while the update runs.
+void ActionManager::prefetchAhead(size_t i, size_t count) const {
+  constexpr size_t kEntryAhead = 12;
+  constexpr size_t kSlotsAhead = 8;
+  constexpr size_t kActionAhead = 4;
+  if (i + kEntryAhead < count) __builtin_prefetch(m_order[i + kEntryAhead]);
+  if (i + kSlotsAhead < count) {
+    const TargetActions* next = m_order[i + kSlotsAhead];
+    if (next->target) __builtin_prefetch(next->target);
+    if (!next->actions.empty()) __builtin_prefetch(next->actions.data());
+  }
+  if (i + kActionAhead < count) {
+    const TargetActions* next = m_order[i + kActionAhead];
+    if (!next->actions.empty() && next->actions.front().action)
+      __builtin_prefetch(next->actions.front().action);
+  }
 }
 
 void ActionManager::compact() {

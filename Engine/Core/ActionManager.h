@@ -67,6 +67,8 @@ class ActionManager {
   void removeAt(TargetActions& entry, size_t index);
   void releaseEntry(TargetActions* entry);
   void compact();
+  // Asks for the memory the walk of update() reaches a few targets after the i-th.
+  void prefetchAhead(size_t i, size_t count) const;
 
   std::vector<TargetActions*> m_order;                    // in order of arrival
   std::vector<std::unique_ptr<TargetActions>> m_storage;  // owns every entry, used or spare

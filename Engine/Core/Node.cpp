@@ -425,6 +425,10 @@ void Node::cleanup() {
 
 // --- Frame ---
 
+namespace {
+constexpr size_t kVisitAhead = 4;  // children
+}  // namespace
+
 void Node::visit(Renderer& renderer) {
   if (!m_visible) return;
   renderer.pushModelView(nodeToParentTransform());
@@ -439,6 +443,10 @@ void Node::visit(Renderer& renderer) {
   }
   draw(renderer);
   for (; i < m_children.size(); ++i) {
+    // A batch of thousands of effects waits on memory: ask for the nodes a few places ahead.
+    if (i + kVisitAhead < m_children.size())
+      if (const char* ahead = reinterpret_cast<const char*>(m_children[i + kVisitAhead]))
+        for (size_t line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);
     if (Node* child = m_children[i]) child->visit(renderer);
   }
   renderer.popModelView();
