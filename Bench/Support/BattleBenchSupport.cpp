@@ -11,6 +11,7 @@
 #include "App/ContentLoading.h"
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
+#include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
@@ -60,6 +61,8 @@ bool LoadOpenSeaContent(const std::string& program, int columns, int rows,
   std::ofstream(g_scratch / "resources/map/map1.tmx") << OpenSea(columns, rows);
 
   kv::AudioEngine::getInstance()->useNullBackend();
+  if (kv::NullAudioBackend* audio = kv::AudioEngine::getInstance()->getNullBackend())
+    audio->setRecording(false);  // a battle's sounds, unheard, with no record kept
   kv::Application::setTargetPlatformOverride(kv::TargetPlatform::Android);
   kv::FileUtils* files = kv::FileUtils::getInstance();
   const std::string resources = std::string(KV_BINARY_DIR) + "/Resources/";

@@ -15,6 +15,7 @@
 #include "App/ContentLoading.h"
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
+#include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
 #include "Base/Ref.h"
 #include "Battle/BattleAutopilot.h"
@@ -111,6 +112,9 @@ class Services {
     if (auto* renderer = dynamic_cast<kv::NullRenderer*>(director->getRenderer()))
       renderer->setRecording(false);
     kv::AudioEngine::getInstance()->useNullBackend();
+    // Nothing reads what a battle played: keep no record of its thousands of sounds.
+    if (kv::NullAudioBackend* audio = kv::AudioEngine::getInstance()->getNullBackend())
+      audio->setRecording(false);
     kv::Application::setTargetPlatformOverride(kv::TargetPlatform::Android);
     kv::FileUtils* files = kv::FileUtils::getInstance();
     files->setResourceRoot(resources);
