@@ -50,6 +50,10 @@ void ActionManager::removeAt(TargetActions& entry, size_t index) {
   // The slot is cleared before stop(): stop() may run game code that removes actions again.
   entry.actions[index].action = nullptr;
   m_needsCompaction = true;
+  if (!entry.holed) {
+    entry.holed = true;
+    m_holed.push_back(&entry);
+  }
   action->stop();
   action->release();
 }
@@ -58,6 +62,7 @@ void ActionManager::releaseEntry(TargetActions* entry) {
   if (!entry->target) return;
   entry->target->m_actionEntry = nullptr;
   entry->target = nullptr;
+  ++m_released;
   m_needsCompaction = true;
 }
 
@@ -185,11 +190,18 @@ void ActionManager::prefetchAhead(size_t i, size_t count) const {
 void ActionManager::compact() {
   if (!m_needsCompaction) return;
   m_needsCompaction = false;
-  for (TargetActions* entry : m_order) {
+  // Only entries that lost an action can hold cleared slots or have run out of actions.
+  for (TargetActions* entry : m_holed) {
+    entry->holed = false;
     std::erase_if(entry->actions, [](const Slot& s) { return s.action == nullptr; });
     if (entry->target && entry->actions.empty()) releaseEntry(entry);
   }
+  m_holed.clear();
   m_needsCompaction = false;  // releaseEntry above set it again
+  // Released entries are skipped by the walk; taking them out costs a pass over every target,
+  // so it waits until they are an eighth of the list (new entries go to the end either way).
+  if (m_released == 0 || m_released * 8 < m_order.size()) return;
+  m_released = 0;
   std::erase_if(m_order, [this](TargetActions* entry) {
     if (entry->target) return false;
     entry->actions.clear();
