@@ -11,11 +11,13 @@
 //
 // Counters: ms_median and ms_p99 (time per frame: the director's step, the capture and the hash),
 // ns_per_ship (mean time per ship per frame), alive (the projectiles and aircraft alive after a
-// frame, mean), layer_draws (the draw calls the projectile layer's nodes add to a frame, mean of
-// a frame in 30), created (top-level nodes a frame adds to the map, the projectile layer and the
-// effect batches, mean), allocs_per_node (heap allocations per created node, a least-squares fit
-// by node class), others (the allocations of a frame left after those, mean), clean (the share of
-// frames in which nothing else allocated).
+// frame, mean, and by kind), layer_draws (the draw calls the projectile layer's nodes add to a
+// frame, mean of a frame in 30; frame_draws the whole frame's), created (the nodes a frame adds to
+// the scene, children included, mean), allocs_per_node (heap
+// allocations of the step per created node) and others (the step's allocations per frame that
+// the created nodes do not account for): a least-squares fit of each frame's allocations to its
+// created nodes by class plus a constant, the constant being others; hash_allocs (allocations of
+// the capture and the hash per frame, counted exactly).
 //
 // Run: build/Bench/BattleWeapons/bench_battle_weapons [--benchmark_filter=BattleFrame]
 
@@ -136,34 +138,22 @@ void PlaceFleets(MapLayerHelper* layer, int ships) {
   layer->CenterMapOn(layer->TilePositionFromCood(kv::Vec2(79, float(kRows / 2))));
 }
 
-// The map's children before the fight, the effect batches: where created nodes appear.
-struct Containers {
-  kv::Node* map = nullptr;
-  std::vector<kv::Node*> batches;
-};
-
-Containers FindContainers(MapLayerHelper* layer) {
-  Containers c;
-  c.map = layer->GetMapNode();
-  for (kv::SpriteBatchNode* batch : {layer->GetEffectBatch(), layer->GetWaterEffectBatch(),
-                                     layer->GetUnderWaterEffectBatch(), layer->GetUIBatch()})
-    if (batch) c.batches.push_back(batch);
-  return c;
-}
-
-// Marks and counts the nodes not seen before, by class.
+// Marks and counts, by class, the nodes of the tree not seen before (children included: a
+// missile's picture is a node it creates). Only untagged nodes are marked, so no tag the game
+// looks up is overwritten; the weapons and effects carry none.
 void CountNew(kv::Node* parent, std::map<std::type_index, int>* fresh) {
   for (kv::Node* node : parent->getChildren()) {
-    if (node->getTag() == kSeenTag) continue;
-    node->setTag(kSeenTag);
-    ++(*fresh)[std::type_index(typeid(*node))];
+    if (node->getTag() == kv::Node::kInvalidTag) {
+      node->setTag(kSeenTag);
+      ++(*fresh)[std::type_index(typeid(*node))];
+    }
+    CountNew(node, fresh);
   }
 }
 
-std::map<std::type_index, int> CountCreated(const Containers& c) {
+std::map<std::type_index, int> CountCreated() {
   std::map<std::type_index, int> fresh;
-  CountNew(c.map, &fresh);
-  for (kv::Node* batch : c.batches) CountNew(batch, &fresh);
+  CountNew(kv::Director::getInstance()->getRunningScene(), &fresh);
   return fresh;
 }
 
@@ -204,6 +194,7 @@ uint32_t DrawCalls(kv::Node* map, const std::vector<kv::Node*>& before, bool wit
 struct Fit {
   std::vector<std::type_index> classes;
   std::vector<double> perNode;  // by class
+  double others = 0;            // per frame: what the created nodes do not account for
 };
 
 struct Sample {
@@ -241,7 +232,8 @@ Fit FitAllocations(const std::vector<Sample>& samples) {
     }
   }
   for (size_t i = 0; i + 1 < k; ++i)
-    fit.perNode.push_back(std::fabs(m[i][i]) < 1e-9 ? 0 : std::round(m[i][k] / m[i][i]));
+    fit.perNode.push_back(std::fabs(m[i][i]) < 1e-9 ? 0 : m[i][k] / m[i][i]);
+  fit.others = std::fabs(m[k - 1][k - 1]) < 1e-9 ? 0 : m[k - 1][k] / m[k - 1][k - 1];
   return fit;
 }
 
@@ -272,40 +264,42 @@ void RunBattle(benchmark::State& state, int ships, bool printClasses) {
                                       layer->GetMapNode()->getChildren().end());
   PlaceFleets(layer, ships);
   kv::Director* director = kv::Director::getInstance();
-  const Containers containers = FindContainers(layer);
   BattleHashState hashState;
   for (int i = 0; i < kWarmUp; ++i) {
     director->stepFrame(1.0f / 60);
     CaptureBattleState(*layer, &hashState);
     benchmark::DoNotOptimize(HashBattleState(hashState));
   }
-  CountCreated(containers);
+  CountCreated();
 
   std::vector<Sample> samples;
   samples.reserve(kFrames);
   double alive = 0, drawSum = 0;
   std::map<std::string, double> aliveByKind;
   int drawSamples = 0;
+  double hashAllocations = 0, frameDraws = 0;
   for (auto _ : state) {
     for (int f = 0; f < kFrames; ++f) {
       const uint64_t allocationsBefore = kv::bench::allocationCount();
       const auto start = std::chrono::steady_clock::now();
       director->stepFrame(1.0f / 60);
+      const uint64_t allocationsStepped = kv::bench::allocationCount();
       CaptureBattleState(*layer, &hashState);
       benchmark::DoNotOptimize(HashBattleState(hashState));
       const auto end = std::chrono::steady_clock::now();
-      const uint64_t allocations = kv::bench::allocationCount() - allocationsBefore;
+      hashAllocations += double(kv::bench::allocationCount() - allocationsStepped);
       Sample s;
       s.ms = std::chrono::duration<double, std::milli>(end - start).count();
-      s.allocations = allocations;
-      s.created = CountCreated(containers);
+      s.allocations = allocationsStepped - allocationsBefore;
+      s.created = CountCreated();
       samples.push_back(std::move(s));
       alive += double(hashState.projectiles.size());
       for (const BattleHashProjectile& p : hashState.projectiles)
         aliveByKind[KindName(p.kind)] += 1;
       if (f % kDrawSamplePeriod == 0) {
-        drawSum += double(DrawCalls(layer->GetMapNode(), before, true)) -
-                   double(DrawCalls(layer->GetMapNode(), before, false));
+        const uint32_t with = DrawCalls(layer->GetMapNode(), before, true);
+        drawSum += double(with) - double(DrawCalls(layer->GetMapNode(), before, false));
+        frameDraws += with;
         ++drawSamples;
       }
     }
@@ -315,52 +309,37 @@ void RunBattle(benchmark::State& state, int ships, bool printClasses) {
   }
 
   const Fit fit = FitAllocations(samples);
-  double created = 0, others = 0;
-  int clean = 0;
+  const double frames = double(samples.size());
+  double created = 0, nodeAllocations = 0, mean = 0;
   std::vector<double> ms;
   for (const Sample& s : samples) {
-    double nodeAllocations = 0;
-    int nodes = 0;
     for (const auto& [kind, n] : s.created) {
       const size_t i =
           size_t(std::find(fit.classes.begin(), fit.classes.end(), kind) - fit.classes.begin());
       nodeAllocations += fit.perNode[i] * n;
-      nodes += n;
+      created += n;
     }
-    created += nodes;
-    const double other = double(s.allocations) - nodeAllocations;
-    others += other;
-    if (other == 0) ++clean;
     ms.push_back(s.ms);
+    mean += s.ms / frames;
   }
-  const double frames = double(samples.size());
-  double mean = 0;
-  for (double v : ms) mean += v;
-  mean /= frames;
-  double nodeAllocations = 0;
-  for (const Sample& s : samples)
-    for (const auto& [kind, n] : s.created)
-      nodeAllocations +=
-          fit.perNode[size_t(std::find(fit.classes.begin(), fit.classes.end(), kind) -
-                             fit.classes.begin())] *
-          n;
   state.counters["ms_median"] = Percentile(ms, 0.5);
   state.counters["ms_p99"] = Percentile(ms, 0.99);
   state.counters["ns_per_ship"] = mean * 1e6 / ships;
   state.counters["alive"] = alive / frames;
   for (const auto& [kind, n] : aliveByKind) state.counters[kind] = n / frames;
   state.counters["layer_draws"] = drawSamples ? drawSum / drawSamples : 0;
+  state.counters["frame_draws"] = drawSamples ? frameDraws / drawSamples : 0;
   state.counters["created"] = created / frames;
   state.counters["allocs_per_node"] = created > 0 ? nodeAllocations / created : 0;
-  state.counters["others"] = others / frames;
-  state.counters["clean"] = clean / frames;
+  state.counters["others"] = fit.others;
+  state.counters["hash_allocs"] = hashAllocations / frames;
   if (printClasses) {
     std::fprintf(stderr, "allocations per created node, by class (created per frame):\n");
     for (size_t i = 0; i < fit.classes.size(); ++i) {
       double n = 0;
       for (const Sample& s : samples)
         if (auto it = s.created.find(fit.classes[i]); it != s.created.end()) n += it->second;
-      std::fprintf(stderr, "  %-40s %5.0f  (%.2f)\n", fit.classes[i].name(), fit.perNode[i],
+      std::fprintf(stderr, "  %-40s %6.2f  (%.2f)\n", fit.classes[i].name(), fit.perNode[i],
                    n / frames);
     }
   }
