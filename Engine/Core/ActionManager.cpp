@@ -1,6 +1,7 @@
 #include "Core/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Base/Log.h"
 #include "Core/Action.h"
@@ -177,7 +178,12 @@ void ActionManager::prefetchAhead(size_t i, size_t count) const {
   if (i + kEntryAhead < count) __builtin_prefetch(m_order[i + kEntryAhead]);
   if (i + kSlotsAhead < count) {
     const TargetActions* next = m_order[i + kSlotsAhead];
-    if (next->target) __builtin_prefetch(next->target);
+    if (next->target) {
+      // The steps write the node's transform and colour, across its first lines.
+      const uintptr_t at = reinterpret_cast<uintptr_t>(next->target);
+      for (uintptr_t line = 0; line < 4; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 64 * line));
+    }
     if (!next->actions.empty()) __builtin_prefetch(next->actions.data());
   }
   if (i + kActionAhead < count) {
