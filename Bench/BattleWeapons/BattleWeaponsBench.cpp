@@ -95,9 +95,9 @@ void AddWeapons(kv::bench::Catalogue& c) {
   family(kLauncherIds[kLaser], 4, "icon_missile1");
   weapon(kLauncherIds[kLaser], 4, 90, 12, 17, 1, Catalogue::array());  // life 90 frames
   family(kLauncherIds[kFighters], 6, "icon_plane1");
-  weapon(kLauncherIds[kFighters], 2, 180, 0, 240, 3, Catalogue::array({4}));
+  weapon(kLauncherIds[kFighters], 2, 360, 0, 1800, 1, Catalogue::array({4}));
   family(kLauncherIds[kHelicopter], 6, "icon_plane1");
-  weapon(kLauncherIds[kHelicopter], 8, 120, 10, 240, 3, Catalogue::array({3}));
+  weapon(kLauncherIds[kHelicopter], 8, 120, 10, 140, 3, Catalogue::array({3}));
 }
 
 _SHIP_DATA ShipRecord(int index, bool mine) {
@@ -243,6 +243,9 @@ const char* KindName(uint8_t kind) {
     case kHashMissile: return "alive_missiles";
     case kHashTrackingMissile: return "alive_homing";
     case kHashLaser: return "alive_lasers";
+    case kHashPlaneGroup: return "alive_fighter_groups";
+    case kHashPlane: return "alive_fighters";
+    case kHashHelicopter: return "alive_helicopters";
     default: return "alive_others";
   }
 }
