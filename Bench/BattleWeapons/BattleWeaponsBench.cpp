@@ -6,7 +6,9 @@
 // kvsim takes it.
 //
 // Cases, named by their counts so a script can read them:
-//   BattleFrame/ships:200/projectiles:2000   600 frames of warm-up, then 3,000 measured
+//   BattleFrame/ships:200/projectiles:2000   600 frames of warm-up, then 3,000 timed, then 1,000
+//                                            that count their allocations, created nodes and
+//                                            draw calls (walks of the tree kept out of the timing)
 //   BattleScaling/ships:N/projectiles:10N    N = 50, 100, 200, 400, the same frames
 //
 // Counters: ms_median and ms_p99 (time per frame: the director's step, the capture and the hash),
@@ -53,6 +55,7 @@ constexpr int kColumns = 160;
 constexpr int kRows = 120;
 constexpr int kWarmUp = 600;
 constexpr int kFrames = 3000;
+constexpr int kAllocationFrames = 1000;
 constexpr int kDrawSamplePeriod = 30;
 constexpr int kSeenTag = 0x5EE7;  // a node counted already
 
@@ -198,7 +201,6 @@ struct Fit {
 };
 
 struct Sample {
-  double ms = 0;
   uint64_t allocations = 0;
   std::map<std::type_index, int> created;
 };
@@ -276,14 +278,16 @@ void RunBattle(benchmark::State& state, int ships, bool printClasses) {
   CountCreated();
 
   std::vector<Sample> samples;
-  samples.reserve(kFrames);
+  samples.reserve(kAllocationFrames);
   double alive = 0, drawSum = 0;
   std::map<std::string, double> aliveByKind;
   int drawSamples = 0;
   double hashAllocations = 0, frameDraws = 0;
+  std::vector<double> ms;
+  ms.reserve(kFrames);
   for (auto _ : state) {
+    // The timed frames: nothing else walks the tree between them.
     for (int f = 0; f < kFrames; ++f) {
-      const uint64_t allocationsBefore = kv::bench::allocationCount();
       const auto start = std::chrono::steady_clock::now();
       director->stepFrame(1.0f / 60);
       const uint64_t allocationsStepped = kv::bench::allocationCount();
@@ -291,30 +295,38 @@ void RunBattle(benchmark::State& state, int ships, bool printClasses) {
       benchmark::DoNotOptimize(HashBattleState(hashState));
       const auto end = std::chrono::steady_clock::now();
       hashAllocations += double(kv::bench::allocationCount() - allocationsStepped);
-      Sample s;
-      s.ms = std::chrono::duration<double, std::milli>(end - start).count();
-      s.allocations = allocationsStepped - allocationsBefore;
-      s.created = CountCreated();
-      samples.push_back(std::move(s));
+      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
       alive += double(hashState.projectiles.size());
       for (const BattleHashProjectile& p : hashState.projectiles)
         aliveByKind[KindName(p.kind)] += 1;
-      if (f % kDrawSamplePeriod == 0) {
-        const uint32_t with = DrawCalls(layer->GetMapNode(), before, true);
-        drawSum += double(with) - double(DrawCalls(layer->GetMapNode(), before, false));
-        frameDraws += with;
-        ++drawSamples;
-      }
     }
     double total = 0;
-    for (const Sample& s : samples) total += s.ms;
+    for (double v : ms) total += v;
     state.SetIterationTime(total / 1000.0);
+  }
+  // Then frames that count what they create and draw.
+  CountCreated();
+  for (int f = 0; f < kAllocationFrames; ++f) {
+    const uint64_t allocationsBefore = kv::bench::allocationCount();
+    director->stepFrame(1.0f / 60);
+    Sample s;
+    s.allocations = kv::bench::allocationCount() - allocationsBefore;
+    s.created = CountCreated();
+    samples.push_back(std::move(s));
+    CaptureBattleState(*layer, &hashState);
+    HashBattleState(hashState);
+    if (f % kDrawSamplePeriod == 0) {
+      const uint32_t with = DrawCalls(layer->GetMapNode(), before, true);
+      drawSum += double(with) - double(DrawCalls(layer->GetMapNode(), before, false));
+      frameDraws += with;
+      ++drawSamples;
+    }
   }
 
   const Fit fit = FitAllocations(samples);
-  const double frames = double(samples.size());
+  const double frames = double(ms.size());
+  const double countedFrames = double(samples.size());
   double created = 0, nodeAllocations = 0, mean = 0;
-  std::vector<double> ms;
   for (const Sample& s : samples) {
     for (const auto& [kind, n] : s.created) {
       const size_t i =
@@ -322,9 +334,8 @@ void RunBattle(benchmark::State& state, int ships, bool printClasses) {
       nodeAllocations += fit.perNode[i] * n;
       created += n;
     }
-    ms.push_back(s.ms);
-    mean += s.ms / frames;
   }
+  for (double v : ms) mean += v / frames;
   state.counters["ms_median"] = Percentile(ms, 0.5);
   state.counters["ms_p99"] = Percentile(ms, 0.99);
   state.counters["ns_per_ship"] = mean * 1e6 / ships;
@@ -332,7 +343,7 @@ void RunBattle(benchmark::State& state, int ships, bool printClasses) {
   for (const auto& [kind, n] : aliveByKind) state.counters[kind] = n / frames;
   state.counters["layer_draws"] = drawSamples ? drawSum / drawSamples : 0;
   state.counters["frame_draws"] = drawSamples ? frameDraws / drawSamples : 0;
-  state.counters["created"] = created / frames;
+  state.counters["created"] = created / countedFrames;
   state.counters["allocs_per_node"] = created > 0 ? nodeAllocations / created : 0;
   state.counters["others"] = fit.others;
   state.counters["hash_allocs"] = hashAllocations / frames;
@@ -343,7 +354,7 @@ void RunBattle(benchmark::State& state, int ships, bool printClasses) {
       for (const Sample& s : samples)
         if (auto it = s.created.find(fit.classes[i]); it != s.created.end()) n += it->second;
       std::fprintf(stderr, "  %-40s %6.2f  (%.2f)\n", fit.classes[i].name(), fit.perNode[i],
-                   n / frames);
+                   n / countedFrames);
     }
   }
   kv::bench::LeaveOpenSea(layer);
