@@ -1,0 +1,224 @@
+// Recorded input sessions played by the built program: the committed victory and defeat sessions,
+// a session recorded again, a frame's input shown in that frame's screenshot, and the files a
+// replay refuses before it plays anything.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Assets/Image.h"
+#include "HostTestSupport.h"
+#include "Kinds.h"
+
+namespace {
+
+using kv::test::runKorvane;
+using kv::test::RunResult;
+using kv::test::ScratchDir;
+using kv::test::splitLines;
+
+std::string sessionFile(const std::string& name) {
+  return std::string(KV_FIXTURE_DIR) + "/sessions/" + name;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The session without its lines that contain `piece`.
+std::string without(const std::string& session, const std::string& piece) {
+  std::string out;
+  for (const std::string& line : splitLines(session)) {
+    if (line.find(piece) == std::string::npos) out += line + "\n";
+  }
+  return out;
+}
+
+size_t count(const std::vector<std::string>& lines, const std::string& line) {
+  return size_t(std::count(lines.begin(), lines.end(), line));
+}
+
+size_t indexOf(const std::vector<std::string>& lines, const std::string& line) {
+  return size_t(std::find(lines.begin(), lines.end(), line) - lines.begin());
+}
+
+class HostSession : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(dir.path().empty()) << "no scratch folder"; }
+  std::string at(const std::string& name) const { return dir.path() + "/" + name; }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(at(name), std::ios::binary) << text;
+    return at(name);
+  }
+  RunResult play(const std::string& session, std::vector<std::string> more = {},
+                 bool window = false) {
+    std::vector<std::string> args = {"--input", session, "--trace", "--writable", at("writable")};
+    if (!window) args.push_back("--headless");
+    if (window) args.push_back("--no-audio");
+    args.insert(args.end(), more.begin(), more.end());
+    return runKorvane(args, dir.path());
+  }
+  ScratchDir dir;
+};
+
+TEST_F(HostSession, TheVictorySessionWinsAndItsLastClickOnContinueLeavesForTheTitle) {
+  const std::string session = sessionFile("stage1-victory.session");
+  const RunResult r = play(session, {"--record", at("again.session")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = splitLines(r.out);
+  ASSERT_GE(lines.size(), 4u) << r.out;
+  EXPECT_EQ(count(lines, "battle: start 1"), 1u) << r.out;
+  EXPECT_EQ(count(lines, "result: victory 3"), 1u) << r.out;
+  // The click on Continue is what leaves: the last lines, after the result.
+  EXPECT_EQ(lines[lines.size() - 2], "exit: round-map 1 -> title") << r.out;
+  EXPECT_EQ(lines.back(), "scene: TitlePlaceholderScene") << r.out;
+  EXPECT_LT(indexOf(lines, "result: victory 3"), lines.size() - 2);
+  // Recorded again, the replay writes its own file back.
+  EXPECT_EQ(readFile(at("again.session")), readFile(session));
+
+  // Without that last click the dialog stays.
+  const RunResult stays = play(
+      write("no-continue.session", without(without(readFile(session), "6520 down"), "6523 up")));
+  ASSERT_EQ(stays.exitCode, 0) << stays.err;
+  EXPECT_NE(stays.out.find("result: victory 3\n"), std::string::npos) << stays.out;
+  EXPECT_EQ(stays.out.find("exit: "), std::string::npos) << stays.out;
+}
+
+// The idle player's defeat needs a stage its enemies win; the sample stage is won by the base's
+// own guns, so this one is stage 1 with enemy ships of 20000 hit points and four guns each, placed
+// where downloaded data goes (it overrides the packaged catalogue).
+TEST_F(HostSession, TheDefeatSessionLosesWithNoClickAndItsOneClickOnRestartStartsAgain) {
+  nlohmann::ordered_json catalogue = nlohmann::ordered_json::parse(
+      readFile(std::string(KV_SOURCE_DIR) + "/Content/data/catalogue.json"));
+  bool edited = false;
+  for (auto& stage : catalogue["stages"]) {
+    if (stage["id"] != 1) continue;
+    for (auto& wave : stage["waves"]) {
+      for (auto& unit : wave["units"]) {
+        if (unit["id"] != 200) continue;
+        unit["hp"] = 20000;
+        unit["weapons_a"] = {1, 1, 1, 1};
+        edited = true;
+      }
+    }
+  }
+  ASSERT_TRUE(edited) << "stage 1 has no enemy ship 200 to strengthen";
+  Warnings warnings;
+  const std::vector<uint8_t> file = findKind("catalogue")->build(catalogue.dump(), warnings);
+  std::filesystem::create_directories(at("writable/update_dlc/data"));
+  std::ofstream(at("writable/update_dlc/data/stage.bin"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+
+  const std::string session = sessionFile("stage1-defeat.session");
+  ASSERT_EQ(count(splitLines(readFile(session)), "17290 down left 450 458"), 1u) << "the one click";
+  const RunResult r = play(session);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = splitLines(r.out);
+  const size_t defeat = indexOf(lines, "result: defeat");
+  ASSERT_LT(defeat, lines.size()) << r.out;
+  EXPECT_EQ(r.out.find("result: victory"), std::string::npos) << r.out;
+  EXPECT_EQ(count(lines, "battle: start 1"), 2u) << r.out;
+  EXPECT_EQ(lines.back(), "battle: start 1") << "the restart, after the defeat: " << r.out;
+
+  const RunResult noClick = play(write("no-click.session", without(readFile(session), " left ")));
+  ASSERT_EQ(noClick.exitCode, 0) << noClick.err;
+  EXPECT_EQ(count(splitLines(noClick.out), "battle: start 1"), 1u) << noClick.out;
+}
+
+// How much of the pause board's middle changed from one screenshot to the next.
+double changedShare(const std::string& before, const std::string& after) {
+  kv::Image a, b;
+  if (!a.initWithImageFile(before) || !b.initWithImageFile(after)) return -1;
+  if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return -1;
+  const int width = a.getWidth();
+  size_t changed = 0, total = 0;
+  for (int y = 200; y < 480; y += 2) {
+    for (int x = 440; x < 700; x += 2) {
+      const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+      int most = 0;
+      for (int c = 0; c < 3; ++c)
+        most = std::max(most, std::abs(int(a.getData()[i + c]) - int(b.getData()[i + c])));
+      changed += most > 24;
+      ++total;
+    }
+  }
+  return double(changed) / double(total);
+}
+
+// The host queues what it reads before it steps the frame: a click on the pause button at battle
+// frame 121 shows the pause board in frame 121's own picture.
+TEST_F(HostSession, AClickOnPauseShowsTheBoardInTheScreenshotOfItsOwnFrame) {
+  const std::string header =
+      "korvane-session 1\nsize 1136x640\nseed 1\nplatform desktop\nstage 1\nhard 1\nfree 0\n";
+  const std::string tapped = write("pause.session", header +
+                                                        "120 screenshot before.png\n"
+                                                        "121 down left 40 30\n"
+                                                        "121 up left 40 30\n"
+                                                        "121 screenshot after.png\n"
+                                                        "122 end\n");
+  const RunResult r = play(tapped, {}, true);
+  if (r.exitCode == 1 && r.err.find("no window") != std::string::npos)
+    GTEST_SKIP() << "no GL ES window here: " << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string idle = write("idle.session", header +
+                                                     "120 screenshot idle-before.png\n"
+                                                     "121 screenshot idle-after.png\n"
+                                                     "122 end\n");
+  const RunResult control = play(idle, {}, true);
+  ASSERT_EQ(control.exitCode, 0) << control.err;
+  const double withBoard = changedShare(at("before.png"), at("after.png"));
+  const double without = changedShare(at("idle-before.png"), at("idle-after.png"));
+  EXPECT_GT(withBoard, 0.9) << "the board is not in frame 121's picture";
+  EXPECT_GE(without, 0);
+  EXPECT_LT(without, 0.1) << "the battle alone changes the middle that much";
+}
+
+TEST_F(HostSession, HeadlessReplayNotesThatItTakesNoScreenshots) {
+  const RunResult r =
+      play(write("s.session",
+                 "korvane-session 1\nsize 1136x640\nseed 1\nplatform desktop\nstage 1\n"
+                 "hard 1\nfree 0\n5 screenshot a.png\n6 screenshot b.png\n7 end\n"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("the session's screenshots are not taken"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(at("a.png")));
+}
+
+struct RefusedSession {
+  std::string text;
+  const char* reason;  // after "NAME:LINE: "
+};
+
+void PrintTo(const RefusedSession& row, std::ostream* os) { *os << row.reason; }
+
+class HostSessionRefused : public HostSession,
+                           public ::testing::WithParamInterface<RefusedSession> {};
+
+// The file and the line are named, the exit is non-zero, and nothing runs: not even the logo.
+TEST_P(HostSessionRefused, NamesTheFileAndLineAndPlaysNothing) {
+  const std::string path = write("bad.session", GetParam().text);
+  const RunResult r = play(path);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("korvane: " + path + ":" + GetParam().reason), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.find("usage:"), std::string::npos) << "the command line was good";
+}
+
+const std::string kHeader =
+    "korvane-session 1\nsize 1136x640\nseed 1\nplatform desktop\nstage 1\nhard 1\nfree 0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostSessionRefused,
+    ::testing::Values(
+        RefusedSession{"<html>\n", "1: not a korvane input session"},
+        RefusedSession{kHeader + "10 down left 1 1\n12 tap 1 1\n", "9: 'tap' is not something"},
+        RefusedSession{kHeader + "10 down left 1 1\n9 up left 1 1\n", "9: frames go backwards"}));
+
+}  // namespace
