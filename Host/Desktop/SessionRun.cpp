@@ -1,7 +1,10 @@
 #include "SessionRun.h"
 
+#include <random>
+
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
+#include "Render/Screenshot.h"
 
 namespace kvhost {
 
@@ -95,5 +98,88 @@ bool SessionRecorder::finish(std::optional<uint64_t> lastFrame) {
   m_file = nullptr;
   return !m_failed;
 }
+
+bool SessionRun::prepare(HostOptions& options, std::string* error) {
+  if (!options.input.empty()) {
+    SessionReadResult read = readInputSession(options.input);
+    if (!read.ok) {
+      *error = read.error;
+      return false;
+    }
+    const SessionSettings& s = read.session.settings;
+    options.width = s.width;
+    options.height = s.height;
+    options.seed = s.seed;
+    options.platform = s.platform;
+    options.stage = s.stage;
+    options.hardLevel = s.hardLevel;
+    options.freeMode = s.freeMode;
+    bool shots = !options.screenshot.empty();
+    for (const SessionLine& line : read.session.lines)
+      shots = shots || line.kind == SessionLine::Kind::Screenshot;
+    if (shots && (s.width > kMaxScreenshotSide || s.height > kMaxScreenshotSide)) {
+      *error = options.input + ": screenshots are at most " + std::to_string(kMaxScreenshotSide) +
+               " pixels a side, not the session's " + std::to_string(s.width) + "x" +
+               std::to_string(s.height);
+      return false;
+    }
+    m_player.emplace(std::move(read.session.lines));
+  }
+  if (!options.record.empty()) {
+    if (!options.seed) options.seed = std::random_device{}();
+    SessionSettings s;
+    s.width = options.width;
+    s.height = options.height;
+    s.seed = *options.seed;
+    s.platform = options.platform.value_or(kv::Application::getTargetPlatform());
+    s.stage = options.stage.value_or(0);
+    s.hardLevel = options.hardLevel;
+    s.freeMode = options.freeMode;
+    if (!m_recorder.open(options.record, s, error)) return false;
+  }
+  return true;
+}
+
+void SessionRun::setMapping(std::function<void(const kv::HostInputEvent&)> apply,
+                            std::function<void(bool)> setLiveInput) {
+  m_apply = std::move(apply);
+  m_setLiveInput = std::move(setLiveInput);
+}
+
+void SessionRun::beforeFrame() {
+  const std::optional<uint64_t> frame = m_clock.beforeFrame();
+  if (!frame) return;
+  // A recording takes the window's mouse from the battle's first frame on: clicks on the logo or
+  // the loading would be missing from the file.
+  if (m_recorder.isOpen() && !m_player && m_setLiveInput && !m_liveInputOn) {
+    m_setLiveInput(true);
+    m_liveInputOn = true;
+  }
+  if (m_player && m_apply) m_player->beforeFrame(*frame, m_apply);
+}
+
+void SessionRun::observed(const kv::HostInputEvent& event) {
+  if (const std::optional<uint64_t> frame = m_clock.current()) m_recorder.input(*frame, event);
+}
+
+void SessionRun::frameEnded() {
+  const std::optional<uint64_t> frame = m_clock.frameEnded();
+  if (!frame || !m_player) return;
+  kv::Director* director = kv::Director::getInstance();
+  for (const std::string& name : m_player->screenshotsAfter(*frame)) {
+    m_recorder.screenshot(*frame, name);
+    if (!m_setLiveInput) {
+      if (!m_screenshotNoted)
+        std::fprintf(stderr, "korvane: headless: the session's screenshots are not taken\n");
+      m_screenshotNoted = true;
+    } else if (!kv::saveScreenshot(*director->getRenderer(), name)) {
+      std::fprintf(stderr, "korvane: cannot write the session's screenshot %s\n", name.c_str());
+      m_screenshotFailed = true;
+    }
+  }
+  if (m_player->endsAfter(*frame)) director->end();
+}
+
+bool SessionRun::finish() { return m_recorder.finish(m_clock.frameEnded()); }
 
 }  // namespace kvhost

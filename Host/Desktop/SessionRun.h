@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "InputSession.h"
 
 namespace kvhost {
@@ -64,6 +65,43 @@ class SessionRecorder {
   void write(const SessionLine& line);
   std::FILE* m_file = nullptr;
   bool m_failed = false;
+};
+
+// The run's input session as the program drives it: the battle clock, the replay (--input) and
+// the recording (--record), between the view and the frame's end.
+class SessionRun {
+ public:
+  // Reads the --input session (its settings become the run's options) and opens the --record
+  // file (with a seed picked now when none is given, so the file can name it). False with the
+  // reason ("FILE:LINE: ...") before anything has run.
+  bool prepare(HostOptions& options, std::string* error);
+  bool active() const { return m_player || m_recorder.isOpen(); }
+
+  // How the view maps an event, and (a window's) how its own input is switched on and off; with
+  // no switch the run is headless, where a session's screenshots are not taken.
+  void setMapping(std::function<void(const kv::HostInputEvent&)> apply,
+                  std::function<void(bool)> setLiveInput);
+
+  // The view's hooks: before each frame steps, for each event its mapping took, after each frame.
+  void beforeFrame();
+  void observed(const kv::HostInputEvent& event);
+  // Takes the screenshots the session asks for after this frame and ends the run after its end
+  // line.
+  void frameEnded();
+
+  // Writes the recording's end line and closes it; false when the file could not be written.
+  bool finish();
+  bool screenshotFailed() const { return m_screenshotFailed; }
+
+ private:
+  BattleFrameClock m_clock;
+  std::optional<SessionPlayer> m_player;
+  SessionRecorder m_recorder;
+  std::function<void(const kv::HostInputEvent&)> m_apply;
+  std::function<void(bool)> m_setLiveInput;
+  bool m_liveInputOn = false;
+  bool m_screenshotNoted = false;
+  bool m_screenshotFailed = false;
 };
 
 }  // namespace kvhost

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,7 +19,6 @@
 #include "Core/Director.h"
 #include "Core/GLView.h"
 #include "FrameHooks.h"
-#include "InputSession.h"
 #include "Platform/GLES2Renderer.h"
 #include "Platform/GameApplication.h"
 #include "Platform/MessageBox.h"
@@ -57,56 +54,6 @@ class HostHeadlessView : public kv::HeadlessView {
   }
   void applyInput(const kv::HostInputEvent& event) {
     if (input.apply(event, *this) && observer) observer(event);
-  }
-};
-
-// The run's input session: the battle's frame count, the replay (--input) and the recording
-// (--record).
-struct Session {
-  kvhost::BattleFrameClock clock;
-  std::optional<kvhost::SessionPlayer> player;
-  kvhost::SessionRecorder recorder;
-  std::function<void(const kv::HostInputEvent&)> apply;  // the view's mapping
-  std::function<void(bool)> setLiveInput;                // the window's; unset headless
-  bool headless = false;
-  bool liveInputOn = false;
-  bool screenshotNoted = false;
-  bool screenshotFailed = false;
-
-  bool active() const { return player || recorder.isOpen(); }
-
-  void beforeFrame() {
-    const std::optional<uint64_t> frame = clock.beforeFrame();
-    if (!frame) return;
-    // A recording takes the mouse from the battle's first frame on: clicks on the logo or the
-    // loading would be missing from the file.
-    if (recorder.isOpen() && !player && setLiveInput && !liveInputOn) {
-      setLiveInput(true);
-      liveInputOn = true;
-    }
-    if (player) player->beforeFrame(*frame, apply);
-  }
-
-  void observed(const kv::HostInputEvent& event) {
-    if (const std::optional<uint64_t> frame = clock.current()) recorder.input(*frame, event);
-  }
-
-  void frameEnded() {
-    const std::optional<uint64_t> frame = clock.frameEnded();
-    if (!frame || !player) return;
-    kv::Director* director = kv::Director::getInstance();
-    for (const std::string& name : player->screenshotsAfter(*frame)) {
-      recorder.screenshot(*frame, name);
-      if (headless) {
-        if (!screenshotNoted)
-          std::fprintf(stderr, "korvane: headless: the session's screenshots are not taken\n");
-        screenshotNoted = true;
-      } else if (!kv::saveScreenshot(*director->getRenderer(), name)) {
-        std::fprintf(stderr, "korvane: cannot write the session's screenshot %s\n", name.c_str());
-        screenshotFailed = true;
-      }
-    }
-    if (player->endsAfter(*frame)) director->end();
   }
 };
 
@@ -169,7 +116,7 @@ void shutDown(kv::RefPtr<kv::GLView>& view) {
 // end and, on the last frame, the screenshot.
 struct FrameEnd {
   const HostOptions& options;
-  Session& session;
+  kvhost::SessionRun& session;
   kvhost::SceneTracer tracer{stdout};
   kvhost::AutopilotDriver autopilot{};
   bool screenshotWritten = false;
@@ -200,11 +147,10 @@ kv::GLView* makeHeadlessView(const HostOptions& options, FrameEnd& frameEnd) {
   }
   view->setFrameLimit(options.frames);
   view->onFrameEnd = [&frameEnd, view] { frameEnd.run(view->getPolledFrames() == frameEnd.options.frames); };
-  Session& session = frameEnd.session;
+  kvhost::SessionRun& session = frameEnd.session;
   view->input.setWindowSize(static_cast<float>(options.width), static_cast<float>(options.height));
   if (session.active()) {
-    session.headless = true;
-    session.apply = [view](const kv::HostInputEvent& event) { view->applyInput(event); };
+    session.setMapping([view](const kv::HostInputEvent& event) { view->applyInput(event); }, {});
     view->onBeforeFrame = [&session] { session.beforeFrame(); };
     view->observer = [&session](const kv::HostInputEvent& event) { session.observed(event); };
   }
@@ -233,10 +179,10 @@ kv::GLView* makeWindowView(const HostOptions& options, FrameEnd& frameEnd) {
   kv::Director::getInstance()->setRenderer(std::move(renderer));
   view->setFrameLimit(options.frames);
   view->setFrameEndHandler([&frameEnd, view] { frameEnd.run(view->isLastFrame()); });
-  Session& session = frameEnd.session;
+  kvhost::SessionRun& session = frameEnd.session;
   if (session.active()) {
-    session.apply = [view](const kv::HostInputEvent& event) { view->applyInput(event); };
-    session.setLiveInput = [view](bool live) { view->setLiveInput(live); };
+    session.setMapping([view](const kv::HostInputEvent& event) { view->applyInput(event); },
+                       [view](bool live) { view->setLiveInput(live); });
     // Replaying, the session is the only input; recording, the mouse counts from the battle on.
     view->setLiveInput(false);
     view->setBeforeFrameHandler([&session] { session.beforeFrame(); });
@@ -244,51 +190,6 @@ kv::GLView* makeWindowView(const HostOptions& options, FrameEnd& frameEnd) {
         [&session](const kv::HostInputEvent& event) { session.observed(event); });
   }
   return view;
-}
-
-// Reads the --input session (its settings become the run's) and opens the --record file (with a
-// seed picked now when none is given, so the file can name it). False with the reason, before
-// anything has run.
-bool prepareSession(HostOptions& options, Session& session, std::string* error) {
-  if (!options.input.empty()) {
-    kvhost::SessionReadResult read = kvhost::readInputSession(options.input);
-    if (!read.ok) {
-      *error = read.error;
-      return false;
-    }
-    const kvhost::SessionSettings& s = read.session.settings;
-    options.width = s.width;
-    options.height = s.height;
-    options.seed = s.seed;
-    options.platform = s.platform;
-    options.stage = s.stage;
-    options.hardLevel = s.hardLevel;
-    options.freeMode = s.freeMode;
-    bool shots = !options.screenshot.empty();
-    for (const kvhost::SessionLine& line : read.session.lines) {
-      shots = shots || line.kind == kvhost::SessionLine::Kind::Screenshot;
-    }
-    if (shots && (s.width > kvhost::kMaxScreenshotSide || s.height > kvhost::kMaxScreenshotSide)) {
-      *error = options.input + ": screenshots are at most " +
-               std::to_string(kvhost::kMaxScreenshotSide) + " pixels a side, not the session's " +
-               std::to_string(s.width) + "x" + std::to_string(s.height);
-      return false;
-    }
-    session.player.emplace(std::move(read.session.lines));
-  }
-  if (!options.record.empty()) {
-    if (!options.seed) options.seed = std::random_device{}();
-    kvhost::SessionSettings s;
-    s.width = options.width;
-    s.height = options.height;
-    s.seed = *options.seed;
-    s.platform = options.platform.value_or(kv::Application::getTargetPlatform());
-    s.stage = options.stage.value_or(0);
-    s.hardLevel = options.hardLevel;
-    s.freeMode = options.freeMode;
-    if (!session.recorder.open(options.record, s, error)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -305,8 +206,8 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!kvhost::resolvePaths(options, folder, &error)) return badArguments(error, folder);
-  Session session;
-  if (!prepareSession(options, session, &error)) {
+  kvhost::SessionRun session;
+  if (!session.prepare(options, &error)) {
     std::fprintf(stderr, "korvane: %s\n", error.c_str());
     return 2;
   }
@@ -337,8 +238,8 @@ int main(int argc, char** argv) {
     if (status == 0) status = 1;
   }
   if (launch.unknownStage) status = 2;
-  if (session.screenshotFailed && status == 0) status = 1;
-  if (!session.recorder.finish(session.clock.frameEnded())) {
+  if (session.screenshotFailed() && status == 0) status = 1;
+  if (!session.finish()) {
     std::fprintf(stderr, "korvane: the --record file %s could not be written whole\n",
                  options.record.c_str());
     if (status == 0) status = 1;
