@@ -86,7 +86,7 @@ TEST_F(HostSession, TheVictorySessionWinsAndItsLastClickOnContinueLeavesForTheTi
 
   // Without that last click the dialog stays.
   const RunResult stays = play(
-      write("no-continue.session", without(without(readFile(session), "6520 down"), "6523 up")));
+      write("no-continue.session", without(without(readFile(session), "6611 down"), "6614 up")));
   ASSERT_EQ(stays.exitCode, 0) << stays.err;
   EXPECT_NE(stays.out.find("result: victory 3\n"), std::string::npos) << stays.out;
   EXPECT_EQ(stays.out.find("exit: "), std::string::npos) << stays.out;
