@@ -18,6 +18,7 @@
 #include "CommandLine.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"
+#include "DesktopHostBridge.h"
 #include "FrameHooks.h"
 #include "Platform/GLES2Renderer.h"
 #include "Platform/GameApplication.h"
@@ -215,10 +216,20 @@ int main(int argc, char** argv) {
   setUpServices(options);
   kvhost::BattleLaunchStatus launch;
   kvhost::InstallBattleLaunch(options, stdout, &launch);
+  // The phone host's tip dialog, drawn in the game (the back key's quit question).
+  auto bridge = std::make_unique<kvhost::DesktopHostBridge>(
+      options.trace ? std::function<void(const std::string&)>([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      })
+                    : nullptr);
+  SetHostBridge(bridge.get());
   FrameEnd frameEnd{options, session};
   kv::RefPtr<kv::GLView> view(options.headless ? makeHeadlessView(options, frameEnd)
                                                : makeWindowView(options, frameEnd));
   if (!view) {
+    SetHostBridge(nullptr);
+    bridge.reset();
     shutDown(view);
     return 1;
   }
@@ -245,6 +256,8 @@ int main(int argc, char** argv) {
     if (status == 0) status = 1;
   }
   app.reset();
+  SetHostBridge(nullptr);
+  bridge.reset();  // its dialog, while the GL context still exists
   frameEnd.tracer.check(nullptr);
   shutDown(view);
   kvhost::RemoveBattleLaunch();

@@ -181,6 +181,35 @@ TEST_F(HostSession, AClickOnPauseShowsTheBoardInTheScreenshotOfItsOwnFrame) {
   EXPECT_LT(without, 0.1) << "the battle alone changes the middle that much";
 }
 
+// The back key's quit question, drawn in the game as the phone host draws its own: cancel closes
+// it, OK ends the program; the menu key asks nothing.
+TEST_F(HostSession, EscapeAsksWhetherToQuitAndItsOkEndsTheProgram) {
+  const std::string header =
+      "korvane-session 1\nsize 1136x640\nseed 1\nplatform desktop\nstage 1\nhard 1\nfree 0\n";
+  const std::string session =
+      write("quit.session", header +
+                                "50 key f1\n"
+                                "60 key escape\n"
+                                "61 key escape\n"          // while one is open: no second
+                                "120 down left 686 458\n"  // cancel
+                                "121 up left 686 458\n"
+                                // Where OK was: the map now, no quitting.
+                                "150 down left 450 458\n"
+                                "151 up left 450 458\n"
+                                "200 key escape\n"
+                                "260 down left 450 458\n"  // OK
+                                "261 up left 450 458\n"
+                                "900 end\n");
+  const RunResult r = play(session, {"--record", at("quit-again.session")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = splitLines(r.out);
+  EXPECT_EQ(count(lines, "tip: : Do you want to quit the game?"), 3u) << r.out;
+  // The program ended on the frame that handled OK, long before the session's end.
+  const std::vector<std::string> recorded = splitLines(readFile(at("quit-again.session")));
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back(), "261 end");
+}
+
 TEST_F(HostSession, HeadlessReplayNotesThatItTakesNoScreenshots) {
   const RunResult r =
       play(write("s.session",
