@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "App/DesignResolution.h"
@@ -19,6 +21,8 @@
 #include "InputTestSupport.h"
 #include "Platform/DesktopInput.h"
 #include "SceneFixture.h"
+#include "SessionRun.h"
+#include "TempDir.h"
 
 namespace kv::test {
 namespace {
@@ -225,6 +229,67 @@ TEST_F(HostBattleInput, EscapeAsksTheTipDialogAndF1DoesNothing) {
     EXPECT_EQ(tip.first, "");
     EXPECT_EQ(tip.second, "Do you want to quit the game?");  // text 4002
   }
+}
+
+// The window's recording: the mouse is switched on at the battle's first frame, each event the
+// mapping took is written with the battle frame it reaches, and the end line names the last frame.
+TEST_F(HostBattleInput, ARecordingTakesTheMouseFromTheBattlesFirstFrameAndNamesItsFrames) {
+  TempDir dir;
+  kvhost::HostOptions options;
+  options.stage = 1;
+  options.hardLevel = 2;
+  options.seed = 5;
+  options.platform = kv::TargetPlatform::iPad;
+  options.record = dir / "r.session";
+  kvhost::SessionRun run;
+  std::string error;
+  ASSERT_TRUE(run.prepare(options, &error)) << error;
+  std::vector<bool> live;
+  run.setMapping([](const kv::HostInputEvent&) {}, [&live](bool on) { live.push_back(on); });
+  const auto mouse = [this, &run](kv::HostInputKind kind, kv::Vec2 at) {
+    kv::HostInputEvent e;
+    e.kind = kind;
+    e.x = at.x;
+    e.y = at.y;
+    if (m_input.apply(e, view())) run.observed(e);
+  };
+
+  run.beforeFrame();  // the loading: no battle yet
+  EXPECT_TRUE(live.empty());
+  mouse(kv::HostInputKind::ButtonDown, {10, 10});  // no battle frame: not written
+  mouse(kv::HostInputKind::ButtonUp, {10, 10});
+  step();
+  run.frameEnded();
+
+  ASSERT_NE(enter(), nullptr);
+  run.beforeFrame();  // battle frame 0
+  EXPECT_EQ(live, std::vector<bool>{true});
+  mouse(kv::HostInputKind::Motion, {5, 5});  // hover: not mapped, not written
+  mouse(kv::HostInputKind::ButtonDown, {640, 300});
+  step();
+  run.frameEnded();
+  run.beforeFrame();  // 1
+  mouse(kv::HostInputKind::Motion, {600.5f, 300});
+  mouse(kv::HostInputKind::ButtonUp, {600.5f, 300});
+  step();
+  run.frameEnded();
+  for (int i = 0; i < 3; ++i) {  // 2, 3, 4
+    run.beforeFrame();
+    step();
+    run.frameEnded();
+  }
+  EXPECT_EQ(live, std::vector<bool>{true}) << "switched on once";
+  ASSERT_TRUE(run.finish());
+
+  std::ifstream file(options.record);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(),
+            "korvane-session 1\nsize 1136x640\nseed 5\nplatform ipad\nstage 1\nhard 2\nfree 0\n"
+            "0 down left 640 300\n"
+            "1 move 600.5 300\n"
+            "1 up left 600.5 300\n"
+            "4 end\n");
 }
 
 }  // namespace
