@@ -210,6 +210,26 @@ TEST_F(HostSession, EscapeAsksWhetherToQuitAndItsOkEndsTheProgram) {
   EXPECT_EQ(recorded.back(), "261 end");
 }
 
+// The replay runs with what the header names: the tutorial map's stage, on an iPad's window,
+// where the quit question's OK lies elsewhere than on the default window.
+TEST_F(HostSession, TheReplayUsesTheSizeThePlatformAndTheStageItsHeaderNames) {
+  const std::string session =
+      write("ipad.session",
+            "korvane-session 1\nsize 1024x768\nseed 3\nplatform ipad\nstage -2\nhard 0\nfree 0\n"
+            "30 key escape\n"
+            "90 down left 394 522\n"  // OK at 1024 x 768
+            "91 up left 394 522\n"
+            "400 end\n");
+  const RunResult r = play(session, {"--record", at("ipad-again.session")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("battle: start -2\n"), std::string::npos) << r.out;
+  const std::vector<std::string> recorded = splitLines(readFile(at("ipad-again.session")));
+  ASSERT_GE(recorded.size(), 7u);
+  EXPECT_EQ(recorded[1], "size 1024x768");
+  EXPECT_EQ(recorded[3], "platform ipad");
+  EXPECT_EQ(recorded.back(), "91 end") << "the click did not land on OK";
+}
+
 TEST_F(HostSession, HeadlessReplayNotesThatItTakesNoScreenshots) {
   const RunResult r =
       play(write("s.session",
