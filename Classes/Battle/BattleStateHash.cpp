@@ -7,18 +7,24 @@
 #include "Battle/MapLayerHelper.h"
 #include "Data/GameData.h"
 #include "Tmx/TMXTiledMap.h"
+#include "Units/AirAssault.h"
+#include "Units/AirPackageDropper.h"
 #include "Units/AntiAirMissile.h"
 #include "Units/BatteryManager.h"
 #include "Units/Battleship.h"
 #include "Units/BombNode.h"
+#include "Units/BomberPlane.h"
 #include "Units/Bullet.h"
 #include "Units/BulletManager.h"
 #include "Units/ClusterBomb.h"
 #include "Units/Laser.h"
 #include "Units/Launcher.h"
 #include "Units/NuclearMissile.h"
+#include "Units/Plane.h"
+#include "Units/Submarine.h"
 #include "Units/Torpedo.h"
 #include "Units/UnderWaterMine.h"
+#include "Units/VTOLCraft.h"
 
 namespace {
 
@@ -128,20 +134,46 @@ bool CaptureProjectile(const kv::Node* node, const std::vector<kv::Node*>& child
   p->position = node->getPosition();
   p->heading = node->getRotation();
   if (const auto* weapon = dynamic_cast<const TrackingMissile*>(node)) {
-    p->kind = dynamic_cast<const Torpedo*>(node)          ? kHashTorpedo
-              : dynamic_cast<const AntiAirMissile*>(node) ? kHashAntiAirMissile
-                                                          : kHashTrackingMissile;
     p->side = weapon->GetSide();
     p->heading = weapon->GetHeading();
     p->flightMode = weapon->GetFlightMode();
     p->shooter = weapon->GetShooterLink().Serial();
+    const Vehicle* target = weapon->GetTarget();
+    if (const auto* aircraft = dynamic_cast<const PlaneGroup*>(node)) {
+      // An attacking fighter or craft names its attack target, the others their carrier.
+      const Vehicle* attack = nullptr;
+      if (const auto* plane = dynamic_cast<const Plane*>(node)) {
+        p->kind = kHashPlane;
+        attack = plane->GetAttackTarget();
+      } else if (const auto* craft = dynamic_cast<const VTOLCraft*>(node)) {
+        p->kind = kHashVtol;
+        attack = craft->GetAttackTarget();
+      } else {
+        p->kind = dynamic_cast<const Helicopter*>(aircraft)   ? kHashHelicopter
+                  : dynamic_cast<const AirAssault*>(aircraft) ? kHashAirAssault
+                                                              : kHashPlaneGroup;
+      }
+      if (attack) target = attack;
+    } else {
+      p->kind = dynamic_cast<const Torpedo*>(node)          ? kHashTorpedo
+                : dynamic_cast<const AntiAirMissile*>(node) ? kHashAntiAirMissile
+                : dynamic_cast<const BomberPlane*>(node)    ? kHashBomberPlane
+                                                            : kHashTrackingMissile;
+    }
     if (const auto* antiAir = dynamic_cast<const AntiAirMissile*>(node))
       p->target = WeaponPlace(children, antiAir->GetTargetWeapon());
-    else if (const Vehicle* target = weapon->GetTarget())
+    else if (target)
       p->target = target->GetBattleSerial();
     return true;
   }
   if (const auto* missile = dynamic_cast<const Missile*>(node)) {
+    if (const auto* bomber = dynamic_cast<const BomberB52*>(node)) {
+      p->kind = dynamic_cast<const AirPackageDropper*>(node) ? kHashTransport : kHashHeavyBomber;
+      p->side = bomber->GetSide();
+      p->heading = bomber->GetCourse();
+      p->flightMode = bomber->HasDropped() ? 1 : 0;
+      return true;
+    }
     p->kind = dynamic_cast<const NuclearMissile*>(node) ? kHashNuclearMissile : kHashMissile;
     p->side = missile->GetSide();
     p->heading = PictureRotation(missile->GetPicture());
@@ -160,6 +192,14 @@ bool CaptureProjectile(const kv::Node* node, const std::vector<kv::Node*>& child
     p->shooter = laser->GetShooterLink().Serial();
     if (const Vehicle* gun = laser->GetGunShip()) p->target = gun->GetBattleSerial();
     p->life = laser->GetLife();
+    return true;
+  }
+  if (const auto* submarine = dynamic_cast<const Submarine*>(node)) {
+    p->kind = kHashSubmarine;
+    p->side = submarine->GetSide();
+    p->flightMode = submarine->IsDiving() ? 1 : 0;
+    p->shooter = submarine->GetShooterSerial();
+    p->life = submarine->GetTimeLeft();
     return true;
   }
   if (dynamic_cast<const UnderWaterMine*>(node))

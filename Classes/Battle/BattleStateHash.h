@@ -87,7 +87,7 @@ struct BattleHashProjectile {
   int32_t flightMode = 0;
   uint32_t shooter = 0;  // the shooter's battle serial, 0 for none
   uint32_t target = 0;   // a unit's serial, or kHashTargetIsWeapon | the weapon's child index
-  float life = 0;        // a laser's life left, 0 for the rest
+  float life = 0;        // a laser's life left, a submarine's time left, 0 for the rest
 };
 
 enum BattleHashProjectileKind : uint8_t {
@@ -102,6 +102,15 @@ enum BattleHashProjectileKind : uint8_t {
   kHashClusterBomb = 9,
   kHashBomblet = 10,
   kHashBomb = 11,
+  kHashPlaneGroup = 12,
+  kHashPlane = 13,
+  kHashHelicopter = 14,
+  kHashVtol = 15,
+  kHashAirAssault = 16,
+  kHashBomberPlane = 17,
+  kHashHeavyBomber = 18,
+  kHashTransport = 19,
+  kHashSubmarine = 20,
 };
 inline constexpr uint32_t kHashTargetIsWeapon = 0x80000000u;
 

@@ -12,6 +12,8 @@
 #include "Data/CatalogueRecords.h"
 #include "Sprites/ProgressTimer.h"
 #include "Sprites/Sprite.h"
+#include "Tmx/TMXTiledMap.h"
+#include "Units/AirPackageDropper.h"
 
 namespace {
 
@@ -80,12 +82,28 @@ void MapLayerHelper::AirPackageDrop() {
   }
   if (m_airDropPoints.empty()) return;
   const int index = AirDropIndex(kv::random01(), int(m_airDropPoints.size()));
-  // The transport plane that carries the crate to the point comes with the aircraft; until then
-  // the drop ends with its draw.
+  const char* transport = "none";
+  if (m_mapNode) {
+    if (AirPackageDropper* dropper =
+            AirPackageDropper::create(m_airDropCoins, m_airDropExp, m_airDropChance)) {
+      m_mapNode->addChild(dropper, AirPackageDropper::kZ);
+      dropper->Fire(kv::Vec2(0, 0), m_airDropPoints[size_t(index)]);
+      transport = "plane";
+    }
+  }
   char fields[160];
-  std::snprintf(fields, sizeof fields, "point=%d coins=%d exp=%d chance=%g transport=none", index,
-                m_airDropCoins, m_airDropExp, double(m_airDropChance));
+  std::snprintf(fields, sizeof fields, "point=%d coins=%d exp=%d chance=%g transport=%s", index,
+                m_airDropCoins, m_airDropExp, double(m_airDropChance), transport);
   ReportEvent("airdrop", fields);
+}
+
+void MapLayerHelper::DropAirPackage(int coins, int exp, float coinChance, const kv::Vec2& from,
+                                    const kv::Vec2& to) {
+  if (!m_mapNode) return;
+  AirPackage* crate = AirPackage::create(coins, exp, coinChance);
+  if (!crate) return;
+  AddPackage(crate);
+  crate->FallTo(from, to);
 }
 
 void MapLayerHelper::AddPackage(AirPackage* crate) {

@@ -257,8 +257,14 @@ class MapLayerHelper : public kv::Layer {
   int GetWaveWaitProgress() const;
 
   // --- Air drops and crates ---
+  // The drop: a drawn drop point, and a supply transport (z 8 on the map node) flown at it with
+  // the next crate's contents.
   void AirPackageDrop();
   void AddPackage(AirPackage* crate);
+  // The transport's release: a crate of these contents falling from `from` to `to` over 1.5 s,
+  // in the crate list.
+  void DropAirPackage(int coins, int exp, float coinChance, const kv::Vec2& from,
+                      const kv::Vec2& to);
   void RemoveAirPackageFromList(AirPackage* crate);
   const std::vector<AirPackage*>& GetAirPackages() const { return m_airPackages; }
   // A tap at a map point: the first crate whose CheckTouched holds pays, leaves the crate list

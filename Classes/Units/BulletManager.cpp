@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "Core/Node.h"
+#include "Units/AirAssault.h"
 #include "Units/AntiAirMissile.h"
+#include "Units/BomberB52.h"
+#include "Units/BomberPlane.h"
 #include "Units/Bullet.h"
+#include "Units/Helicopter.h"
 #include "Units/Laser.h"
 #include "Units/Missile.h"
 #include "Units/NuclearMissile.h"
+#include "Units/PlaneGroup.h"
+#include "Units/Submarine.h"
 #include "Units/Torpedo.h"
 #include "Units/TrackingMissile.h"
+#include "Units/VTOLCraft.h"
 
 BulletManager* BulletManager::GetInstance() { return kv::Singleton<BulletManager>::getInstance(); }
 
@@ -96,6 +103,71 @@ Laser* BulletManager::AddLaser(int side, Vehicle* gunShip, const kv::Vec2& aim,
   AddToManager(laser, kLaserZ);
   AddToList(laser);
   return laser;
+}
+
+PlaneGroup* BulletManager::AddPlaneGroup(int side, const kv::Vec2& from, Vehicle* carrier,
+                                         const kv::Vec2& to, const LauncherParam& param) {
+  if (!m_boss) return nullptr;
+  PlaneGroup* group = PlaneGroup::create(side, param);
+  if (!group) return nullptr;
+  group->Fire(from, carrier, to);
+  AddToManager(group, kPlaneGroupZ);
+  AddToList(group);
+  return group;
+}
+
+Helicopter* BulletManager::AddHelicopter(int side, const kv::Vec2& from, Vehicle* carrier,
+                                         const kv::Vec2& to, const LauncherParam& param,
+                                         float startHeading) {
+  if (!m_boss) return nullptr;
+  Helicopter* helicopter = param.launcherType == kLaunchVtol ? VTOLCraft::create(side, param)
+                                                             : Helicopter::create(side, param);
+  if (!helicopter) return nullptr;
+  helicopter->SetStartHeading(startHeading);
+  helicopter->Fire(from, carrier, to);
+  AddToManager(helicopter, kHelicopterZ);
+  AddToList(helicopter);
+  return helicopter;
+}
+
+BomberB52* BulletManager::AddB52(int side, const kv::Vec2& from, const kv::Vec2& to,
+                                 const LauncherParam& param) {
+  if (!m_boss) return nullptr;
+  BomberB52* bomber = BomberB52::create(side, param);
+  if (!bomber) return nullptr;
+  bomber->Fire(from, to);
+  AddToManager(bomber, kAircraftZ);
+  return bomber;
+}
+
+AirAssault* BulletManager::AddAirAssault(int side, const kv::Vec2& from, const kv::Vec2& to,
+                                         const LauncherParam& param) {
+  if (!m_boss) return nullptr;
+  AirAssault* raid = AirAssault::create(side, param);
+  if (!raid) return nullptr;
+  raid->Fire(from, to);  // registers it
+  AddToManager(raid, kAircraftZ);
+  return raid;
+}
+
+BomberPlane* BulletManager::AddBomberPlane(int side, const kv::Vec2& from, const kv::Vec2& to,
+                                           const LauncherParam& param) {
+  if (!m_boss) return nullptr;
+  BomberPlane* formation = BomberPlane::create(side, param);
+  if (!formation) return nullptr;
+  formation->Launch(from, to);
+  AddToManager(formation, kAircraftZ);
+  return formation;
+}
+
+Submarine* BulletManager::AddSubmarine(int side, const kv::Vec2& at, const LauncherParam& param,
+                                       Vehicle* shooter) {
+  if (!m_boss) return nullptr;
+  Submarine* submarine = Submarine::create(side, param, shooter ? shooter->GetBattleSerial() : 0);
+  if (!submarine) return nullptr;
+  submarine->setPosition(at);
+  AddToManager(submarine, kSubmarineZ);
+  return submarine;
 }
 
 // --- Lists ---

@@ -8,7 +8,8 @@
 // nothing and return nullptr.
 //
 // Z orders in the projectile layer: shells 0, missiles and homing weapons 8, lasers 7,
-// torpedoes -4.
+// torpedoes -4; fighter groups 0, helicopters 8, heavy bombers, air raids, bomber formations and
+// escorts 9, submarines -1, sea mines -3.
 //
 // The registry and the laser list hold references: an entry stays valid until it leaves its list.
 // A weapon leaves the registry when it explodes, is intercepted or expires, and when it leaves the
@@ -30,11 +31,17 @@
 namespace kv {
 class Node;
 }  // namespace kv
+class AirAssault;
 class AntiAirMissile;
+class BomberB52;
+class BomberPlane;
 class Bullet;
+class Helicopter;
 class Laser;
 class Missile;
 class NuclearMissile;
+class PlaneGroup;
+class Submarine;
 class Torpedo;
 class TrackingMissile;
 class Vehicle;
@@ -47,6 +54,10 @@ class BulletManager {
   static constexpr int kMissileZ = 8;
   static constexpr int kLaserZ = 7;
   static constexpr int kTorpedoZ = -4;
+  static constexpr int kPlaneGroupZ = 0;
+  static constexpr int kHelicopterZ = 8;
+  static constexpr int kAircraftZ = 9;
+  static constexpr int kSubmarineZ = -1;
 
   // --- The factory ---
   // A gun shell from `from` to `to` (the battery's damage).
@@ -65,6 +76,21 @@ class BulletManager {
   // A laser of the gun ship toward the aim point, in the laser list.
   Laser* AddLaser(int side, Vehicle* gunShip, const kv::Vec2& aim, const LauncherParam& param,
                   Vehicle* shooter);
+  // Aircraft, fired from `from` (the carrier's position) at `to`. Fighter groups and helicopters
+  // (a vertical take-off craft for launcher type 26) are registered; their carrier is the ship
+  // they return to.
+  PlaneGroup* AddPlaneGroup(int side, const kv::Vec2& from, Vehicle* carrier, const kv::Vec2& to,
+                            const LauncherParam& param);
+  Helicopter* AddHelicopter(int side, const kv::Vec2& from, Vehicle* carrier, const kv::Vec2& to,
+                            const LauncherParam& param, float startHeading);
+  BomberB52* AddB52(int side, const kv::Vec2& from, const kv::Vec2& to, const LauncherParam& param);
+  AirAssault* AddAirAssault(int side, const kv::Vec2& from, const kv::Vec2& to,
+                            const LauncherParam& param);
+  BomberPlane* AddBomberPlane(int side, const kv::Vec2& from, const kv::Vec2& to,
+                              const LauncherParam& param);
+  // A submarine at the point; `shooter` only names the launching ship for the battle hash.
+  Submarine* AddSubmarine(int side, const kv::Vec2& at, const LauncherParam& param,
+                          Vehicle* shooter);
   // Adds a ready node to the projectile layer; false (nothing added) without a layer.
   bool AddToManager(kv::Node* node, int z);
 

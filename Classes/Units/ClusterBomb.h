@@ -49,6 +49,8 @@ class ClusterBomb : public kv::Sprite {
   static ClusterBomb* create(const kv::Vec2& position, const kv::Vec2& target, float heading,
                              float speed, float radius, int damage, int variant);
   void onEnter() override;
+  kv::Vec2 GetTargetPoint() const { return m_target; }
+  int GetVariant() const { return m_variant; }
 
   // The picture name of the variant ("2_" + name in variant 1).
   static std::string PictureName(const std::string& name, int variant);

@@ -116,13 +116,49 @@ bool Launcher::LaunchLaserGun(const kv::Vec2& point, bool free) {
   return free ? false : EmptyMagazine();
 }
 
-// Aircraft and submarines come with their own classes; until then these launches refuse.
-bool Launcher::LaunchPlane(Vehicle*, const kv::Vec2&) { return false; }
-bool Launcher::LaunchHelicopter(Vehicle*, const kv::Vec2&) { return false; }
-bool Launcher::LaunchBomberPlane(const kv::Vec2&, const kv::Vec2&) { return false; }
-bool Launcher::LaunchSubMarine(const kv::Vec2&) { return false; }
-bool Launcher::LaunchB52(const kv::Vec2&) { return false; }
-bool Launcher::LaunchAirAssault(const kv::Vec2&) { return false; }
+bool Launcher::LaunchPlane(Vehicle* ship, const kv::Vec2& point) {
+  if (!m_container || !ship) return false;
+  if (BulletManager::GetInstance()->AddPlaneGroup(Side(), ship->getPosition(), ship, point,
+                                                  m_param))
+    ReportShot();
+  return TakeShot();
+}
+
+// The helicopter takes off facing away from the ship's bow.
+bool Launcher::LaunchHelicopter(Vehicle* ship, const kv::Vec2& point) {
+  if (!m_container || !ship) return false;
+  if (BulletManager::GetInstance()->AddHelicopter(Side(), ship->getPosition(), ship, point, m_param,
+                                                  ship->GetRotation() + 180.0f))
+    ReportShot();
+  return TakeShot();
+}
+
+bool Launcher::LaunchBomberPlane(const kv::Vec2& from, const kv::Vec2& to) {
+  if (!m_container) return false;
+  if (BulletManager::GetInstance()->AddBomberPlane(Side(), from, to, m_param)) ReportShot();
+  return EmptyMagazine();
+}
+
+bool Launcher::LaunchSubMarine(const kv::Vec2& point) {
+  if (!m_container) return false;
+  if (BulletManager::GetInstance()->AddSubmarine(Side(), point, m_param, m_container)) ReportShot();
+  return EmptyMagazine();
+}
+
+bool Launcher::LaunchB52(const kv::Vec2& point) {
+  if (!m_container) return false;
+  if (BulletManager::GetInstance()->AddB52(Side(), m_container->getPosition(), point, m_param))
+    ReportShot();
+  return TakeShot();
+}
+
+bool Launcher::LaunchAirAssault(const kv::Vec2& point) {
+  if (!m_container) return false;
+  if (BulletManager::GetInstance()->AddAirAssault(Side(), m_container->getPosition(), point,
+                                                  m_param))
+    ReportShot();
+  return TakeShot();
+}
 
 bool Launcher::LaunchNuclear(const kv::Vec2& point) {
   if (!m_container) return false;

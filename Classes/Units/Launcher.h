@@ -5,13 +5,18 @@
 // settings and start at the ship's position; their side code is 2 from a player-side ship, 1
 // otherwise.
 //
-// Magazine: LaunchMissile, LaunchTrackingMissile (neither when free), LaunchNuclear and
-// LaunchFullMissileAttack take one shot, and when that empties the magazine the reload starts
-// (reloadLeft = reload). LaunchAllFire and a non-free LaunchLaserGun empty the magazine at once
-// and start the reload. Each launch returns true exactly when it left the magazine empty.
-// Aircraft and submarines are not built yet: LaunchPlane, LaunchHelicopter, LaunchBomberPlane,
-// LaunchSubMarine, LaunchB52 and LaunchAirAssault refuse (false, nothing created, nothing drawn
-// from the magazine).
+// Magazine: LaunchMissile, LaunchTrackingMissile (neither when free), LaunchPlane,
+// LaunchHelicopter, LaunchNuclear, LaunchB52, LaunchAirAssault and LaunchFullMissileAttack take
+// one shot, and when that empties the magazine the reload starts (reloadLeft = reload).
+// LaunchBomberPlane, LaunchSubMarine, LaunchAllFire and a non-free LaunchLaserGun empty the
+// magazine at once and start the reload. Each launch returns true exactly when it left the
+// magazine empty.
+//
+// Aircraft: LaunchPlane sends a fighter group from the ship to the point and LaunchHelicopter a
+// helicopter (a vertical take-off craft for type 26) that takes off at the ship's picture rotation
+// + 180, both returning to that ship; LaunchBomberPlane flies a bomber formation from one point to
+// the other; LaunchB52 and LaunchAirAssault come in from beyond the map's right edge; a submarine
+// surfaces at the point (Units/PlaneGroup.h and the files beside it).
 //
 // The frame (while the fire system is on): the reload counts down by the engine's time scale and
 // refills the magazine when it reaches 0; then, when not reloading and automatic fire is on, by

@@ -57,10 +57,11 @@ void TrackingMissile::Fire(const kv::Vec2& from, Vehicle* target) {
   LaunchEffect();
 }
 
+// The destination is known before Init, which aims an aircraft's first heading at it.
 void TrackingMissile::Fire(const kv::Vec2& from, Vehicle* target, const kv::Vec2& destination) {
+  m_remembered = destination;
   Fire(from, target);
   m_launchKind = 2;
-  m_remembered = destination;
 }
 
 void TrackingMissile::Init() {

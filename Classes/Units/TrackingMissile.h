@@ -46,7 +46,8 @@ class TrackingMissile : public kv::Node, public HoldsUnitLinks {
 
   // Placed at `from`, first heading away from the target (Init), the launch splash.
   void Fire(const kv::Vec2& from, Vehicle* target);
-  // The aircraft form: the destination is the remembered point.
+  // The aircraft form: the target is the carrier and the destination the remembered point, set
+  // before Init so that an aircraft's first heading can aim at it.
   void Fire(const kv::Vec2& from, Vehicle* target, const kv::Vec2& destination);
 
   // True when the weapon is done (hit, expired).

@@ -1,5 +1,5 @@
 #pragma once
-// A unit on the battle map: the node every ship (and, later, every aircraft and submarine) is.
+// A unit on the battle map: the node every ship is (aircraft and submarines are weapons, no units).
 // It carries the unit's picture, its route over the walk grid, its side and its hit points; the
 // battle map layer (Battle/MapLayerHelper.h) creates units, keeps them in its two force lists and
 // removes them from a list before they leave the map.

@@ -11,6 +11,7 @@
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Tmx/TMXTiledMap.h"
+#include "Units/AirPackageDropper.h"
 
 namespace kv::test {
 namespace {
@@ -49,8 +50,8 @@ TEST_F(AirDropTest, ARecordOf50And120ChargesTwoSecondsAndDropsWithChanceOneHalf)
   EXPECT_TRUE(events("airdrop").empty());
   step();
   EXPECT_EQ(events("airdrop"),
-            std::vector<std::string>{"point=0 coins=100 exp=7 chance=0.5 transport=none"});
-  EXPECT_TRUE(layer->GetAirPackages().empty()) << "no transport, no crate yet";
+            std::vector<std::string>{"point=0 coins=100 exp=7 chance=0.5 transport=plane"});
+  EXPECT_TRUE(layer->GetAirPackages().empty()) << "the transport is on its way";
   step(30);
   EXPECT_EQ(indicator->getOpacity(), 0);
   step(600);
@@ -83,6 +84,44 @@ TEST_F(AirDropTest, WithoutDropPointsOrWithoutAChargeNothingHappens) {
     EXPECT_FALSE(Access::AirDropIndicator(*layer)->isVisible());
     step(400);
     EXPECT_TRUE(events("airdrop").empty());
+  }
+}
+
+TEST_F(AirDropTest, TheDropsTransportCarriesTheCrateToTheDrawnPoint) {
+  const struct Case {
+    int coins;
+    size_t crates;
+  } cases[] = {{100, 1}, {0, 0}};  // experience alone drops no crate
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    m_events.clear();
+    useMap(mapWithDrops(2));
+    useStages(stage(R"([{"wait": 1, "entrances": [], "units": [{"id": 0, "time": 0, "role": 4,
+                        "coins": )" +
+                    std::to_string(c.coins) + R"(, "exp": 7, "extra": [50, 120]}]}])"));
+    MapLayerHelper* layer = enterBattle(1);
+    step(183);  // the record on frame 63, the drop two seconds later
+    const std::vector<std::string> drops = events("airdrop");
+    ASSERT_EQ(drops.size(), 1u);
+    const size_t index = size_t(drops[0][std::string("point=").size()] - '0');
+    ASSERT_LT(index, layer->GetAirDropPoints().size());
+    std::vector<AirPackageDropper*> transports;
+    for (kv::Node* child : layer->GetMapNode()->getChildren())
+      if (auto* t = dynamic_cast<AirPackageDropper*>(child)) transports.push_back(t);
+    ASSERT_EQ(transports.size(), 1u);
+    EXPECT_EQ(transports[0]->getZOrder(), 8);
+    kv::RefPtr<AirPackageDropper> transport = transports[0];
+    for (int frame = 0; frame < 1500 && transport->getParent(); ++frame) step();
+    EXPECT_EQ(transport->getParent(), nullptr) << "across the map and off it";
+    EXPECT_TRUE(transport->HasDropped());
+    ASSERT_EQ(layer->GetAirPackages().size(), c.crates);
+    if (c.crates == 0) continue;
+    AirPackage* crate = layer->GetAirPackages()[0];
+    EXPECT_TRUE(crate->HasLanded());
+    EXPECT_EQ(crate->getPosition(), layer->GetAirDropPoints()[index]);
+    EXPECT_EQ(crate->GetCoins(), 100);
+    EXPECT_EQ(crate->GetExp(), 7);
+    EXPECT_FLOAT_EQ(crate->GetCoinChance(), 0.5f);
   }
 }
 

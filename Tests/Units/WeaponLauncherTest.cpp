@@ -77,7 +77,7 @@ TEST_F(WeaponLauncherTest, TheLaunchFamilyRefusesOrTellsWhetherTheLaunchEmptiedT
       {"salvo (its missiles come later)", [&] { return ship->LaunchFullMissileAttack(p, 4); }, true,
        0},
       {"all missiles: this ship's free missile", [&] { return ship->LaunchAllFire(5); }, true, 1},
-      {"aircraft are not built yet", [&] { return ship->LaunchPlane(p, 6); }, false, 0},
+      {"a fighter group and its three escorts", [&] { return ship->LaunchPlane(p, 6); }, true, 4},
       {"wrong type", [&] { return ship->LaunchHelicopter(p, 6); }, false, 0},
       {"no reload: emptied", [&] { return ship->LaunchMissile(p, 7); }, true, 1},
       {"empty", [&] { return ship->LaunchMissile(p, 7); }, false, 0},
@@ -91,7 +91,7 @@ TEST_F(WeaponLauncherTest, TheLaunchFamilyRefusesOrTellsWhetherTheLaunchEmptiedT
   // The all-missiles order's shot came free.
   EXPECT_EQ(ship->GetLauncher(0)->GetShotsLeft(), 0);
   EXPECT_FLOAT_EQ(ship->GetLauncher(0)->GetReloadLeft(), 120);
-  EXPECT_EQ(ship->GetLauncher(6)->GetShotsLeft(), 1);  // the refused plane drew nothing
+  EXPECT_EQ(ship->GetLauncher(6)->GetShotsLeft(), 0);  // the group took the one shot
 }
 
 TEST_F(WeaponLauncherTest, LaunchAtMakesTheCallOfTheLauncherType) {
@@ -118,7 +118,7 @@ TEST_F(WeaponLauncherTest, LaunchAtMakesTheCallOfTheLauncherType) {
       {6, nullptr, true, 1},    // all missiles: this ship's free missile
       {7, nullptr, true, 0},    // a barrage is not aimed: counts as launched
       {8, nullptr, true, 0},    // nor is a sweep
-      {9, nullptr, false, 0},   // aircraft are not built yet
+      {9, nullptr, true, 4},    // a fighter group and its three escorts, the only shot
       {10, nullptr, false, 0},  // no such launcher
       {-1, nullptr, false, 0},
   };
@@ -258,7 +258,7 @@ TEST_F(WeaponLauncherTest, TheSwitchesStopAutomaticFireAndTheFireSystemStopsTheR
 
 TEST_F(WeaponLauncherTest, TheAircraftRuleWaits120FramesAndSkipsBasesAndUnitsOffTheMap) {
   enterArmedSea();
-  Battleship* carrier = armedMine({12, 15}, {kPlaneWing});  // range 600
+  Battleship* carrier = armedMine({12, 15}, {kFighterWing});  // range 600, three sorties
   Launcher* wing = carrier->GetLauncher(0);
   addEnemy({20, 15}, shipRecord(100));  // an enemy base
   Battleship* away = addEnemy({14, 15}, shipRecord(kCruiser));
@@ -327,7 +327,9 @@ TEST_F(WeaponLauncherTest, TheSweepFiresItsBeamsAPeriodApartAroundTheShip) {
     EXPECT_EQ(beams[0].first, 600);  // it starts reloading
     for (size_t k = 0; k < 8; ++k) {
       EXPECT_NEAR(beams[k].second, 1 + 45.0f * float(k), 0.01f) << weapon << " beam " << k;
-      if (k > 0) EXPECT_EQ(beams[k].first - beams[k - 1].first, 60) << weapon << " beam " << k;
+      if (k > 0) {
+        EXPECT_EQ(beams[k].first - beams[k - 1].first, 60) << weapon << " beam " << k;
+      }
     }
     EXPECT_GT(sweep->GetReloadLeft(), 500);
     fort->removeFromParentAndCleanup(true);

@@ -47,6 +47,23 @@ inline constexpr int kSweepZeroBeams = 923;  // 19 with the extra list [60, 1, 0
 inline constexpr int kSalvoDefault = 924;    // 25 without an extra list
 inline constexpr int kBarrageNoList = 925;   // 12 without an extra list
 inline constexpr int kUnofferedRack = 926;   // 0, in a family of kind 2: no menu button
+// Aircraft and submarines (family kind 4): type, range, speed, splash, magazine, reload, damage.
+inline constexpr int kFighterWing = 930;     // 2, 600, 180, 60, 3, 300, 30
+inline constexpr int kHelicopterDeck = 931;  // 8, 300, 120, 30, 1, 600, 20, 3 missiles
+inline constexpr int kMineLayer = 932;       // 24, 300, 120, 30, 1, 600, -, mine [50, 300]
+inline constexpr int kVtolDeck = 933;        // 26, 300, 150, 30, 1, 600, 45
+inline constexpr int kBomberWing = 934;      // 3, -, 120, 50, 3 bombers, 600, 15
+inline constexpr int kHeavyBomber = 935;     // 11, -, 150, 30, 1, 600, 40, 3 cluster bombs
+inline constexpr int kAirRaid = 936;         // 27, -, 240, 40, 1, 600, 60
+inline constexpr int kSubmarineDock = 937;   // 5, 300, 120, 16, 1, time 600, 35
+// The other aircraft types, as kFighterWing (9, 10, 14, 15, 16) or kHelicopterDeck (17, 18).
+inline constexpr int kHelicopterDeck9 = 938;
+inline constexpr int kFighterWing10 = 939;
+inline constexpr int kFighterWing14 = 940;
+inline constexpr int kFighterWing15 = 941;
+inline constexpr int kFighterWing16 = 942;
+inline constexpr int kHelicopterDeck17 = 943;
+inline constexpr int kHelicopterDeck18 = 944;
 inline constexpr int kUnknownWeapon = 999;   // no weapon record
 
 class WeaponTest : public ShipTest {
