@@ -20,78 +20,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "AllocationCounter.h"
-#include "App/ContentLoading.h"
-#include "Assets/FileUtils.h"
-#include "Audio/AudioEngine.h"
-#include "Base/Random.h"
 #include "Battle/BattleStateHash.h"
 #include "Battle/MapLayerHelper.h"
+#include "BattleBench.h"
 #include "Core/Director.h"
-#include "Core/GLView.h"
-#include "Core/Scene.h"
 #include "Data/StageData.h"
-#include "Kinds.h"
-#include "Platform/Application.h"
-#include "Render/NullRenderer.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Units/Battleship.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
 
 constexpr int kColumns = 160;
 constexpr int kRows = 120;
 constexpr int kSeenTag = 0x5EE7;  // marks a water-batch node counted already
 constexpr int kRaider = 200;      // the sample's enemy ship
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string OpenSea() {
-  std::ostringstream map;
-  map << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" "
-      << "orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << kColumns
-      << "\" height=\"" << kRows << "\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
-      << " <tileset firstgid=\"1\" source=\"map_blocks.tsx\"/>\n <layer id=\"1\" name=\"layer1\" "
-      << "width=\"" << kColumns << "\" height=\"" << kRows << "\">\n  <data encoding=\"csv\">\n";
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column)
-      map << (row == kRows / 2 && column == 5 ? 4 : 1)  // the base site, else open water
-          << (row == kRows - 1 && column == kColumns - 1 ? "\n" : ",");
-  map << "</data>\n </layer>\n</map>\n";
-  return map.str();
-}
-
-// The sample catalogue with a stage 1 that never sends a wave and pays no oil.
-bool LoadQuietCatalogue() {
-  Json c = Json::parse(ReadText(std::string(KV_SOURCE_DIR) + "/Content/data/catalogue.json"));
-  for (Json& stage : c["stages"]) {
-    if (stage["id"] != 1) continue;
-    stage.erase("prebuilt");
-    stage["waves"] = Json::array(
-        {Json{{"wait", 100000}, {"entrances", Json::array()}, {"units", Json::array()}}});
-    stage["oil"] = 0;
-    stage["oil_time"] = 0;
-  }
-  Warnings warnings;
-  const std::vector<uint8_t> file = findKind("catalogue")->build(c.dump(), warnings);
-  return StageData::GetInstance()->LoadFromBuffer(file);
-}
 
 // Back and forth along the ship's row, far more legs than the run needs; the first leg's length
 // differs from ship to ship, so that legs end on different frames as they do in a battle.
@@ -150,24 +97,12 @@ size_t RouteLeft(const MapLayerHelper& layer) {
   return left;
 }
 
-void Measure(int ships, int frames, const std::string& resources) {
+void Measure(int ships, int frames) {
   kv::Director* director = kv::Director::getInstance();
-  director->reset();
-  director->setOpenGLView(kv::HeadlessView::create(1280, 720));
-  if (auto* renderer = dynamic_cast<kv::NullRenderer*>(director->getRenderer()))
-    renderer->setRecording(false);
-  kv::seedRandom(1);
-  kv::Scene* scene = kv::Scene::create();
-  director->runWithScene(scene);
-  director->stepFrame(1.0f / 60);
-  MapLayerHelper* layer = MapLayerHelper::GetInstance();
-  layer->SetHardLevel(1, 1);
-  layer->SetStageID(1);
-  scene->addChild(layer);
+  MapLayerHelper* layer = kv::bench::EnterQuietBattle();
   const _SHIP_DATA* record = StageData::GetInstance()->GetShipData(kRaider);
   if (!layer->GetMapNode() || !record) {
-    std::fprintf(stderr, "bench_battle_frame: the open sea did not load from %s\n",
-                 resources.c_str());
+    std::fprintf(stderr, "bench_battle_frame: the open sea did not load\n");
     std::exit(1);
   }
   // Five columns of ships 28 tiles apart, a ship on every row from row 4 down.
@@ -225,9 +160,7 @@ void Measure(int ships, int frames, const std::string& resources) {
   std::printf("%5d  %13.1f  %8.3f  %11.1f  %11.0f  %12.2f  %10.2f  %10.2f  %12d/%d\n", ships,
               seconds * 1e9 / (double(frames) * ships), seconds * 1e3 / frames, wakes / frames,
               perWake, others / frames, legs / frames, k[1], steadyClean, steady);
-  layer->removeFromParentAndCleanup(true);
-  MapLayerHelper::PurgeInstance();
-  director->reset();
+  kv::bench::LeaveBattle(layer);
 }
 
 }  // namespace
@@ -235,28 +168,13 @@ void Measure(int ships, int frames, const std::string& resources) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
   const fs::path scratch =
-      fs::temp_directory_path() / ("bench_battle_frame_" + std::to_string(getpid()));
-  fs::create_directories(scratch / "resources/map");
-  std::ofstream(scratch / "resources/map/map1.tmx") << OpenSea();
-
-  kv::AudioEngine::getInstance()->useNullBackend();
-  kv::Application::setTargetPlatformOverride(kv::TargetPlatform::Android);
-  kv::FileUtils* files = kv::FileUtils::getInstance();
-  const std::string resources = std::string(KV_BINARY_DIR) + "/Resources/";
-  files->setWritablePath((scratch / "").string());
-  files->setResourceRoot(resources);
-  files->setSearchPaths({(scratch / "resources/").string(), "iphone"});
-  if (!ContentLoading::LoadAll(false) || !LoadQuietCatalogue()) {
-    std::fprintf(stderr, "bench_battle_frame: the content did not load from %s\n",
-                 resources.c_str());
-    return 1;
-  }
+      kv::bench::LoadBattleContent("bench_battle_frame", kv::bench::OpenSeaMap(kColumns, kRows));
   std::printf("%d frames measured, after 120 of warm-up; an open sea of %d x %d tiles\n", frames,
               kColumns, kRows);
   std::printf(
       "ships  ns/ship/frame  ms/frame  wakes/frame  allocs/wake  others/frame  "
       "legs/frame  allocs/leg  clean steady frames\n");
-  for (int ships : {50, 100, 200, 400}) Measure(ships, frames, resources);
+  for (int ships : {50, 100, 200, 400}) Measure(ships, frames);
   fs::remove_all(scratch);
   return 0;
 }

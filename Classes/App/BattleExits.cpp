@@ -21,6 +21,9 @@ void toTitle(const std::string& destination) {
 
 }  // namespace
 
-void ExitToRoundMap(int stage) { toTitle("round-map " + std::to_string(stage)); }
+void ExitToRoundMap(int stage, bool saveOnEnter) {
+  toTitle("round-map " + std::to_string(stage) + (saveOnEnter ? "" : " no-save"));
+}
+void ExitToChapterMap() { toTitle("chapter-map"); }
 void ExitToFreeMode() { toTitle("free-mode"); }
 void ExitToMainMenu() { toTitle("main-menu"); }

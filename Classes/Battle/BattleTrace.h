@@ -10,3 +10,5 @@
 using BattleTraceHook = std::function<void(const std::string& line)>;
 void SetBattleTraceHook(BattleTraceHook hook);
 void BattleTrace(const std::string& line);
+// Whether a hook is set, for callers whose line costs something to build.
+bool IsBattleTraceOn();

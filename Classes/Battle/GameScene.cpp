@@ -12,6 +12,7 @@
 #include "Core/Director.h"
 #include "Core/Scene.h"
 #include "Data/StageData.h"
+#include "Platform/MessageBox.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/TextureCache.h"
@@ -24,7 +25,6 @@ constexpr const char* kPortraitSheet = "head.plist";
 constexpr const char* kPortraitTexture = "head.png";
 constexpr const char* kPauseButtonFrame = "com_btn_pause.png";
 constexpr const char* kPauseIconFrame = "bat_pause.png";
-constexpr const char* kSkipIconFrame = "bat_skip.png";
 
 std::optional<BattleResult> g_result;
 
@@ -59,16 +59,22 @@ void GameScene::onEnter() {
   kv::Layer::onEnter();
   if (m_built) return;
   m_built = true;
-  kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPortraitSheet, kPortraitTexture);
+  LoadPortraitAtlas();
   SoundArchive::GetInstance()->StopMusic(false);
-  AddPauseButton();
-  // Story scripts come with the script engine; until then the battle starts without its opening.
+  AddPauseButton(kPauseIconFrame, menu_selector(GameScene::PauseButtonCallback));
   StageData* stages = StageData::GetInstance();
   if (!m_freeMode && stages->HasStage(m_stageId)) {
-    const std::string& script = stages->GetPreScriptName(m_stageId);
-    if (!script.empty()) kv::log("battle: script %s not played", script.c_str());
+    const std::string script = stages->GetPreScriptName(m_stageId);
+    if (!script.empty()) {
+      ToCinemaShow(false, script);
+      return;
+    }
   }
   AddMapLayer("");
+}
+
+void GameScene::LoadPortraitAtlas() {
+  kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kPortraitSheet, kPortraitTexture);
 }
 
 void GameScene::onExit() {
@@ -77,17 +83,16 @@ void GameScene::onExit() {
   kv::TextureCache::getInstance()->removeTextureForKey(kPortraitTexture);
 }
 
-void GameScene::AddPauseButton() {
+void GameScene::AddPauseButton(const char* iconFrame, kv::SEL_MenuHandler callback) {
   kv::Sprite* normal = kv::Sprite::createWithSpriteFrameName(kPauseButtonFrame);
   kv::Sprite* pressed = kv::Sprite::createWithSpriteFrameName(kPauseButtonFrame);
   pressed->setColor(kv::Color3B(128, 128, 128));
-  m_pauseButton = kv::MenuItemSprite::create(normal, pressed, this,
-                                             menu_selector(GameScene::PauseButtonCallback));
+  m_pauseButton = kv::MenuItemSprite::create(normal, pressed, this, callback);
   const kv::Size size = m_pauseButton->getContentSize();
   const kv::Size visible = kv::Director::getInstance()->getVisibleSize();
   m_pauseButton->setPosition(size.width / 2, visible.height - size.height / 2);
   m_pauseButton->setTag(kPauseButtonTag);
-  m_pauseIcon = kv::Sprite::createWithSpriteFrameName(kPauseIconFrame);
+  m_pauseIcon = kv::Sprite::createWithSpriteFrameName(iconFrame);
   m_pauseIcon->setPosition(size.width / 2, size.height / 2);
   m_pauseButton->addChild(m_pauseIcon);
   kv::Menu* menu = kv::Menu::create(m_pauseButton);
@@ -126,6 +131,10 @@ void GameScene::GameRestart() {
   DropMapLayer();
   AddMapLayer("");
   SetButtonIcon(kPauseIconFrame);
+  if (m_pauseButton) {
+    m_pauseButton->setVisible(true);
+    m_pauseButton->setEnabled(true);
+  }
 }
 
 void GameScene::ToCinemaShow(bool returnToRoundMap, const std::string& scriptName) {
@@ -142,7 +151,29 @@ void GameScene::CinemaToBattle() {
 
 void GameScene::RestartFromScript(float) { GameRestart(); }
 
-void GameScene::CinemaToWorldmap() { ExitToRoundMap(m_roundArgument); }
+void GameScene::CinemaToWorldmap() { ExitToRoundMap(m_roundArgument, false); }
+
+void GameScene::JumpToScript(const std::string& scriptName) {
+  m_nextScript = scriptName;
+  scheduleOnce(schedule_selector(GameScene::ShowNextScript), 0);
+}
+
+void GameScene::ShowNextScript(float) {
+  const std::string name = std::move(m_nextScript);
+  m_nextScript.clear();
+  ToCinemaShow(m_returnToRoundMap, name);
+}
+
+void GameScene::SetSkipDisenable() {
+  if (!m_pauseButton) return;
+  m_pauseButton->setVisible(false);
+  m_pauseButton->setEnabled(false);
+}
+
+bool GameScene::OnScriptLoadFailed() {
+  kv::messageBox("script error!", "Error");
+  return true;
+}
 
 void GameScene::PauseButtonCallback(kv::Ref* sender) {
   if (!m_showingScript) {

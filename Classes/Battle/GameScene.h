@@ -6,9 +6,9 @@
 // scene(stage, hardLevel, freeMode) gives a scene holding one GameScene at the visible origin,
 // tagged kTag. Entering it loads the portrait atlas ("head.plist"), stops the music, adds the
 // pause button (top-left corner, in a menu at z 1) and a fresh map layer set up with the three
-// values (SetHardLevel, the stage id, the free-mode flag). A stage's opening script is not played
-// outside free mode yet: the log says so ("battle: script <name> not played") and the battle
-// starts at once. Leaving drops the portrait atlas. Scene changes to or from a battle use no
+// values (SetHardLevel, the stage id, the free-mode flag). Outside free mode a stage's opening
+// script plays first (ToCinemaShow(false, name)), and its skip button or its end leaves it into the
+// battle. Leaving drops the portrait atlas. Scene changes to or from a battle use no
 // overlapping transition, so there is never more than one battle layer in a scene.
 //
 // The pause button opens the pause menu (UIPauseMenu, tag kPauseMenuTag at z kPauseMenuZ) during
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Base/Ref.h"
+#include "Base/Selectors.h"
 #include "Core/Layer.h"
 
 namespace kv {
@@ -84,8 +85,17 @@ class GameScene : public kv::Layer {
   void ToCinemaShow(bool returnToRoundMap, const std::string& scriptName);
   // Leaves the script for the battle: GameRestart on the next scheduler step.
   void CinemaToBattle();
-  // Leaves for the round map on the round argument.
+  // Leaves for the round map on the round argument, without the round map's save on entering.
   void CinemaToWorldmap();
+  // Remembers the name and on the next scheduler step shows that script (ToCinemaShow with the
+  // returns-to-round-map flag as it is).
+  void JumpToScript(const std::string& scriptName);
+  // Hides the pause (skip) button until the next battle starts (GameRestart shows it again).
+  void SetSkipDisenable();
+  // The map layer's script did not load. The battle scene says "script error!" (title "Error")
+  // and returns true: the layer plays the stage's own map as a normal battle. false: the layer
+  // shows the sea only (a scene that leaves, CinemaScene).
+  virtual bool OnScriptLoadFailed();
 
   MapLayerHelper* GetMapLayer() const { return m_mapLayer.get(); }
   int GetStageID() const { return m_stageId; }
@@ -102,13 +112,21 @@ class GameScene : public kv::Layer {
   static const std::optional<BattleResult>& GetBattleResult();
   static void ClearBattleResult();
 
+ protected:
+  // The pause button in the top-left corner (tag kPauseButtonTag, in a menu at z 1) carrying the
+  // icon, calling `callback` of this scene.
+  void AddPauseButton(const char* iconFrame, kv::SEL_MenuHandler callback);
+  // The portrait atlas the scripts' dialogue shows (leaving drops it again).
+  static void LoadPortraitAtlas();
+  static constexpr const char* kSkipIconFrame = "bat_skip.png";
+
  private:
   // A fresh map layer set up with the scene's values (in script mode when a script is named),
   // added; the stored result is cleared.
   void AddMapLayer(const std::string& scriptName);
-  void AddPauseButton();
   void PauseButtonCallback(kv::Ref* sender);
   void RestartFromScript(float elapsed);
+  void ShowNextScript(float elapsed);
   // Shows that frame on the button when the atlas has it.
   void SetButtonIcon(const char* frame);
   // Removes the current map layer (cleaned up) and forgets it and the layer registry's pointer.
@@ -121,6 +139,7 @@ class GameScene : public kv::Layer {
   bool m_showingScript = false;
   bool m_returnToRoundMap = false;
   int m_roundArgument = -1;
+  std::string m_nextScript;                     // JumpToScript's name until the next step shows it
   kv::RefPtr<MapLayerHelper> m_mapLayer;        // the battle's layer, a child while it runs
   kv::MenuItemSprite* m_pauseButton = nullptr;  // a child of the button's menu
   kv::Sprite* m_pauseIcon = nullptr;            // a child of the button

@@ -121,9 +121,10 @@ void MapLayerHelper::GenetatorUpdate(float) {
     switch (record.roleType) {
       case 4: StartAirDrop(record); break;
       case 5:
-        // The assistant's box comes with the scripts; the message is reported.
-        if (!record.extra.empty())
+        if (!record.extra.empty()) {
           ReportEvent("assistant", "text=" + std::to_string(record.extra.front()));
+          AddAssistantBox(record.extra.front(), false);
+        }
         break;
       default: SpawnRecord(record, false); break;
     }

@@ -16,6 +16,7 @@
 #include "Data/GameData.h"
 #include "Data/StageData.h"
 #include "Platform/Application.h"
+#include "Script/ScriptManager.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Sprites/Texture2D.h"
 #include "Sprites/TextureCache.h"
@@ -293,19 +294,21 @@ void MapLayerHelper::onEnter() {
       platform == kv::TargetPlatform::Android || platform == kv::TargetPlatform::iPhone;
   m_startZoom = phone ? 1.2f : 1.0f;
   m_zoomIn = !phone;
-  if (m_scriptMode) {
-    // Story scripts come with the script engine; until then the battle is played without them.
-    kv::log("battle: script %s not played", m_scriptName.c_str());
-    m_scriptMode = false;
-  }
-  const bool loaded = SetMapData(m_stageId, false, "");
+  m_emptySea = false;
+  const bool loaded = m_scriptMode ? EnterScriptMode() : SetMapData(m_stageId, false, "");
   setTouchMode(kv::TouchMode::OneByOne);
-  setTouchEnabled(!m_scriptMode);
+  setTouchEnabled(!m_scriptMode && !m_emptySea);
   setKeypadEnabled(true);
   kv::Layer::onEnter();
   BattleTrace("battle: start " + std::to_string(m_stageId));
   if (!loaded) {
     OnMapLoadFailed();
+    return;
+  }
+  if (m_emptySea) {
+    addChild(m_mapNode, -1);
+    m_mapNode->setScale(m_startZoom);
+    BuildSea();
     return;
   }
 
@@ -365,6 +368,7 @@ void MapLayerHelper::onEnter() {
   if (!m_scriptMode) PlacePreBuiltUnits();
   RefreshBuildBar();
   RefreshLabelShipNum();
+  if (m_scriptMode && m_scriptManager) m_scriptManager->ExcuteCmd();
 }
 
 void MapLayerHelper::onExit() {

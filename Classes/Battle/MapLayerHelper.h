@@ -15,7 +15,8 @@
 // MapLayerWeapons.cpp (the all-missiles order), MapLayerInput.cpp (touches, drag, glide, pinch
 // and zoom, the keys), MapLayerTaps.cpp (what a tap does: selection, orders, placing, the hit
 // test), MapLayerMenus.cpp (the build bar, the command menu, the camera manager and the
-// selection marker).
+// selection marker), MapLayerScript.cpp (script mode: the script manager, the letterbox, the
+// assistant box, the first wave-call tip and the scene's script exits).
 //
 // Lifetime: a process-wide singleton while a battle lives. Only the scene shells create it
 // (GetInstance); everything else reaches it through Peek(), which never creates one, so a late
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "Base/Geometry.h"
+#include "Base/Ref.h"
 #include "Base/Selectors.h"
 #include "Battle/BattleTypes.h"
 #include "Core/Layer.h"
@@ -83,6 +85,15 @@ struct BuyableShip {
 };
 
 using UnitList = std::vector<Vehicle*>;  // newest first
+
+// The player actions a script can wait for: the type of its control request.
+enum class ScriptRequest {
+  kNone = 0,
+  kBuyButton = 1,      // press the build bar's button whose tag is the target id
+  kNearTile = 2,       // tap within 2 tiles of the target tile
+  kSelectShip = 3,     // select the own ship whose unit id is the target id
+  kCommandButton = 4,  // press the command menu's button whose tag is the target id
+};
 
 class MapLayerHelper : public kv::Layer {
  public:
@@ -280,8 +291,9 @@ class MapLayerHelper : public kv::Layer {
   PurchaseOutcome BuyShip(int shipId, const kv::Vec2& mapPoint);
   // The ships the player may buy in this battle: the saved selection's ships that the save and
   // the catalogue hold, bases and ships that may not be used left out; with the tutorial ships
-  // flag, the configuration's tutorial ships in the catalogue (bases left out), owned or not, all
-  // at level 0 (their purchase too).
+  // flag, the configuration's tutorial ships (the playing script's own list when there is a
+  // script manager) in the catalogue (bases left out), owned or not, all at level 0 (their
+  // purchase too).
   std::vector<BuyableShip> GetBuyableShips() const;
   // Seconds of cool-down left for a ship id (0 when none runs).
   float GetShipCoolDown(int shipId) const;
@@ -303,6 +315,34 @@ class MapLayerHelper : public kv::Layer {
   void AllUnitUnhighlight();
   kv::Node* GetUIRoot() const { return m_uiRoot; }
 
+  // --- Script mode (MapLayerScript.cpp) ---
+  // Entering in script mode creates the script manager (a child at z 1000) and loads the script.
+  // Loaded: the tutorial ships flag when its ship list is not empty, the map it names
+  // ("mapTuto.tmx" when none), unless it says otherwise the letterbox (two black bars as wide as
+  // the visible size and 50 high at z 500, the top one fading in over 2 s), hard multipliers 1,
+  // battle state 5, touch off, zoom 1.0; once set up, the manager's ExcuteCmd. Not loaded: the
+  // enclosing scene decides (GameScene::OnScriptLoadFailed): the battle scene says "script error!"
+  // and plays the stage's own map as a normal battle; a cinema leaves, and the layer shows the sea
+  // only (no units, touch, build bar or UI root).
+  // The script's skip type, 0 without a script manager.
+  int GetScriptSkipType() const;
+  // The assistant box of a script or of a wave's assistant record: replaces the box this layer
+  // made before (its own reference, whatever tag the box was given since), placed at ((visible
+  // width − 1024) × 0.5 + 140, visible height − 3) at z 2 under the tag kAssistantBoxTag. The
+  // callback runs once when its text has been typed out. nullptr when no box could be made.
+  kv::Node* AddAssistantBox(int textId, bool stays, kv::Ref* target = nullptr,
+                            kv::SEL_CallFunc callback = nullptr);
+  kv::Node* GetAssistantBox() const { return m_assistantBox.get(); }
+  // The enclosing scene's script exits (GameScene and CinemaScene); nothing outside one.
+  void CinemaToBattle();
+  void CinemaToWorldmap();
+  void JumpToScript(const std::string& scriptName);
+  void SetSkipDisenable();
+  static constexpr int kAssistantBoxTag = 123456;
+  static constexpr int kLetterboxTopTag = 100500;
+  static constexpr int kLetterboxBottomTag = 100501;
+  static constexpr int kWaveTipTag = 100502;
+
   // --- Input, camera and menus ---
   // Touches come one by one at priority −(the layer's z order); the layer claims and swallows
   // every one. They are on from entering outside script mode, with the back key (the platform's
@@ -318,12 +358,31 @@ class MapLayerHelper : public kv::Layer {
   //   During the victory and defeat countdowns fingers neither move the map nor tap.
   // A tap, at a map point, takes the first rule that applies: a landed crate pays; a bought ship
   // waiting for its place is placed (BuyShip; a refusal with a marker keeps it waiting, one
-  // without leaves placing); the command menu's armed weapon aims (status 1 at a point, 2 at an
-  // enemy); the player's ship under the finger is selected (an uncontrolled friendly one only
-  // inspected, the one already selected left alone); an enemy is inspected; with a ship selected,
-  // it is ordered there (a tap outside the touchable area is refused with a marker and keeps the
-  // selection; a base is only unselected); with none, the double-tap test: two such taps less
-  // than 400 ms apart toggle the zoom between 1.0 and 1.2.
+  // without leaves placing); the command menu's armed weapon aims (below); the player's ship under
+  // the finger is selected (an uncontrolled friendly one only inspected, the one already selected
+  // left alone); an enemy is inspected; with a ship selected, it is ordered there (a tap outside
+  // the touchable area is refused with a marker and keeps the selection; a base is only
+  // unselected); with none, the double-tap test: two such taps less than 400 ms apart toggle the
+  // zoom between 1.0 and 1.2.
+  // In script mode the script's control request rules the taps after the crates ("only the
+  // double-tap test" means that test when no ship is selected, else nothing):
+  //   a tap near a tile: a tap within 2 tiles (tapped tile to target tile) lands on the target
+  //   tile's centre, resumes the script and goes on with orders allowed; a farther one gets only
+  //   the double-tap test;
+  //   a ship's selection: while placing or aiming, only the double-tap test; otherwise the tap goes
+  //   on without move orders;
+  //   a command button: only the double-tap test;
+  //   anything else, or none: while placing or aiming, only the double-tap test; otherwise the tap
+  //   goes on with orders allowed.
+  // An own ship is selected in script mode only when the script waits for exactly that unit's id
+  // (the script resumes first); a tap on any other own ship goes on to the later rules.
+  // Aiming takes the first selected ship of the player's list and the
+  // menu's chosen launcher (neither there: the menu lets its buttons go and nothing fires). Status
+  // 1: LaunchAt the point, with an aim marker (AimEffectGenerator in the map node at z -1) for
+  // every type but the laser, the submarine and the water-borne helicopter; those two over land are
+  // refused with a TouchDisableEffect and no call. Status 2: a tracking missile at the enemy under
+  // the point, a TouchDisableEffect when there is none. The menu lets go only when the launch
+  // emptied the magazine, so a weapon of several shots takes as many taps.
   bool onTouchBegan(kv::Touch* touch) override;
   void onTouchMoved(kv::Touch* touch) override;
   void onTouchEnded(kv::Touch* touch) override;
@@ -379,6 +438,10 @@ class MapLayerHelper : public kv::Layer {
   // The open command menu's status (0 idle, 1 aiming at a point, 2 at an enemy); 0 with none.
   int GetUnitMenuStatus() const;
   void SetUnitMenuStatus(int status);
+  // In script mode, whether the script waits for that action on that target id (false outside
+  // script mode, and with no script manager); then ResumeScript() runs the script's callback once.
+  bool IsScriptRequest(ScriptRequest request, int targetId) const;
+  void ResumeScript();
   CameraManager* GetCameraManager() const { return m_camera; }
   ShipSelectEffect* GetSelectEffect() const { return m_selectEffect; }
   UIBuyUnitMenu* GetBuyUnitMenu() const { return m_buyMenu; }
@@ -405,6 +468,11 @@ class MapLayerHelper : public kv::Layer {
   void PlacePreBuiltUnits();  // MapLayerRegistry.cpp
   void UpdateMarkers();       // MapLayerMarkers.cpp: off-screen markers of warnings and crates
   void OnMapLoadFailed();     // MapLayerScreen.cpp: the message box and the exit
+  // MapLayerScript.cpp: the manager and its map (false: no map to play); the letterbox; the sea
+  // without a battle for a cinema whose script failed; the first wave-call tip.
+  bool EnterScriptMode();
+  void AddLetterbox();
+  void AddWaveTip();
   Battleship* Register(Battleship* unit, bool mine, bool front = true);
 
   // The director's own steps (MapLayerDirector.cpp unless noted).
@@ -448,7 +516,17 @@ class MapLayerHelper : public kv::Layer {
   void WaitTouchNewShipPosition(const kv::Vec2& mapPoint);
   void WaitTouchLocalTarget(const kv::Vec2& mapPoint);
   void WaitSelectTarget(const kv::Vec2& mapPoint);
+  // The first selected ship of the player's list, when it is a ship holding that launcher;
+  // nullptr otherwise (the aim then lets its button go).
+  Battleship* AimingShip(int launcherIndex) const;
+  // A TouchDisableEffect at the map point.
+  void AddRefusalMarker(const kv::Vec2& mapPoint);
   void CheckDoubleClick();
+  // What a tap reaches when the script lets only the double-tap test run: the test, when no ship
+  // is selected (with one selected a double tap never zooms).
+  void ReachDoubleTapTest();
+  // The pending request's type in script mode; kNone outside it and with no script manager.
+  ScriptRequest GetScriptRequest() const;
   // Unselects the selected ship, clears the marker and, with a command menu idle, brings the
   // build bar back (an inspection and a move order end a selection so).
   void DropSelection();
@@ -483,6 +561,8 @@ class MapLayerHelper : public kv::Layer {
   bool m_scriptMode = false;
   std::string m_scriptName;
   ScriptManager* m_scriptManager = nullptr;  // a child of the layer while a script plays
+  kv::RefPtr<kv::Node> m_assistantBox;       // the box AddAssistantBox made last
+  bool m_emptySea = false;                   // a cinema whose script failed: the sea only
   bool m_tutorialShips = false;
   bool m_mapLoaded = false;
   kv::TMXTiledMap* m_mapNode = nullptr;  // retained

@@ -56,7 +56,7 @@ void MapLayerHelper::InitWaveWaitBtn() {
   m_waveMenu->setVisible(false);
   addChild(m_waveMenu, kWaveButtonZ);
 
-  // The first-time tip over the button comes with the scripts.
+  AddWaveTip();
   SetWaveWaitBtnHide(false);
   m_waveProgressPercent = 100;
   m_waveProgress->setPercentage(100);

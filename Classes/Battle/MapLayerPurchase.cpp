@@ -11,6 +11,7 @@
 #include "Data/GameConfigData.h"
 #include "Data/GameData.h"
 #include "Data/StageData.h"
+#include "Script/ScriptManager.h"
 #include "Units/BattleEffects.h"
 #include "Units/Battleship.h"
 
@@ -93,9 +94,12 @@ PurchaseOutcome MapLayerHelper::BuyShip(int shipId, const kv::Vec2& mapPoint) {
 std::vector<BuyableShip> MapLayerHelper::GetBuyableShips() const {
   std::vector<BuyableShip> ships;
   if (m_tutorialShips) {
-    // A tutorial offers the configured ships, owned or not, each as a fresh ship of level 0 (a
-    // story script's own list replaces these once scripts are played).
-    for (int shipId : GameConfigData::GetInstance()->GetTutorialShipID()) {
+    // A tutorial offers the configured ships, owned or not, each as a fresh ship of level 0; the
+    // playing script's own list replaces them.
+    const std::vector<int>& offered = m_scriptManager
+                                          ? m_scriptManager->GetTutorialShips()
+                                          : GameConfigData::GetInstance()->GetTutorialShipID();
+    for (int shipId : offered) {
       const _SHIP_DATA* record = StageData::GetInstance()->GetShipData(shipId);
       if (!record || record->IsBase()) continue;
       ships.push_back(BuyableShip{shipId, ShipBuildCost(shipId), ShipCoolDownTotal(shipId)});

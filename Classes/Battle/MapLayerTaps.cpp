@@ -1,5 +1,5 @@
 // What a tap on the battle map does: the rules in their order, the hit test, selection, move
-// orders, placing a bought ship, and the aim of the command menu's weapon.
+// orders, placing a bought ship, and aiming the command menu's weapon.
 
 #include <cmath>
 
@@ -9,13 +9,27 @@
 #include "Battle/UIBuyUnitMenu.h"
 #include "Battle/UIUnitMenu.h"
 #include "Common/SoundArchive.h"
+#include "Script/ScriptManager.h"
+#include "Sprites/SpriteBatchNode.h"
 #include "Units/BattleEffects.h"
+#include "Units/Battleship.h"
+#include "Units/LaunchAt.h"
+#include "Units/Launcher.h"
 #include "Units/Vehicle.h"
 
 namespace {
 
 constexpr int kSelectSound = 18;
-constexpr int kRefusalZ = -1;
+constexpr int kRefusalZ = -1;  // refusals and aim markers, in the map node
+constexpr int kAimValue = 2;
+constexpr float kScriptTileReach = 2;  // tiles from the tapped tile to the script's target tile
+
+// Whether aiming this launcher type at a point shows the aim marker there: the laser, the
+// submarine and the water-borne helicopter show none.
+bool ShowsAimMarker(int launcherType) {
+  return launcherType != kLaunchLaser && launcherType != kLaunchSubmarine &&
+         launcherType != kLaunchHelicopterOnWater;
+}
 
 // Which side of the line through b and a the point lies on (the sign), as the hit test takes it.
 float Side(const kv::Vec2& p, const kv::Vec2& a, const kv::Vec2& b) {
@@ -55,10 +69,30 @@ Vehicle* MapLayerHelper::CheckTouchEnemyShip(const kv::Vec2& mapPoint) const {
   return nullptr;
 }
 
-void MapLayerHelper::HandleTap(const kv::Vec2& p) {
-  if (TouchAirPackage(p)) return;
-  // Scripted control of taps (a script waiting for a tile, a unit or no taps at all) comes with
-  // the script engine; outside script mode orders are allowed.
+void MapLayerHelper::HandleTap(const kv::Vec2& tapped) {
+  if (TouchAirPackage(tapped)) return;
+  // A script resumed by the tap may do anything to the battle before the tap goes on.
+  kv::RefPtr<MapLayerHelper> self(this);
+  kv::Vec2 p = tapped;
+  bool ordersAllowed = true;
+  const ScriptRequest request = GetScriptRequest();
+  if (m_scriptMode) {
+    const bool waiting = m_placing || GetUnitMenuStatus() != UIUnitMenu::kIdle;
+    if (request == ScriptRequest::kNearTile) {
+      const kv::Vec2 target = m_scriptManager->GetControl().targetTile;
+      if (TileCoordFromPosition(tapped).distance(target) > kScriptTileReach) {
+        ReachDoubleTapTest();
+        return;
+      }
+      p = TilePositionFromCood(target);
+      ResumeScript();
+    } else if (waiting || request == ScriptRequest::kCommandButton) {
+      ReachDoubleTapTest();
+      return;
+    } else if (request == ScriptRequest::kSelectShip) {
+      ordersAllowed = false;
+    }
+  }
   if (m_placing) {
     WaitTouchNewShipPosition(p);
     return;
@@ -80,10 +114,31 @@ void MapLayerHelper::HandleTap(const kv::Vec2& p) {
     return;
   }
   if (m_selectUnit) {
-    WaitShipMovePos(p);
+    if (ordersAllowed) WaitShipMovePos(p);
     return;
   }
   CheckDoubleClick();
+}
+
+void MapLayerHelper::ReachDoubleTapTest() {
+  if (!m_selectUnit) CheckDoubleClick();
+}
+
+ScriptRequest MapLayerHelper::GetScriptRequest() const {
+  if (!m_scriptMode || !m_scriptManager) return ScriptRequest::kNone;
+  const int type = m_scriptManager->GetControl().controlType;
+  return type >= int(ScriptRequest::kBuyButton) && type <= int(ScriptRequest::kCommandButton)
+             ? ScriptRequest(type)
+             : ScriptRequest::kNone;
+}
+
+bool MapLayerHelper::IsScriptRequest(ScriptRequest request, int targetId) const {
+  return request != ScriptRequest::kNone && GetScriptRequest() == request &&
+         m_scriptManager->GetControl().targetId == targetId;
+}
+
+void MapLayerHelper::ResumeScript() {
+  if (m_scriptManager) m_scriptManager->GetControl().ExcuteCallback();
 }
 
 void MapLayerHelper::DropSelection() {
@@ -104,6 +159,11 @@ bool MapLayerHelper::CheckSelectNewShip(const kv::Vec2& p) {
     return true;
   }
   if (unit == m_selectUnit) return true;
+  // A script picks the one ship the player may select; any other tap on an own ship goes on.
+  if (m_scriptMode) {
+    if (!IsScriptRequest(ScriptRequest::kSelectShip, unit->GetID())) return false;
+    ResumeScript();
+  }
   // Selected first: it opens the ship's command menu in place of the build bar.
   unit->Selected();
   if (m_selectUnit) m_selectUnit->UnSelected();
@@ -116,8 +176,7 @@ bool MapLayerHelper::CheckSelectNewShip(const kv::Vec2& p) {
 void MapLayerHelper::WaitShipMovePos(const kv::Vec2& p) {
   Vehicle* ship = m_selectUnit;
   if (!IsInTouchableArea(p) && !ship->IsBase()) {
-    if (TouchDisableEffect* effect = TouchDisableEffect::create(p))
-      AddToMainNode(effect, kRefusalZ);
+    AddRefusalMarker(p);
     return;
   }
   if (!ship->IsBase()) ship->MoveTo(TileCoordFromPosition(p), false);
@@ -138,15 +197,59 @@ void MapLayerHelper::WaitTouchNewShipPosition(const kv::Vec2& p) {
   if (outcome == PurchaseOutcome::kBought) m_buyMenu->SetFreeze(shipId);
 }
 
-void MapLayerHelper::WaitTouchLocalTarget(const kv::Vec2&) {
-  // The launch at the point is the launchers' own; until they are built the menu only resets.
-  if (UIUnitMenu* menu = UIUnitMenu::GetMenu(this)) menu->ResetButtonStatus();
+Battleship* MapLayerHelper::AimingShip(int launcherIndex) const {
+  for (Vehicle* unit : m_myForce) {
+    if (!unit->IsSelected()) continue;
+    auto* ship = dynamic_cast<Battleship*>(unit);
+    return ship && ship->GetLauncher(launcherIndex) ? ship : nullptr;
+  }
+  return nullptr;
 }
 
-void MapLayerHelper::WaitSelectTarget(const kv::Vec2&) {
-  // The tracking missile at the enemy is the launchers' own; until they are built the menu only
-  // resets.
-  if (UIUnitMenu* menu = UIUnitMenu::GetMenu(this)) menu->ResetButtonStatus();
+void MapLayerHelper::WaitTouchLocalTarget(const kv::Vec2& p) {
+  UIUnitMenu* menu = UIUnitMenu::GetMenu(this);
+  if (!menu) return;
+  const int index = menu->GetLauncherIndex();
+  // The ship can be gone (or let go) between the press and the tap: nothing to fire with.
+  Battleship* ship = AimingShip(index);
+  if (!ship) {
+    menu->ResetButtonStatus();
+    return;
+  }
+  const int type = ship->GetLauncher(index)->GetType();
+  if (LaunchNeedsOpenWater(type) && GetTile(TileCoordFromPosition(p)) != 0) {
+    AddRefusalMarker(p);
+    return;
+  }
+  if (ShowsAimMarker(type)) {
+    if (AimEffectGenerator* marker = AimEffectGenerator::create(m_waterEffectBatch, kAimValue)) {
+      marker->setPosition(p);
+      AddToMainNode(marker, kRefusalZ);
+    }
+  }
+  // Until the launch empties the magazine the weapon stays armed for the next tap.
+  if (LaunchAt(*ship, index, p, nullptr)) menu->ResetButtonStatus();
+}
+
+void MapLayerHelper::WaitSelectTarget(const kv::Vec2& p) {
+  UIUnitMenu* menu = UIUnitMenu::GetMenu(this);
+  if (!menu) return;
+  const int index = menu->GetLauncherIndex();
+  Battleship* ship = AimingShip(index);
+  if (!ship) {
+    menu->ResetButtonStatus();
+    return;
+  }
+  Vehicle* enemy = CheckTouchEnemyShip(p);
+  if (!enemy) {
+    AddRefusalMarker(p);
+    return;
+  }
+  if (ship->LaunchTackingMissile(enemy, index)) menu->ResetButtonStatus();
+}
+
+void MapLayerHelper::AddRefusalMarker(const kv::Vec2& p) {
+  if (TouchDisableEffect* effect = TouchDisableEffect::create(p)) AddToMainNode(effect, kRefusalZ);
 }
 
 void MapLayerHelper::BuyUnitMenuCB(kv::Ref* button) {

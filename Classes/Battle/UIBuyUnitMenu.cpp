@@ -117,9 +117,15 @@ kv::Rect UIBuyUnitMenu::GetSpaceRect() const {
 void UIBuyUnitMenu::MenuCallback(kv::Ref* sender) {
   auto* button = dynamic_cast<BuyUnitButton*>(sender);
   if (!button || !m_target || !m_callback) return;
-  // Scripted presses (a script waiting for this ship's button) come with the script engine.
-  if (!button->IsEnable() || m_layer->GetShipCoolDown(button->GetShipID()) > 0) return;
-  kv::RefPtr<UIBuyUnitMenu> self(this);  // the receiver may take the bar down
+  const bool ready = button->IsEnable() && !(m_layer->GetShipCoolDown(button->GetShipID()) > 0);
+  // A script lets only the button it waits for take a press, and resumes before the press goes
+  // on; the script and the receiver may take the bar down.
+  kv::RefPtr<UIBuyUnitMenu> self(this);
+  if (m_layer->IsScriptMode()) {
+    if (!ready || !m_layer->IsScriptRequest(ScriptRequest::kBuyButton, button->getTag())) return;
+    m_layer->ResumeScript();
+  }
+  if (!ready) return;
   if (button->IsSelect()) {
     button->SetSelect(false);
     (m_target->*m_callback)(nullptr);

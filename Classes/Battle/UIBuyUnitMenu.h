@@ -53,7 +53,9 @@ class UIBuyUnitMenu : public kv::Layer {
   kv::Rect GetSpaceRect() const;
   // A press, when a callback is set: a button that is enabled and not cooling down is chosen
   // (every other unselected) or, when chosen already, let go; sound 19 either way. Any other
-  // press does nothing and plays nothing.
+  // press does nothing and plays nothing. In script mode only the button the script waits for
+  // (its request to press the button tagged with its target id) takes a press, when it is enabled
+  // and not cooling down: the script resumes, then the press goes on as above.
   void MenuCallback(kv::Ref* sender);
 
   BuyUnitButton* GetButton(int shipId) const;

@@ -140,11 +140,20 @@ kv::Rect UIUnitMenu::GetSpaceRect() const {
 void UIUnitMenu::MenuCallback(kv::Ref* sender) {
   auto* button = dynamic_cast<UnitMenuButton*>(sender);
   if (!button || !m_callback) return;
-  // Scripted presses (a script waiting for one button) come with the script engine.
-  if (!button->IsEnable() || button->IsCooling()) return;
-  // The cancel button's callback takes this menu down; it stays valid until the call returns.
+  const bool ready = button->IsEnable() && !button->IsCooling();
+  // The cancel button's callback takes this menu down, and so may a resumed script; it stays
+  // valid until the call returns.
   kv::RefPtr<UIUnitMenu> self(this);
   MapLayerHelper* layer = MapLayerHelper::Peek();
+  // A script lets only the button it waits for take a press (the cancel button whatever its
+  // state) and resumes before the press is handled as usual.
+  if (layer && layer->IsScriptMode()) {
+    if (!layer->IsScriptRequest(ScriptRequest::kCommandButton, button->getTag())) return;
+    if (!button->IsCancel() && !ready) return;
+    layer->ResumeScript();
+    if (!getParent()) return;  // the script closed the menu: its ship may be gone
+  }
+  if (!ready) return;
   kv::Ref* unit = m_unit;
   if (!button->IsSelectedButton()) {
     for (UnitMenuButton* other : m_buttons) other->SetSelected(false);

@@ -13,7 +13,10 @@
 // cooling weapon button does nothing and plays nothing. Otherwise a button not chosen yet is
 // chosen (the others let go), the marker's ring turns red, its tag becomes the chosen launcher
 // and the ship is called with it; the chosen one pressed again is let go, the ring turns white
-// and the ship is called with none. Sound 19 either way.
+// and the ship is called with none. Sound 19 either way. In script mode a press counts only
+// when the script waits for the button with that tag: the cancel button whatever its state, a
+// weapon button when it is enabled and not cooling down; the script resumes first, then the
+// press is handled as above (a disabled cancel button then does nothing more).
 //
 // Touches: one by one at priority −(its z order), never swallowed (the buttons' own menu, at
 // −128, takes theirs first). While the status is 1 a finger that comes down leaves

@@ -14,6 +14,10 @@ bool OverOpenWater(const MapLayerHelper& layer, const kv::Vec2& point) {
 
 }  // namespace
 
+bool LaunchNeedsOpenWater(int launcherType) {
+  return launcherType == kLaunchSubmarine || launcherType == kLaunchHelicopterOnWater;
+}
+
 bool LaunchAt(Battleship& ship, int index, const kv::Vec2& point, Vehicle* target) {
   const Launcher* launcher = ship.GetLauncher(index);
   MapLayerHelper* layer = MapLayerHelper::Peek();

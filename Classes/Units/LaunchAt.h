@@ -29,3 +29,7 @@ class Battleship;
 class Vehicle;
 
 bool LaunchAt(Battleship& ship, int index, const kv::Vec2& point, Vehicle* target);
+
+// Whether the launcher type launches only over open water (5 and 24): over land LaunchAt refuses
+// it, and the player's aiming shows the refusal instead of calling.
+bool LaunchNeedsOpenWater(int launcherType);

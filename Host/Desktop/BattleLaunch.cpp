@@ -10,6 +10,7 @@
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
 #include "Data/StageData.h"
+#include "Script/CinemaScene.h"
 
 namespace kvhost {
 
@@ -22,6 +23,11 @@ void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLau
   }
   if (options.report) {
     LoadingScene::SetHandOver([](int) -> kv::Scene* { return GameReportLayer::scene(); });
+    return;
+  }
+  if (!options.script.empty()) {
+    const std::string script = options.script;
+    LoadingScene::SetHandOver([script](int) { return CinemaScene::scene(script); });
     return;
   }
   if (!options.stage) return;

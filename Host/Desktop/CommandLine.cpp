@@ -80,7 +80,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     const bool takesValue = name == "--frames" || name == "--screenshot" || name == "--size" ||
                             name == "--resources" || name == "--writable" || name == "--seed" ||
                             name == "--platform" || name == "--stage" || name == "--hard" ||
-                            name == "--record" || name == "--input";
+                            name == "--record" || name == "--input" || name == "--script";
     const bool isFlag = name == "--help" || name == "--headless" || name == "--trace" ||
                         name == "--no-audio" || name == "--free" || name == "--autopilot" ||
                         name == "--report";
@@ -140,6 +140,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--writable") o.writable = value;
       if (name == "--record") o.record = value;
       if (name == "--input") o.input = value;
+      if (name == "--script") o.script = value;
     }
   }
   const auto given = [&seen](const char* option) {
@@ -151,14 +152,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.autopilot) return fail("--autopilot and --input would both play the battle");
     if (o.report) return fail("--report and --input both choose the first screen");
+    if (!o.script.empty()) return fail("--script and --input both choose the first screen");
   }
   for (const char* option : {"--hard", "--free", "--autopilot"}) {
     if (!o.stage && given(option)) return fail(std::string(option) + " goes with --stage");
   }
   if (o.report && o.stage) return fail("--report and --stage both choose the first screen");
+  if (o.report && !o.script.empty()) return fail("--report and --script both choose the first screen");
   if (!o.record.empty() && !o.stage && o.input.empty()) {
     return fail("--record records a battle: it goes with --stage or --input");
   }
+  if (o.stage && !o.script.empty()) return fail("--script and --stage each replace the title");
   if (o.headless && !o.screenshot.empty()) {
     return fail("--screenshot needs the window's renderer; --headless draws nothing to capture");
   }
@@ -306,6 +310,8 @@ std::string usageText(const std::string& defaultResources) {
          "  --record FILE       write the battle's mouse and keys to FILE (an input session)\n"
          "  --input FILE        replay the input session FILE (its size, seed, platform, stage,\n"
          "                      hard level and free flag with it)\n"
+         "  --script NAME       after the logo and the loading, a cinema playing the script\n"
+         "                      NAME (data/script/NAME, else the member of data/script.bin)\n"
          "  --help              this text\n"
          "Mouse: left button = a finger (tap, drag); right-button drag = a two-finger pinch\n"
          "around the window centre; wheel = a pinch on the pointer. Keys: Escape = back, F1 or\n"

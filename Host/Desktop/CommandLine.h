@@ -41,6 +41,8 @@ struct HostOptions {
   bool report = false;
   std::string record;  // --record: the input session written here; "" = none
   std::string input;   // --input: the input session replayed from here; "" = none
+  // --script: after the logo and the loading, a cinema scene playing this script (for authors).
+  std::string script;
 };
 
 struct ParseResult {

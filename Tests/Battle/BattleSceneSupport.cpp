@@ -6,6 +6,7 @@
 
 #include "App/ContentLoading.h"
 #include "Assets/FileUtils.h"
+#include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Base/Random.h"
 #include "Battle/MapLayerHelper.h"
@@ -73,6 +74,21 @@ void BattleTest::addResourceFile(const std::string& name, const std::string& sou
   addResource(name, readText(sourcePath));
 }
 
+std::string BattleTest::compileScript(const std::string& source) {
+  Warnings warnings;
+  std::vector<uint8_t> file;
+  try {
+    file = buildScript(source, warnings);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the script source does not build: " << e.what();
+  }
+  return std::string(file.begin(), file.end());
+}
+
+void BattleTest::addScript(const std::string& name, const std::string& source) {
+  addResource("data/script/" + name, compileScript(source));
+}
+
 void BattleTest::loadCatalogue(const std::string& json) {
   Warnings warnings;
   std::vector<uint8_t> file;
@@ -112,6 +128,9 @@ std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::strin
   kv::SpriteFrameCache::getInstance()->removeSpriteFrames();
   kv::TextureCache::getInstance()->removeAllTextures();
   EXPECT_TRUE(ContentLoading::LoadAll(false)) << "the built content did not load";
+  // The pictures show a player who has seen the wave button's first-time tip (its own suite
+  // looks at the tip).
+  kv::UserDefault::getInstance()->setBoolForKey("FirstTipCallWave", false);
   return gl;
 }
 
@@ -185,4 +204,7 @@ void MapLayerHelperTestAccess::SetScriptManager(MapLayerHelper& layer, ScriptMan
   if (layer.m_scriptManager) layer.m_scriptManager->removeFromParent();
   layer.m_scriptManager = manager;
   if (manager) layer.addChild(manager, 1000);
+}
+void MapLayerHelperTestAccess::SetScriptMode(MapLayerHelper& layer, bool on) {
+  layer.m_scriptMode = on;
 }

@@ -50,6 +50,13 @@ class BattleTest : public SceneTest {
   void addResource(const std::string& name, const std::string& contents);
   void addResourceFile(const std::string& name, const std::string& sourcePath);
 
+  // A story script of the game's resources ("data/script/" + name) compiled from the script text
+  // form; a source that does not build fails the test.
+  void addScript(const std::string& name, const std::string& source);
+  // The bytes of a script compiled from the text form (empty, and a failure, when it does not
+  // build).
+  static std::string compileScript(const std::string& source);
+
   // Replaces the catalogue with one built from its source (the content tool's JSON form); a
   // source that does not build fails the test.
   void loadCatalogue(const std::string& json);
@@ -67,7 +74,8 @@ class BattleTest : public SceneTest {
 };
 
 // A real GL ES context of width × height for the battle's pixel tests, with the content loaded
-// again for it (its textures were made for the null renderer). nullptr, with the reason in
+// again for it (its textures were made for the null renderer), for a player who has seen the
+// wave button's first-time tip. nullptr, with the reason in
 // *whyNot, when no context can be made; a failure of the test when the content does not load.
 std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::string* whyNot);
 
@@ -104,4 +112,7 @@ class MapLayerHelperTestAccess {
   // Gives the layer a script manager as script mode would (added as its child at z 1000), so a
   // test can set the control request directly; nullptr takes it away.
   static void SetScriptManager(MapLayerHelper& layer, ScriptManager* manager);
+  // The script mode flag alone, on an entered layer: its touches and build bar stay as they are,
+  // as a script's commands leave them once they have turned them on.
+  static void SetScriptMode(MapLayerHelper& layer, bool on);
 };

@@ -15,6 +15,7 @@
 #include "Core/NotificationCenter.h"
 #include "Data/GameData.h"
 #include "InputTestSupport.h"
+#include "Script/ScriptManager.h"
 #include "Shop/UIShipPortrait.h"
 #include "Sprites/ProgressTimer.h"
 #include "Sprites/Scale9Sprite.h"
@@ -252,6 +253,27 @@ TEST_F(BuildBarTest, TheTutorialOffersItsConfiguredShipsAtLevelZeroOwnedOrNot) {
   press(kFrigate);
   tapMap(tileCentre(36, 22));
   EXPECT_EQ(GameData::GetInstance()->GetCoin(), 900);
+}
+
+TEST_F(BuildBarTest, APlayingScriptsOwnTutorialShipsReplaceTheConfiguredOnes) {
+  // A script manager whose story lists the destroyer, a base and a ship the catalogue lacks.
+  class StoryScript : public ScriptManager {
+   public:
+    using ScriptManager::init;
+    bool init(std::vector<int> ships) {
+      m_tutorialShips = std::move(ships);
+      return init();
+    }
+  };
+  kv::RefPtr<ScriptManager> script(
+      kv::createAutoreleased<StoryScript>(std::vector<int>{103, 100, 999}));
+  m_beforeEnter = [&script](MapLayerHelper& layer) {
+    Access::SetTutorialShips(layer, true);
+    Access::SetScriptManager(layer, script.get());
+  };
+  enterCentred(TestMap(), 1000);
+  EXPECT_EQ(buttonIds(), std::vector<int>{103});
+  EXPECT_EQ(button(103)->GetCost(), 250) << "at level 0";
 }
 
 TEST_F(BuildBarTest, EachRefusalOfThePurchaseAsTheBarSeesIt) {

@@ -255,10 +255,9 @@ TEST_F(CommandMenuTest, InStatusOneAFingerOnTheMapLeavesTheRangeMarkerUntilItMov
   touch(kv::TouchPhase::Moved, 1, at + kv::Vec2(4, 4));  // 5.66 points from where it came down
   step();
   EXPECT_EQ(menu()->GetRangeMarker(), nullptr);
-  touch(kv::TouchPhase::Ended, 1, at + kv::Vec2(4, 4));
+  touch(kv::TouchPhase::Cancelled, 1, at + kv::Vec2(4, 4));  // no tap: the weapon stays armed
   step();
 
-  tap(centreOf(buttonTagged(0)));  // armed again (the map tap reset it)
   ASSERT_EQ(layer->GetUnitMenuStatus(), 1);
   touch(kv::TouchPhase::Began, 1, at);
   step();

@@ -1,5 +1,5 @@
 // The battle scene shell: the scene it makes, what entering and leaving load and drop, the opening
-// script it does not play yet, a restart, the stored result and the screenshot for sharing.
+// script it plays first, a restart, the stored result and the screenshot for sharing.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "LogCapture.h"
 #include "MapLayerTestSupport.h"
 #include "Sprites/SpriteFrameCache.h"
+#include "UI/MenuItem.h"
 #include "Units/Vehicle.h"
 
 namespace kv::test {
@@ -81,22 +82,31 @@ TEST_F(GameSceneTest, TheSceneHoldsOneBattleSetUpWithItsStageHardLevelAndMode) {
   EXPECT_FALSE(portraitsLoaded());
 }
 
-TEST_F(GameSceneTest, TheOpeningScriptIsNotPlayedYetAndTheBattleStartsAtOnce) {
+TEST_F(GameSceneTest, TheOpeningScriptPlaysBeforeTheBattleOutsideFreeModeAndItsSkipLeavesIntoIt) {
   std::string catalogue = sampleCatalogueSource();
   const std::string none = "\"pre_script\": \"\"";
   ASSERT_NE(catalogue.find(none), std::string::npos);
   catalogue.replace(catalogue.find(none), none.size(), "\"pre_script\": \"intro.bin\"");
   loadCatalogue(catalogue);
+  addScript("intro.bin", "delay frames=600\nend_to_battle\n");
   for (bool freeMode : {false, true}) {
     SCOPED_TRACE(freeMode);
-    LogCapture log;
     GameScene* game = enterScene(1, 1, freeMode);
     ASSERT_NE(game, nullptr);
-    // Free mode never plays it; the campaign says it skipped it.
-    EXPECT_EQ(log.contains("battle: script intro.bin not played"), !freeMode);
     ASSERT_NE(game->GetMapLayer(), nullptr);
-    EXPECT_FALSE(game->GetMapLayer()->IsScriptMode());
+    // Free mode never plays it.
+    EXPECT_EQ(game->GetMapLayer()->IsScriptMode(), !freeMode);
+    EXPECT_EQ(game->IsShowingScript(), !freeMode);
     EXPECT_NE(game->GetMapLayer()->GetMapNode(), nullptr);
+    if (freeMode) continue;
+    EXPECT_FALSE(game->IsReturnToRoundMap());
+    MapLayerHelper* script = game->GetMapLayer();
+    game->GetPauseButton()->activate();
+    step(2);
+    ASSERT_NE(game->GetMapLayer(), nullptr);
+    EXPECT_NE(game->GetMapLayer(), script);
+    EXPECT_FALSE(game->GetMapLayer()->IsScriptMode());
+    EXPECT_FALSE(game->IsShowingScript());
   }
 }
 

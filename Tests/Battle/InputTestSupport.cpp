@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
+#include "Battle/GameScene.h"
 #include "Battle/MapLayerHelper.h"
 #include "Common/SoundArchive.h"
 #include "Core/Director.h"
+#include "Core/Scene.h"
 #include "Data/CatalogueRecords.h"
 #include "Data/GameData.h"
 #include "Data/StageData.h"
@@ -26,7 +29,7 @@ void InputTest::TearDown() {
   DirectorTest::TearDown();
 }
 
-MapLayerHelper* InputTest::enterInput(const TestMap& map, int coins, int settle) {
+void InputTest::prepareInput(const TestMap& map) {
   useMap(map);
   const std::string stages = stage(R"([{"wait": 100000, "units": []}])");
   if (m_editCatalogue) {
@@ -37,13 +40,43 @@ MapLayerHelper* InputTest::enterInput(const TestMap& map, int coins, int settle)
   } else {
     useStages(stages);
   }
-  m_layer = enterBattle(1);
-  if (!m_layer) return nullptr;
+}
+
+void InputTest::settleInput(int coins, int settle) {
   GameData::GetInstance()->SetCoin(0);
   GameData::GetInstance()->AddCoin(coins, true);  // with its notices, as the battle's coins come
   step(settle);
   clearSounds();
+}
+
+MapLayerHelper* InputTest::enterInput(const TestMap& map, int coins, int settle) {
+  prepareInput(map);
+  m_layer = enterBattle(1);
+  if (!m_layer) return nullptr;
+  settleInput(coins, settle);
   return m_layer;
+}
+
+GameScene* InputTest::enterInputScene(const TestMap& map, int coins, int settle) {
+  prepareInput(map);
+  // The pause menu writes the settings store when it closes: this test's own, at the launch
+  // volumes.
+  kv::UserDefault::getInstance()->reload();
+  SoundArchive::GetInstance()->Init();
+  kv::Scene* scene = GameScene::scene(1, 1, false);
+  EXPECT_NE(scene, nullptr);
+  if (!scene) return nullptr;
+  kv::Director* director = kv::Director::getInstance();
+  if (director->getRunningScene())
+    director->replaceScene(scene);
+  else
+    director->runWithScene(scene);
+  step();
+  auto* game = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTag));
+  m_layer = game ? game->GetMapLayer() : nullptr;
+  if (!m_layer) return nullptr;
+  settleInput(coins, settle);
+  return game;
 }
 
 kv::Vec2 InputTest::screenOf(const kv::Vec2& mapPoint) const {

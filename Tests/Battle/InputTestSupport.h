@@ -23,6 +23,7 @@
 
 #include "Units/Battleship.h"
 
+class GameScene;
 class Vehicle;
 struct _SHIP_DATA;
 
@@ -67,6 +68,9 @@ class InputTest : public DirectorTest {
   // Stage 1 with a wave due in hours, on the map (the open test map by default), with these
   // coins; the build bar given `settle` frames (its slide takes 30).
   MapLayerHelper* enterInput(const TestMap& map = TestMap(), int coins = 5000, int settle = 30);
+  // The same battle in the battle scene (GameScene, with its pause button and menu) run in place
+  // of the running scene; m_layer is its map layer.
+  GameScene* enterInputScene(const TestMap& map = TestMap(), int coins = 5000, int settle = 30);
 
   // Screen point of a map point, and back.
   kv::Vec2 screenOf(const kv::Vec2& mapPoint) const;
@@ -98,6 +102,12 @@ class InputTest : public DirectorTest {
   std::function<void(nlohmann::ordered_json&)> m_editCatalogue;
   MapLayerHelper* m_layer = nullptr;
   RecordingHostBridge m_host;
+
+ private:
+  // The map and stage 1 (with the edited catalogue) written for the battle to load.
+  void prepareInput(const TestMap& map);
+  // The coins given, the settle frames stepped, the sounds cleared.
+  void settleInput(int coins, int settle);
 };
 
 }  // namespace kv::test

@@ -295,6 +295,8 @@ class PauseFrameTest : public PauseMenuTest {
 };
 
 TEST_F(PauseFrameTest, ThePressShowsTheBoardInItsOwnFrameAndContinueTakesItAwayInItsOwn) {
+  // The wave button's first-time tip draws from the same sheet; it has been seen already.
+  kv::UserDefault::getInstance()->setBoolForKey("FirstTipCallWave", false);
   GameScene* game = enterScene(1);
   ASSERT_NE(game, nullptr);
   step(30);

@@ -387,6 +387,7 @@ TEST_F(ResultMenuTest, RestartStartsANewBattleOnTheStageWithTheDialogGone) {
 
 TEST_F(ResultMenuTest, ContinueAfterAVictoryWithAClosingScriptHandsTheBattleToTheScript) {
   useEmptyStage(R"(, "end_script": "outro.bin")");
+  addScript("outro.bin", "delay frames=600\nend_to_round\n");
   for (bool skip : {true, false}) {
     SCOPED_TRACE(skip);
     GameScene* game = enterScene(1);
@@ -409,7 +410,7 @@ TEST_F(ResultMenuTest, ContinueAfterAVictoryWithAClosingScriptHandsTheBattleToTh
     ASSERT_NE(game->GetMapLayer(), nullptr);
     EXPECT_NE(game->GetMapLayer(), old);
     EXPECT_EQ(MapLayerHelper::Peek(), game->GetMapLayer());
-    EXPECT_TRUE(log.contains("battle: script outro.bin not played"));
+    EXPECT_TRUE(game->GetMapLayer()->IsScriptMode());
     EXPECT_TRUE(game->GetPauseIcon()->isFrameDisplayed(
         kv::SpriteFrameCache::getInstance()->spriteFrameByName("bat_skip.png")));
     // Leaving the script: the skip button goes to the round the campaign was on; the script's own
@@ -419,7 +420,7 @@ TEST_F(ResultMenuTest, ContinueAfterAVictoryWithAClosingScriptHandsTheBattleToTh
       EXPECT_EQ(m_trace.back(), "exit: round-map -1 -> title");
     } else {
       game->CinemaToWorldmap();
-      EXPECT_EQ(m_trace.back(), "exit: round-map 1 -> title");
+      EXPECT_EQ(m_trace.back(), "exit: round-map 1 no-save -> title");
     }
     step();
   }

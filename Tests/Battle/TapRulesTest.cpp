@@ -148,7 +148,8 @@ TEST_F(TapRulesTest, AWeaponWaitingForItsTargetTakesTheTapBeforeAShip) {
     tapMap(second->getPosition());
     EXPECT_EQ(layer->GetSelectUnit(), first);
     EXPECT_FALSE(second->IsSelected());
-    // The aim's own handling: without launchers to fire, the menu resets.
+    // The aim's own handling: no launcher was chosen (the status was set directly), so the menu
+    // lets go and nothing fires.
     EXPECT_EQ(layer->GetUnitMenuStatus(), 0);
     ASSERT_NE(UIUnitMenu::GetMenu(layer), nullptr);
     EXPECT_EQ(UIUnitMenu::GetMenu(layer)->GetUnit(), first);

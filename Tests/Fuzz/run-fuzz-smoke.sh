@@ -11,6 +11,7 @@ seconds=${FUZZ_SECONDS:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 source_root=$(cd "$here/../.." && pwd)
 testdata=${KV_TESTDATA_DIR:-$source_root/../shared/testdata}
+build_root=$(cd "$build" && pwd)
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 
 status=0
@@ -28,6 +29,7 @@ for bin in "$build"/Tests/Fuzz/fuzz_*; do
     [ "$target" = "$name" ] || continue
     folder=${folder/\$SOURCE/$source_root}
     folder=${folder/\$TESTDATA/$testdata}
+    folder=${folder/\$BUILD/$build_root}
     [ -d "$folder" ] && seeds+=("$folder")
   done < <(grep -v '^#' "$here/seeds.txt")
   echo "== $name: ${seconds} s"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <regex>
 
 #include "Assets/Image.h"
 #include "HostTestSupport.h"
@@ -234,7 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "--record folder 'missing-folder'"},
         BadArguments{{"--stage", "1", "--record", "$FOLDER_PNG"}, "is a folder"},
         BadArguments{{"--input", "$FILE", "--record", "$FILE"},
-                     "--record would overwrite the --input file"}));
+                     "--record would overwrite the --input file"},
+        BadArguments{{"--script"}, "--script needs a value"},
+        BadArguments{{"--script", "script1.bin", "--stage", "1"},
+                     "--script and --stage each replace the title"},
+        BadArguments{{"--report", "--script", "script1.bin"}, "--report and --script both choose"},
+        BadArguments{{"--input", "$FILE", "--script", "script1.bin"}, "--script and --input both choose"}));
 
 // A battle straight after the loading: the trace says it started, on the stage asked for.
 TEST_F(HostProgram, StageRunsTheLaunchThenTheBattleInsteadOfTheTitle) {
@@ -276,6 +282,26 @@ TEST_F(HostProgram, ReportOpensTheServiceRecordAsItsOwnScreen) {
   ASSERT_EQ(lines.size(), 3u) << r.out;
   EXPECT_EQ(lines[1], "scene: LoadingScene");
   EXPECT_EQ(lines[2], "scene: GameReportLayer");
+}
+
+// A script straight after the loading: each command it runs is one trace line; one that is not
+// there says so and leaves for the main menu.
+TEST_F(HostProgram, ScriptRunsTheLaunchThenACinemaThatTracesItsCommands) {
+  RunResult r = run({"--headless", "--frames", "300", "--trace", "--script", "script1.bin"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> commands;
+  for (const std::string& line : splitLines(r.out))
+    if (line.rfind("script: ", 0) == 0) commands.push_back(line);
+  ASSERT_FALSE(commands.empty()) << r.out;
+  const std::regex form(R"(script: [0-9]+ script1\.bin [0-9]+ [a-z_]+)");
+  for (const std::string& line : commands) EXPECT_TRUE(std::regex_match(line, form)) << line;
+  EXPECT_NE(r.out.find("battle: start -1\n"), std::string::npos) << r.out;
+
+  r = run({"--headless", "--frames", "300", "--trace", "--script", "../missing.bin"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("message: Error: script error!\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("exit: main-menu -> title\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("script: "), std::string::npos) << r.out;
 }
 
 }  // namespace

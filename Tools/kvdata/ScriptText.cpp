@@ -95,35 +95,53 @@ std::string formatList(const std::vector<int>& list) {
 }
 
 // The ship fields, in file order: name, pointer to the int member (or time / lists, handled apart).
-const char* const kShipIntKeys[] = {"id", "route", "type", "hp", "speed", "build_money", "freeze", "load",
-                                    "exp", "coins", "role"};
+const char* const kShipIntKeys[] = {"id",     "route", "type", "hp",    "speed", "build_money",
+                                    "freeze", "load",  "exp",  "coins", "role"};
 
-void setShipField(_SHIP_DATA& s, const std::string& field, const std::string& value, const std::string& key) {
+void setShipField(_SHIP_DATA& s, const std::string& field, const std::string& value,
+                  const std::string& key) {
   if (field == "time") {
     s.fileSeconds = parseSeconds(value, key);
     s.time = secondsToFrames(s.fileSeconds);
-  } else if (field == "weapons_a") s.weaponsA = parseList(value, key);
-  else if (field == "weapons_b") s.weaponsB = parseList(value, key);
-  else if (field == "extra") s.extra = parseList(value, key);
-  else if (field == "id") s.id = parseInt(value, key);
-  else if (field == "route") s.extraValue = parseInt(value, key);
-  else if (field == "type") s.typeId = parseInt(value, key);
-  else if (field == "hp") s.hp = parseInt(value, key);
-  else if (field == "speed") s.speed = parseInt(value, key);
-  else if (field == "build_money") s.buildMoney = parseInt(value, key);
-  else if (field == "freeze") s.freeze = parseInt(value, key);
-  else if (field == "load") s.load = parseInt(value, key);
-  else if (field == "exp") s.expOnKill = parseInt(value, key);
-  else if (field == "coins") s.coinsOnKill = parseInt(value, key);
-  else if (field == "role") s.roleType = parseInt(value, key);
-  else throw LineError{key + ": unknown ship field"};
+  } else if (field == "weapons_a")
+    s.weaponsA = parseList(value, key);
+  else if (field == "weapons_b")
+    s.weaponsB = parseList(value, key);
+  else if (field == "extra")
+    s.extra = parseList(value, key);
+  else if (field == "id")
+    s.id = parseInt(value, key);
+  else if (field == "route")
+    s.extraValue = parseInt(value, key);
+  else if (field == "type")
+    s.typeId = parseInt(value, key);
+  else if (field == "hp")
+    s.hp = parseInt(value, key);
+  else if (field == "speed")
+    s.speed = parseInt(value, key);
+  else if (field == "build_money")
+    s.buildMoney = parseInt(value, key);
+  else if (field == "freeze")
+    s.freeze = parseInt(value, key);
+  else if (field == "load")
+    s.load = parseInt(value, key);
+  else if (field == "exp")
+    s.expOnKill = parseInt(value, key);
+  else if (field == "coins")
+    s.coinsOnKill = parseInt(value, key);
+  else if (field == "role")
+    s.roleType = parseInt(value, key);
+  else
+    throw LineError{key + ": unknown ship field"};
 }
 
 std::string formatShip(const std::string& prefix, const _SHIP_DATA& s) {
-  const int ints[] = {s.id, s.extraValue, s.typeId, s.hp, s.speed, int(s.buildMoney), s.freeze, int(s.load),
-                      s.expOnKill, s.coinsOnKill, s.roleType};
+  const int ints[] = {s.id,        s.extraValue,      s.typeId,  s.hp,
+                      s.speed,     int(s.buildMoney), s.freeze,  int(s.load),
+                      s.expOnKill, s.coinsOnKill,     s.roleType};
   std::string out = " " + prefix + ".time=" + formatSeconds(shipTimeSeconds(s));
-  for (size_t i = 0; i < std::size(kShipIntKeys); ++i) out += " " + prefix + "." + kShipIntKeys[i] + "=" + std::to_string(ints[i]);
+  for (size_t i = 0; i < std::size(kShipIntKeys); ++i)
+    out += " " + prefix + "." + kShipIntKeys[i] + "=" + std::to_string(ints[i]);
   out += " " + prefix + ".weapons_a=" + formatList(s.weaponsA);
   out += " " + prefix + ".weapons_b=" + formatList(s.weaponsB);
   out += " " + prefix + ".extra=" + formatList(s.extra);
@@ -152,7 +170,8 @@ ScriptRecord parseLine(const std::string& line) {
   };
   if (word == "unknown") {
     record.id = parseInt(take("id"), "id");
-    if (scriptCommandInfo(record.id)) throw LineError{"id " + std::to_string(record.id) + " is a known command"};
+    if (scriptCommandInfo(record.id))
+      throw LineError{"id " + std::to_string(record.id) + " is a known command"};
   } else {
     const ScriptCommandInfo* info = scriptCommandInfo(word);
     if (!info) throw LineError{"unknown command \"" + word + "\""};
@@ -259,5 +278,6 @@ std::string summaryScript(const std::vector<uint8_t>& file, Warnings& warnings) 
   warnRefusedNames(refusedNames(script), warnings);
   size_t unknown = 0;
   for (const auto& r : script.records) unknown += scriptCommandInfo(r.id) == nullptr;
-  return "script: " + std::to_string(script.records.size()) + " records, " + std::to_string(unknown) + " unknown ids";
+  return "script: " + std::to_string(script.records.size()) + " records, " +
+         std::to_string(unknown) + " unknown ids";
 }

@@ -1,8 +1,13 @@
 // kvdata: builds the game's binary data files from their text sources, dumps them back, checks
 // them.
 //   kvdata build KIND SOURCE OUTPUT   kvdata dump KIND BINARY   kvdata check KIND BINARY
+//   kvdata pack script OUTPUT SOURCES...   (the script archive: each source compiled, as a member
+//                                           named after it with ".bin")
+//   kvdata lint script RESOURCES SOURCES...  (ScriptLint.h)
+// `check script` on an archive checks every member.
 // Errors name the file and the field or line, and exit 1; a failed build leaves no output file.
 // Warnings ("FILE: warning: ...") go to standard error and do not change the status.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,6 +19,8 @@
 #include "Data/DataFile.h"
 #include "JsonSource.h"
 #include "Kinds.h"
+#include "ScriptArchive.h"
+#include "ScriptLint.h"
 
 namespace {
 
@@ -21,6 +28,8 @@ void printUsage(std::ostream& out) {
   out << "usage: kvdata build KIND SOURCE OUTPUT\n"
          "       kvdata dump KIND BINARY\n"
          "       kvdata check KIND BINARY\n"
+         "       kvdata pack script OUTPUT SOURCES...\n"
+         "       kvdata lint script RESOURCES SOURCES...\n"
          "kinds:\n";
   for (const Kind& kind : allKinds()) out << "  " << kind.name << "  " << kind.description << "\n";
 }
@@ -51,6 +60,61 @@ void printWarnings(const std::string& file, const Warnings& warnings) {
   for (const std::string& w : warnings) std::cerr << file << ": warning: " << w << "\n";
 }
 
+std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+int packScripts(const std::string& output, const std::vector<std::string>& sources) {
+  std::vector<ArchiveMember> members;
+  for (const std::string& source : sources) {
+    std::string content;
+    if (!readFile(source, content)) {
+      std::cerr << source << ": cannot read the file\n";
+      return 1;
+    }
+    Warnings warnings;
+    try {
+      members.push_back({stemOf(source) + ".bin", buildScript(content, warnings)});
+    } catch (const SourceError& e) {
+      std::cerr << source << ": " << e.what() << "\n";
+      return 1;
+    }
+    printWarnings(source, warnings);
+  }
+  std::vector<uint8_t> archive;
+  try {
+    archive = writeScriptArchive(std::move(members));
+  } catch (const std::exception& e) {
+    std::cerr << output << ": " << e.what() << "\n";
+    return 1;
+  }
+  if (!kv::FileUtils::getInstance()->writeFileAtomically(output, archive.data(), archive.size())) {
+    std::cerr << output << ": cannot write the output\n";
+    return 1;
+  }
+  return 0;
+}
+
+// Every member's summary, or the first damage found.
+int checkArchive(const std::string& input, const std::vector<uint8_t>& bytes) {
+  const Kind* kind = findKind("script");
+  try {
+    for (const ArchiveMember& member : readScriptArchive(bytes)) {
+      Warnings warnings;
+      try {
+        std::cout << member.name << ": " << checkFile(*kind, member.bytes, warnings) << "\n";
+      } catch (const DamagedFile& e) {
+        std::cerr << input << ": member " << member.name << ": damaged script file: " << e.what()
+                  << "\n";
+        return 1;
+      }
+      printWarnings(input + ": " + member.name, warnings);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << input << ": damaged script archive: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +124,12 @@ int main(int argc, char** argv) {
   }
   if (argc < 4) return usage();
   std::string command = argv[1];
+  if (command == "pack" || command == "lint") {
+    if (std::string(argv[2]) != "script" || argc < 5) return usage();
+    const std::vector<std::string> sources(argv + 4, argv + argc);
+    if (command == "pack") return packScripts(argv[3], sources);
+    return lintScripts(argv[3], sources, std::cout, std::cerr);
+  }
   const Kind* kind = findKind(argv[2]);
   if (!kind) {
     std::cerr << "kvdata: unknown kind \"" << argv[2] << "\"\n";
@@ -90,6 +160,8 @@ int main(int argc, char** argv) {
       }
     } else if (command == "dump" || command == "check") {
       std::vector<uint8_t> bytes(content.begin(), content.end());
+      if (command == "check" && std::string(kind->name) == "script" && isZipArchive(bytes))
+        return checkArchive(input, bytes);
       std::string out;
       if (command == "dump") {
         out = kind->dump(bytes);
