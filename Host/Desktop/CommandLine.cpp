@@ -158,7 +158,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (!o.stage && given(option)) return fail(std::string(option) + " goes with --stage");
   }
   if (o.report && o.stage) return fail("--report and --stage both choose the first screen");
-  if (o.report && !o.script.empty()) return fail("--report and --script both choose the first screen");
+  if (o.report && !o.script.empty())
+    return fail("--report and --script both choose the first screen");
   if (!o.record.empty() && !o.stage && o.input.empty()) {
     return fail("--record records a battle: it goes with --stage or --input");
   }

@@ -240,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--script", "script1.bin", "--stage", "1"},
                      "--script and --stage each replace the title"},
         BadArguments{{"--report", "--script", "script1.bin"}, "--report and --script both choose"},
-        BadArguments{{"--input", "$FILE", "--script", "script1.bin"}, "--script and --input both choose"}));
+        BadArguments{{"--input", "$FILE", "--script", "script1.bin"},
+                     "--script and --input both choose"}));
 
 // A battle straight after the loading: the trace says it started, on the stage asked for.
 TEST_F(HostProgram, StageRunsTheLaunchThenTheBattleInsteadOfTheTitle) {
