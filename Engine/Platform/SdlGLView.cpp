@@ -152,6 +152,7 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
       const bool repeat = event.key.repeat != 0;
+      if (!repeat && m_keyHandler && m_keyHandler(static_cast<int32_t>(key))) break;
       HostInputEvent input;
       input.kind = HostInputKind::Key;
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
@@ -164,6 +165,15 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
         director->getIMEDispatcher()->queueInsertText("\n");
       } else if (m_textInput && key == SDLK_BACKSPACE) {
         director->getIMEDispatcher()->queueDeleteBackward();
+      } else if (m_textInput) {
+        switch (key) {
+          case SDLK_LEFT: director->getIMEDispatcher()->queueKey(TextInputKey::Left); break;
+          case SDLK_RIGHT: director->getIMEDispatcher()->queueKey(TextInputKey::Right); break;
+          case SDLK_UP: director->getIMEDispatcher()->queueKey(TextInputKey::Up); break;
+          case SDLK_DOWN: director->getIMEDispatcher()->queueKey(TextInputKey::Down); break;
+          case SDLK_TAB: director->getIMEDispatcher()->queueKey(TextInputKey::Tab); break;
+          default: break;
+        }
       }
       break;
     }

@@ -6,7 +6,9 @@
 //   right-button drag = a second, mirrored touch for pinching, wheel = a pinch on the pointer;
 //   Escape = the back key, F1 or the Menu key = the menu key; key repeats are ignored);
 // - while a text-input delegate is attached: typed text, Return = "\n", Backspace = delete
-//   backward (repeats allowed);
+//   backward, Left, Right, Up, Down and Tab as the delegate's key events (repeats allowed);
+// - before all of these, a key press (not a repeat) goes to the program's key handler, when one
+//   is set; a key it takes goes nowhere else;
 // - a resized window refits the design resolution; minimising / restoring sends the application
 //   to the background / foreground; losing focus cancels a mouse gesture.
 // Closing the window lets one more frame run (the view's last frame), then pollEvents() is false.
@@ -38,6 +40,11 @@ class SdlGLView : public GLView {
   uint64_t getPolledFrames() const { return m_polled; }
   // True while the frame that is running is the last one (frame limit reached or window closed).
   bool isLastFrame() const;
+
+  // Sees each key press (not repeats) first, by its SDL key code; true takes the key. Empty: none.
+  void setKeyHandler(std::function<bool(int32_t sdlKey)> handler) {
+    m_keyHandler = std::move(handler);
+  }
 
   // Called after every frame is drawn and before it is shown (screenshots read it here).
   void setFrameEndHandler(std::function<void()> handler) { m_frameEnd = std::move(handler); }
@@ -77,6 +84,7 @@ class SdlGLView : public GLView {
   std::function<void()> m_beforeFrame;
   std::function<void()> m_frameEnd;
   bool m_liveInput = true;
+  std::function<bool(int32_t)> m_keyHandler;
   uint64_t m_frameLimit = 0;
   uint64_t m_polled = 0;
   bool m_closeRequested = false;

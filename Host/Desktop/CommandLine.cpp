@@ -67,6 +67,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   HostOptions& o = result.options;
   std::vector<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
+    if (const int used = parseConsoleOption(args, i, &o.console, &result.error); used != 0) {
+      if (used < 0) return fail(result.error);
+      i += static_cast<size_t>(used) - 1;
+      continue;
+    }
     std::string name = args[i];
     std::optional<std::string> inlineValue;
     if (name.rfind("--", 0) != 0) return fail("unexpected argument '" + name + "'");
@@ -312,7 +317,8 @@ std::string usageText(const std::string& defaultResources) {
          "  --input FILE        replay the input session FILE (its size, seed, platform, stage,\n"
          "                      hard level and free flag with it)\n"
          "  --script NAME       after the logo and the loading, a cinema playing the script\n"
-         "                      NAME (data/script/NAME, else the member of data/script.bin)\n"
+         "                      NAME (data/script/NAME, else the member of data/script.bin)\n" +
+         consoleUsageText() +
          "  --help              this text\n"
          "Mouse: left button = a finger (tap, drag); right-button drag = a two-finger pinch\n"
          "around the window centre; wheel = a pinch on the pointer. Keys: Escape = back, F1 or\n"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Assets/Image.h"
+#include "ConsoleHost.h"
 #include "Platform/Application.h"
 
 namespace kvhost {
@@ -43,6 +44,7 @@ struct HostOptions {
   std::string input;   // --input: the input session replayed from here; "" = none
   // --script: after the logo and the loading, a cinema scene playing this script (for authors).
   std::string script;
+  ConsoleOptions console;  // --console, --exec (ConsoleHost.h; --exec may be repeated)
 };
 
 struct ParseResult {

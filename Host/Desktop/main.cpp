@@ -16,6 +16,7 @@
 #include "Base/Random.h"
 #include "BattleLaunch.h"
 #include "CommandLine.h"
+#include "ConsoleHost.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"
 #include "DesktopHostBridge.h"
@@ -118,6 +119,7 @@ void shutDown(kv::RefPtr<kv::GLView>& view) {
 struct FrameEnd {
   const HostOptions& options;
   kvhost::SessionRun& session;
+  kvhost::ConsoleHost& console;
   kvhost::SceneTracer tracer{stdout};
   kvhost::AutopilotDriver autopilot{};
   bool screenshotWritten = false;
@@ -128,6 +130,7 @@ struct FrameEnd {
     if (options.trace) tracer.check(director->getRunningScene());
     if (options.autopilot) autopilot.FrameEnded();
     session.frameEnded();
+    console.FrameEnded();
     if (options.screenshot.empty() || screenshotWritten) return;
     if (!lastFrame && !director->hasEnded()) return;
     screenshotWritten = kv::saveScreenshot(*director->getRenderer(), options.screenshot);
@@ -190,6 +193,7 @@ kv::GLView* makeWindowView(const HostOptions& options, FrameEnd& frameEnd) {
     view->setInputObserver(
         [&session](const kv::HostInputEvent& event) { session.observed(event); });
   }
+  frameEnd.console.AttachTo(view);
   return view;
 }
 
@@ -224,7 +228,9 @@ int main(int argc, char** argv) {
       })
                     : nullptr);
   SetHostBridge(bridge.get());
-  FrameEnd frameEnd{options, session};
+  auto console =
+      std::make_unique<kvhost::ConsoleHost>(options.console, options.trace ? stdout : nullptr);
+  FrameEnd frameEnd{options, session, *console};
   kv::RefPtr<kv::GLView> view(options.headless ? makeHeadlessView(options, frameEnd)
                                                : makeWindowView(options, frameEnd));
   if (!view) {
@@ -259,6 +265,7 @@ int main(int argc, char** argv) {
   SetHostBridge(nullptr);
   bridge.reset();  // its dialog, while the GL context still exists
   frameEnd.tracer.check(nullptr);
+  console.reset();  // lets go of the overlay while its textures' renderer still exists
   shutDown(view);
   kvhost::RemoveBattleLaunch();
   return status;

@@ -151,4 +151,27 @@ TEST(HostCommandLine, RelativeRootsAreMadeAbsoluteFromTheStartingFolder) {
   fs::remove_all(scratch);
 }
 
+TEST(HostCommandLine, ExecLinesAreKeptInOrderAndImplyTheConsole) {
+  const kvhost::ParseResult none = parseCommandLine({"--headless"});
+  ASSERT_TRUE(none.ok) << none.error;
+  EXPECT_FALSE(none.options.console.console);
+  EXPECT_TRUE(none.options.console.exec.empty());
+
+  const kvhost::ParseResult r =
+      parseCommandLine({"--exec", "stage 2", "--headless", "--exec=coin 500", "--exec", ""});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.options.console.console);
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.console.exec, (std::vector<std::string>{"stage 2", "coin 500", ""}));
+
+  const kvhost::ParseResult console = parseCommandLine({"--console", "--console"});
+  ASSERT_TRUE(console.ok) << console.error;  // a switch: saying it twice is saying it
+  EXPECT_TRUE(console.options.console.console);
+  EXPECT_TRUE(console.options.console.exec.empty());
+
+  const kvhost::ParseResult broken = parseCommandLine({"--exec", "a\rb"});
+  EXPECT_FALSE(broken.ok);
+  EXPECT_NE(broken.error.find("without line breaks"), std::string::npos);
+}
+
 }  // namespace

@@ -45,6 +45,10 @@ class Typist : public kv::IMEDelegate {
  public:
   void insertText(const std::string& text) override { typed.push_back(text); }
   void deleteBackward() override { typed.push_back("<delete>"); }
+  void keyPressed(kv::TextInputKey key) override {
+    static const char* const kNames[] = {"<left>", "<right>", "<up>", "<down>", "<tab>"};
+    typed.push_back(kNames[static_cast<int>(key)]);
+  }
   std::vector<std::string> typed;
 };
 
@@ -230,6 +234,40 @@ TEST_F(SdlGLViewTest, TypingReachesOnlyAnAttachedTextDelegate) {
   director->getIMEDispatcher()->detachDelegateWithIME(&typist);
   pollAndDispatch();
   EXPECT_FALSE(view->isIMEKeyboardOpen());
+}
+
+TEST_F(SdlGLViewTest, ArrowKeysAndTabReachAnAttachedTextDelegateAsKeyEvents) {
+  Typist typist;
+  pushKey(SDLK_LEFT);  // nobody attached: nothing
+  pollAndDispatch();
+  ASSERT_TRUE(director->getIMEDispatcher()->attachDelegateWithIME(&typist));
+  pollAndDispatch();
+  for (SDL_Keycode key : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_TAB}) pushKey(key);
+  pushKey(SDLK_LEFT, true);  // held: repeats like Backspace
+  pollAndDispatch();
+  EXPECT_EQ(typist.typed,
+            (std::vector<std::string>{"<left>", "<right>", "<up>", "<down>", "<tab>", "<left>"}));
+  director->getIMEDispatcher()->detachDelegateWithIME(&typist);
+  EXPECT_TRUE(recorder->keys.empty());
+}
+
+TEST_F(SdlGLViewTest, TheKeyHandlerSeesPressesFirstAndAKeyItTakesGoesNowhereElse) {
+  std::vector<int32_t> seen;
+  view->setKeyHandler([&seen](int32_t key) {
+    seen.push_back(key);
+    return key == SDLK_ESCAPE;  // takes Escape, leaves the rest
+  });
+  pushKey(SDLK_ESCAPE);
+  pushKey(SDLK_F1);
+  pushKey(SDLK_F1, true);  // repeats never reach it
+  pushKey(SDLK_F12);
+  pollAndDispatch();
+  EXPECT_EQ(seen, (std::vector<int32_t>{SDLK_ESCAPE, SDLK_F1, SDLK_F12}));
+  EXPECT_EQ(recorder->keys, (std::vector<std::string>{"menu"}));
+  view->setKeyHandler(nullptr);
+  pushKey(SDLK_ESCAPE);
+  pollAndDispatch();
+  EXPECT_EQ(recorder->keys, (std::vector<std::string>{"menu", "back"}));
 }
 
 TEST_F(SdlGLViewTest, ClosingTheWindowRunsOneLastFrame) {
