@@ -9,11 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "Assets/Image.h"
 #include "HostTestSupport.h"
-#include "Kinds.h"
 
 namespace {
 
@@ -92,33 +89,12 @@ TEST_F(HostSession, TheVictorySessionWinsAndItsLastClickOnContinueLeavesForTheTi
   EXPECT_EQ(stays.out.find("exit: "), std::string::npos) << stays.out;
 }
 
-// The idle player's defeat needs a stage its enemies win; the sample stage is won by the base's
-// own guns, so this one is stage 1 with enemy ships of 20000 hit points and four guns each, placed
-// where downloaded data goes (it overrides the packaged catalogue).
+// The sample stage 1 is lost by a player who does nothing: the session's one click comes after
+// the defeat.
 TEST_F(HostSession, TheDefeatSessionLosesWithNoClickAndItsOneClickOnRestartStartsAgain) {
-  nlohmann::ordered_json catalogue = nlohmann::ordered_json::parse(
-      readFile(std::string(KV_SOURCE_DIR) + "/Content/data/catalogue.json"));
-  bool edited = false;
-  for (auto& stage : catalogue["stages"]) {
-    if (stage["id"] != 1) continue;
-    for (auto& wave : stage["waves"]) {
-      for (auto& unit : wave["units"]) {
-        if (unit["id"] != 200) continue;
-        unit["hp"] = 20000;
-        unit["weapons_a"] = {1, 1, 1, 1};
-        edited = true;
-      }
-    }
-  }
-  ASSERT_TRUE(edited) << "stage 1 has no enemy ship 200 to strengthen";
-  Warnings warnings;
-  const std::vector<uint8_t> file = findKind("catalogue")->build(catalogue.dump(), warnings);
-  std::filesystem::create_directories(at("writable/update_dlc/data"));
-  std::ofstream(at("writable/update_dlc/data/stage.bin"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-
   const std::string session = sessionFile("stage1-defeat.session");
-  ASSERT_EQ(count(splitLines(readFile(session)), "17290 down left 450 458"), 1u) << "the one click";
+  // (Restart is the dialog's left button, at window pixel (450, 458).)
+  ASSERT_EQ(count(splitLines(readFile(session)), "8860 down left 450 458"), 1u) << "the one click";
   const RunResult r = play(session);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> lines = splitLines(r.out);
@@ -131,6 +107,7 @@ TEST_F(HostSession, TheDefeatSessionLosesWithNoClickAndItsOneClickOnRestartStart
   const RunResult noClick = play(write("no-click.session", without(readFile(session), " left ")));
   ASSERT_EQ(noClick.exitCode, 0) << noClick.err;
   EXPECT_EQ(count(splitLines(noClick.out), "battle: start 1"), 1u) << noClick.out;
+  EXPECT_NE(noClick.out.find("result: defeat\n"), std::string::npos) << noClick.out;
 }
 
 // How much of the pause board's middle changed from one screenshot to the next.
