@@ -264,7 +264,7 @@ TEST_F(HostProgram, StageRunsTheLaunchThenTheBattleInsteadOfTheTitle) {
 
 TEST_F(HostProgram, AStageTheCatalogueLacksEndsTheLaunchWithStatus2) {
   // Only the tutorial map's -1 and -2 are ids the catalogue does not hold.
-  for (const char* stage : {"99", "0", "-3"}) {
+  for (const char* stage : {"99", "-3", "-100"}) {
     SCOPED_TRACE(stage);
     const RunResult r = run({"--headless", "--frames", "600", "--trace", "--stage", stage});
     EXPECT_EQ(r.exitCode, 2) << r.err;
