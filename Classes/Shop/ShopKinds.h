@@ -3,9 +3,14 @@
 // colours, the sheets both load, the sounds and texts both use, and the level a save's upgrade
 // record gives (the file can hold any number).
 
+#include <functional>
+
 #include "Base/Color.h"
 
 struct UnitSaveData;
+namespace kv {
+class Node;
+}
 
 enum ShopLockStatus { kShopLocked = 0, kShopForSale = 1, kShopOwned = 2 };
 
@@ -44,3 +49,9 @@ inline constexpr int kNotEnoughExpText = 2113;
 // The experience display shows at most this.
 inline constexpr int kShopExpShown = 999999;
 int ShopExpShown(int exp);
+
+// Opens the help screen of a kind (0 the armory's pages, 1 the shipyard's) and returns it; the
+// menus set it, since the help screen is theirs. Unset, the shops' help buttons only click.
+inline std::function<kv::Node*(int kind)> g_openShopHelp;
+inline constexpr int kArmoryHelpKind = 0;
+inline constexpr int kShipyardHelpKind = 1;

@@ -27,8 +27,6 @@
 #include "Text/LabelTTF.h"
 #include "UI/ControlButton.h"
 
-std::function<kv::Node*(int page)> UIShipShop::s_openHelp;
-
 namespace {
 
 constexpr const char* kBoardImage = "menu/ship_shop_board.png";
@@ -40,7 +38,6 @@ constexpr int kUpgradeText = 2093;
 constexpr int kNoOilShipText = 2116;
 constexpr int kFullyUpgradedTitle = 2229;
 constexpr int kFullyUpgradedDesc = 2230;
-constexpr int kHelpPage = 1;
 constexpr int kGhostZ = 200;
 constexpr float kGhostLift = 35;
 constexpr int kShipSlotStartX = 386;
@@ -808,8 +805,8 @@ void UIShipShop::upgradeCallback(kv::Ref*, uint32_t) {
 
 void UIShipShop::HelpCallback(kv::Ref*, uint32_t) {
   SoundArchive::GetInstance()->PlaySFX(SoundArchive::kClickSound);
-  if (!s_openHelp) return;
-  if (kv::Node* help = s_openHelp(kHelpPage)) {
+  if (!g_openShopHelp) return;
+  if (kv::Node* help = g_openShopHelp(kShipyardHelpKind)) {
     help->setPosition(m_board->getPosition());
     addChild(help, kGhostZ);
   }

@@ -75,10 +75,6 @@ class UIShipShop : public kv::Layer, public kv::TableViewDataSource, public kv::
   void RefreshMoneyLabel(kv::Ref* = nullptr);
   void ConfirmAndQuit();
 
-  // Opens the help screen on a page (1: the shipyard's) and returns it; the round map sets it,
-  // since the help screen is the menus' own. Without one the help button only clicks.
-  static std::function<kv::Node*(int page)> s_openHelp;
-
   // kv::TableViewDataSource / kv::TableViewDelegate
   kv::Size cellSizeForTable(kv::TableView* table) override;
   kv::TableViewCell* tableCellAtIndex(kv::TableView* table, unsigned idx) override;

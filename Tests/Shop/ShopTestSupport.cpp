@@ -8,6 +8,7 @@
 #include "Input/TouchDispatcher.h"
 #include "Shop/ShipIconCell.h"
 #include "Shop/UIShipShop.h"
+#include "Shop/UIWeaponShop.h"
 #include "UI/TableView.h"
 
 namespace kv::test {
@@ -123,6 +124,15 @@ UIShipShop* ShopTest::openShipyard(int shopId, int z) {
   kv::Scene* scene = director()->getRunningScene();
   if (!scene) scene = runScene();
   UIShipShop* shop = UIShipShop::create(shopId);
+  scene->addChild(shop, z);
+  step(30);
+  return shop;
+}
+
+UIWeaponShop* ShopTest::openArmory(int shopId, int z) {
+  kv::Scene* scene = director()->getRunningScene();
+  if (!scene) scene = runScene();
+  UIWeaponShop* shop = UIWeaponShop::create(shopId);
   scene->addChild(shop, z);
   step(30);
   return shop;
