@@ -79,7 +79,9 @@ TEST_F(WeaponShopTest, SlotListsShowTheirBatteryAndLauncherSlots) {
       WeaponSlot* slot = shop->GetLauncherSlot(j);
       const bool shown = j < int(c.launcherKinds.size());
       EXPECT_EQ(slot->isVisible(), shown) << "launcher " << j;
-      if (shown) EXPECT_EQ(slot->GetKind(), c.launcherKinds[size_t(j)]) << "launcher " << j;
+      if (shown) {
+        EXPECT_EQ(slot->GetKind(), c.launcherKinds[size_t(j)]) << "launcher " << j;
+      }
     }
     shop->removeFromParentAndCleanup(true);
   }
