@@ -19,7 +19,8 @@ bool ShipIconCell::init() {
   m_badge->setAnchorPoint(kv::Vec2(1, 0));
   addChild(m_badge, 1);
   m_corner = kv::Sprite::createWithSpriteFrameName("shop_select_corner.png");
-  addChild(m_corner, 2);
+  // Behind the icon: the corner frames it.
+  addChild(m_corner, -1);
   SetIconPos(kv::Vec2(kWidth / 2, kHeight / 2));
   RefreshContent();
   return true;

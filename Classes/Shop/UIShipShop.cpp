@@ -308,36 +308,40 @@ void UIShipShop::Build() {
 }
 
 void UIShipShop::BuildDetailPanel() {
+  // The panel between the tabs and the graphs: the chosen graph's icon, the offer's title and
+  // description, and its price beside the upgrade button.
   kv::Node* panel = kv::Node::create();
   panel->setPosition(400, 0);
   m_board->addChild(panel);
-  kv::Sprite* grey = kv::Sprite::createWithSpriteFrameName("shop_frame_grey.png");
+  kv::Scale9Sprite* grey = kv::Scale9Sprite::createWithSpriteFrameName("shop_frame_grey.png");
   grey->setAnchorPoint(kv::Vec2(0, 0));
-  grey->setPosition(180, 110);
+  grey->setContentSize(kv::Size(220, 66));
+  grey->setPosition(20, 128);
   panel->addChild(grey);
   m_offerDesc = kv::LabelTTF::create("", kFontTTFName, 18);
-  m_offerDesc->setDimensions(kv::Size(grey->getContentSize().width - 10, 0));
+  m_offerDesc->setDimensions(kv::Size(210, 0));
   m_offerDesc->setAnchorPoint(kv::Vec2(0, 1));
-  m_offerDesc->setPosition(185, 110 + grey->getContentSize().height - 5);
+  m_offerDesc->setPosition(25, 190);
   panel->addChild(m_offerDesc);
-  kv::Sprite* blue = kv::Sprite::createWithSpriteFrameName("shop_frame_blue.png");
-  blue->setPosition(460, 260);
+  kv::Scale9Sprite* blue = kv::Scale9Sprite::createWithSpriteFrameName("shop_frame_blue.png");
+  blue->setContentSize(kv::Size(150, 32));
+  blue->setPosition(165, 220);
   panel->addChild(blue);
   m_offerTitle = kv::LabelTTF::create("", kFontTTFName, 20);
-  m_offerTitle->setPosition(460, 260);
+  m_offerTitle->setPosition(165, 220);
   panel->addChild(m_offerTitle);
-  kv::Sprite* iconFrame = kv::Sprite::createWithSpriteFrameName("shop_frame_icon.png");
-  iconFrame->setPosition(230, 260);
-  iconFrame->setScale(60 / std::max(1.0f, iconFrame->getContentSize().width));
+  kv::Scale9Sprite* iconFrame = kv::Scale9Sprite::createWithSpriteFrameName("shop_frame_icon.png");
+  iconFrame->setContentSize(kv::Size(60, 60));
+  iconFrame->setPosition(50, 220);
   panel->addChild(iconFrame);
   m_panelIcon = kv::Sprite::createWithSpriteFrameName(ShipPropertyGraph::IconFrame(0));
-  m_panelIcon->setPosition(230, 260);
+  m_panelIcon->setPosition(50, 220);
   panel->addChild(m_panelIcon);
   kv::Sprite* priceIcon = kv::Sprite::createWithSpriteFrameName("com_icon_exp.png");
-  priceIcon->setPosition(230, 80);
+  priceIcon->setPosition(470, 28);
   panel->addChild(priceIcon);
   m_offerPrice = kv::LabelTTF::create("", kNumberFont, 20);
-  m_offerPrice->setPosition(290, 80);
+  m_offerPrice->setPosition(530, 28);
   panel->addChild(m_offerPrice);
 
   for (int i = 0; i < kGraphCount; ++i) {
