@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Common/Notifications.h"
 #include "Core/Director.h"
 #include "Core/NotificationCenter.h"
@@ -12,6 +14,7 @@
 #include "Data/StageData.h"
 #include "Dialog/UIConfirmMenu.h"
 #include "Shop/ShopKinds.h"
+#include "Shop/UIShipShop.h"
 #include "Shop/UIWeaponShop.h"
 #include "Shop/WeaponCell.h"
 #include "Shop/WeaponSlot.h"
@@ -276,6 +279,35 @@ TEST_F(WeaponShopTest, ClosingSavesSlidesOutAndStopsObserving) {
   EXPECT_EQ(shop->getParent(), nullptr);
   EXPECT_FALSE(kv::NotificationCenter::getInstance()->hasObserver(shop, kNotificationUpdateWExp));
   GameData::GetInstance()->AddExp(10, true);
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// Leaving the scene ends the observing even when the layer is kept (removed without cleanup, as
+// a screen that is taken away to be shown again): a later experience change calls nothing.
+TEST_F(WeaponShopTest, BothShopsStopObservingWhenTheyLeaveTheScene) {
+  struct Case {
+    const char* name;
+    std::function<kv::Node*()> open;
+  };
+  const Case cases[] = {
+      {"shipyard", [this] { return static_cast<kv::Node*>(openShipyard(0)); }},
+      {"armory", [this] { return static_cast<kv::Node*>(openArmory(0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kv::RefPtr<kv::Node> shop(c.open());
+    ASSERT_TRUE(
+        kv::NotificationCenter::getInstance()->hasObserver(shop.get(), kNotificationUpdateWExp));
+    shop->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(
+        kv::NotificationCenter::getInstance()->hasObserver(shop.get(), kNotificationUpdateWExp));
+    GameData::GetInstance()->AddExp(10, true);
+  }
 }
 
 }  // namespace
