@@ -106,6 +106,7 @@ class UIShipShop : public kv::Layer, public kv::TableViewDataSource, public kv::
   kv::ControlButton* GetInfoTab() const { return m_infoTab; }
   kv::ControlButton* GetUpgradeTab() const { return m_upgradeTab; }
   kv::ControlButton* GetDoneButton() const { return m_doneButton; }
+  kv::ControlButton* GetHelpButton() const { return m_helpButton; }
   kv::LabelTTF* GetMoneyLabel() const { return m_moneyLabel; }
   kv::LabelTTF* GetOfferTitle() const { return m_offerTitle; }
   kv::LabelTTF* GetOfferDesc() const { return m_offerDesc; }

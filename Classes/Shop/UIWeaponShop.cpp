@@ -203,7 +203,7 @@ void UIWeaponShop::Build() {
   addChild(m_board, -1);
   const kv::Size board = m_board->getContentSize();
 
-  kv::ControlButton* help = MakeButton(
+  kv::ControlButton* help = m_helpButton = MakeButton(
       kv::Sprite::createWithSpriteFrameName("com_icon_wenhao.png"), "shop_button_help.png", "",
       kv::ControlState::Normal, kv::Size(78, 78), cccontrol_selector(UIWeaponShop::HelpCallback));
   help->setPosition(710, board.height - 39);

@@ -104,6 +104,7 @@ class UIWeaponShop : public kv::Layer,
   kv::LabelTTF* GetMoneyLabel() const { return m_moneyLabel; }
   kv::ControlButton* GetBuyButton() const { return m_buyButton; }
   kv::ControlButton* GetDoneButton() const { return m_doneButton; }
+  kv::ControlButton* GetHelpButton() const { return m_helpButton; }
   kv::TableView* GetTable() const { return m_table; }
   kv::Sprite* GetBoard() const { return m_board; }
   kv::Vec2 GetBoardPlace() const { return m_boardPlace; }
@@ -161,4 +162,5 @@ class UIWeaponShop : public kv::Layer,
   kv::LabelTTF* m_moneyLabel = nullptr;
   kv::ControlButton* m_buyButton = nullptr;
   kv::ControlButton* m_doneButton = nullptr;
+  kv::ControlButton* m_helpButton = nullptr;
 };

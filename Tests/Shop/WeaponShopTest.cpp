@@ -312,3 +312,42 @@ TEST_F(WeaponShopTest, BothShopsStopObservingWhenTheyLeaveTheScene) {
 
 }  // namespace
 }  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// The help buttons open the menus' help screen on the shop's kind (the armory's is kind 0) at the
+// board's place, above the shop; the tables and buttons share the shop's touch priority.
+TEST_F(WeaponShopTest, HelpOpensTheShopsKindAndEveryHandlerSharesTheShopsPriority) {
+  std::vector<int> kinds;
+  g_openShopHelp = [&kinds](int kind) {
+    kinds.push_back(kind);
+    return kv::Node::create();
+  };
+  kv::Scene* scene = UIShipShop::scene(0);
+  director()->runWithScene(scene);
+  step(30);
+  ASSERT_EQ(scene->getChildren().size(), 1u);
+  auto* shipyard = dynamic_cast<UIShipShop*>(scene->getChildren().front());
+  ASSERT_NE(shipyard, nullptr);
+  shipyard->removeFromParentAndCleanup(true);
+
+  UIShipShop* shop = openShipyard(0, 12);
+  EXPECT_EQ(shop->getTouchPriority(), -12);
+  EXPECT_EQ(shop->GetShipTable()->getTouchPriority(), -12);
+  EXPECT_EQ(shop->GetBaseTable()->getTouchPriority(), -12);
+  EXPECT_EQ(shop->GetDoneButton()->getTouchPriority(), -12);
+  tap(shop->GetHelpButton());
+  shop->removeFromParentAndCleanup(true);
+  UIWeaponShop* armory = openArmory(0, 14);
+  EXPECT_EQ(armory->GetTable()->getTouchPriority(), -14);
+  const size_t before = armory->getChildren().size();
+  tap(armory->GetHelpButton());
+  EXPECT_EQ(armory->getChildren().size(), before + 1);
+  EXPECT_EQ(armory->getChildren().back()->getZOrder(), 200);
+  EXPECT_EQ(kinds, (std::vector<int>{1, 0}));
+  g_openShopHelp = nullptr;
+}
+
+}  // namespace
+}  // namespace kv::test
