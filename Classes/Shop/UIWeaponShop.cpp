@@ -375,8 +375,12 @@ void UIWeaponShop::SelectShip(kv::ControlButton* button) {
 
   std::vector<int> launchers;
   int batteries = 0;
-  for (int kind : type->weaponSlots)
-    (kind == kSlotBattery ? (void)++batteries : launchers.push_back(kind));
+  for (int kind : type->weaponSlots) {
+    if (kind == kSlotBattery)
+      ++batteries;
+    else
+      launchers.push_back(kind);
+  }
 
   const UnitSaveData* unit =
       save->IsShipBought(m_currentShip) ? save->GetUnitSaveData(m_currentShip) : nullptr;
