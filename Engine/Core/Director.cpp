@@ -8,6 +8,7 @@
 #include "Core/GLView.h"
 #include "Core/Scene.h"
 #include "Core/Scheduler.h"
+#include "Core/StatsDisplay.h"
 #include "Input/IMEDispatcher.h"
 #include "Input/KeypadDispatcher.h"
 #include "Input/TouchDispatcher.h"
@@ -89,16 +90,32 @@ void Director::pushScene(Scene* scene) { request(PendingKind::Push, scene); }
 
 void Director::popScene() { request(PendingKind::Pop, nullptr); }
 
-void Director::setNotificationNode(Node* node) {
-  if (node == m_notificationNode.get()) return;
-  RefPtr<Node> old = std::move(m_notificationNode);
-  m_notificationNode.reset(node);
+namespace {
+
+// Makes `node` the one held in `slot`: the old one exits and is cleaned up, the new one enters.
+void replaceStandingNode(RefPtr<Node>& slot, Node* node) {
+  if (node == slot.get()) return;
+  RefPtr<Node> old = std::move(slot);
+  slot.reset(node);
   if (old) {
     if (old->isRunning()) old->onExit();
     old->cleanup();
   }
   if (node && !node->isRunning()) node->onEnter();
 }
+
+uint32_t countNodes(const Node* node) {
+  if (!node) return 0;
+  uint32_t count = 1;
+  for (const Node* child : node->getChildren()) count += countNodes(child);
+  return count;
+}
+
+}  // namespace
+
+void Director::setNotificationNode(Node* node) { replaceStandingNode(m_notificationNode, node); }
+
+void Director::setOverlayNode(Node* node) { replaceStandingNode(m_overlayNode, node); }
 
 Scene* Director::getRunningScene() const { return m_scenes.empty() ? nullptr : m_scenes.back().get(); }
 
@@ -155,7 +172,7 @@ void Director::stepFrame(float dt) {
   getIMEDispatcher()->dispatchQueuedEvents();
   if (!m_paused) m_scheduler->update(dt);
   applyPendingScene();
-  drawScene();
+  drawScene(dt);
   AutoreleasePool::getInstance().drain();
   ++m_totalFrames;
 }
@@ -164,7 +181,7 @@ int64_t Director::getFrameTimeMillis() const {
   return static_cast<int64_t>(std::llround(m_frameSeconds * 1000.0));
 }
 
-void Director::drawScene() {
+void Director::drawScene(float dt) {
   Viewport viewport;
   if (m_view) {
     const Rect vp = m_view->getViewportRect();
@@ -176,13 +193,23 @@ void Director::drawScene() {
   }
   m_renderer->beginFrame(viewport);
   if (Scene* scene = getRunningScene()) scene->visit(*m_renderer);
+  if (m_overlayNode) m_overlayNode->visit(*m_renderer);
   if (m_notificationNode) m_notificationNode->visit(*m_renderer);
+  if (m_displayStats) {
+    m_renderer->flush();
+    m_frameStats.frameSeconds = dt;
+    m_frameStats.drawCalls = m_renderer->getDrawCalls();
+    m_frameStats.nodes = countNodes(getRunningScene()) + countNodes(m_overlayNode.get()) +
+                         countNodes(m_notificationNode.get());
+    drawStatsDisplay(*m_renderer, m_frameStats, getVisibleOrigin());
+  }
   m_renderer->endFrame();
 }
 
 void Director::reset() {
   m_pending = Pending();
   setNotificationNode(nullptr);
+  setOverlayNode(nullptr);
   while (!m_scenes.empty()) leaveRunningScene(true);
   m_scheduler->unscheduleAll();
   m_scheduler->setTimeScale(1.0f);
@@ -198,6 +225,7 @@ void Director::reset() {
   m_animating = true;
   m_paused = false;
   m_displayStats = false;
+  m_frameStats = FrameStats();
   m_ended = false;
 }
 

@@ -10,8 +10,8 @@
 //      step (say from the new scene's onEnter) waits for the next frame. Until then
 //      getRunningScene() is the old scene, which keeps running; it stays so while the old scene
 //      runs its onExit and cleanup;
-//   4. the running scene is visited and drawn into the renderer, then the notification node over
-//   it;
+//   4. the running scene is visited and drawn into the renderer, then the overlay node, then the
+//   notification node over both, and last, while it is switched on, the statistics display;
 //   5. the autorelease pool is drained.
 //
 // Sizes: getWinSize() is the design resolution size (the frame size while none is set);
@@ -85,6 +85,14 @@ class Director {
   void setNotificationNode(Node* node);
   Node* getNotificationNode() const { return m_notificationNode.get(); }
 
+  // A node of the program's own over every scene (a developer's tools), kept across scene changes
+  // the same way: setting it enters it once, so its timers, actions and touch handlers run every
+  // frame like a scene's (touches are asked in priority order with everyone else's); it is drawn
+  // after the running scene and under the notification node. The one it replaces exits and is
+  // cleaned up; nullptr removes it; reset() does too.
+  void setOverlayNode(Node* node);
+  Node* getOverlayNode() const { return m_overlayNode.get(); }
+
   // --- Frame ---
   void stepFrame(float dt);
   uint64_t getTotalFrames() const { return m_totalFrames; }
@@ -105,8 +113,17 @@ class Director {
   void pause() { m_paused = true; }
   void resume() { m_paused = false; }
   bool isPaused() const { return m_paused; }
+  // The statistics display: while on, every frame measures what it drew and draws the figures in
+  // the bottom-left corner, after everything else (so they do not count themselves).
+  struct FrameStats {
+    double frameSeconds = 0;  // the frame's dt (game time: the same on every run)
+    uint32_t drawCalls = 0;   // the frame's draw calls before the display's own
+    uint32_t nodes = 0;       // nodes of the running scene, the overlay and the notification node
+  };
   void setDisplayStats(bool show) { m_displayStats = show; }
   bool isDisplayStats() const { return m_displayStats; }
+  // The figures of the last frame drawn with the display on (zeros until then).
+  const FrameStats& getFrameStats() const { return m_frameStats; }
   // Asks the host loop to finish; the application exits after the current frame.
   void end() { m_ended = true; }
   bool hasEnded() const { return m_ended; }
@@ -130,7 +147,7 @@ class Director {
   // Exits (and cleans up) the top scene, which stays getRunningScene() until that is done.
   void leaveRunningScene(bool cleanup);
   void applyPendingScene();
-  void drawScene();
+  void drawScene(float dt);
 
   std::unique_ptr<Scheduler> m_scheduler;
   std::unique_ptr<ActionManager> m_actionManager;
@@ -140,6 +157,8 @@ class Director {
   RefPtr<GLView> m_view;
   std::vector<RefPtr<Scene>> m_scenes;  // stack; back() is running
   RefPtr<Node> m_notificationNode;
+  RefPtr<Node> m_overlayNode;
+  FrameStats m_frameStats;
   Pending m_pending;
   float m_contentScaleFactor = 1.0f;
   double m_animationInterval = 1.0 / 60.0;

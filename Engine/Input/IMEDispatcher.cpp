@@ -57,10 +57,14 @@ void IMEDispatcher::queueInsertText(const std::string& text) {
     logWarning("IMEDispatcher: text input that is not valid UTF-8 was dropped");
     return;
   }
-  m_queue.push_back({false, text});
+  m_queue.push_back({EventKind::Text, text, TextInputKey::Left});
 }
 
-void IMEDispatcher::queueDeleteBackward() { m_queue.push_back({true, {}}); }
+void IMEDispatcher::queueDeleteBackward() {
+  m_queue.push_back({EventKind::DeleteBackward, {}, TextInputKey::Left});
+}
+
+void IMEDispatcher::queueKey(TextInputKey key) { m_queue.push_back({EventKind::Key, {}, key}); }
 
 void IMEDispatcher::dispatchQueuedEvents() {
   if (!m_delivering.empty()) return;  // called from inside a delegate: wait for the next frame
@@ -70,10 +74,10 @@ void IMEDispatcher::dispatchQueuedEvents() {
     IMEDelegate* delegate = m_attached;
     if (!delegate) continue;
     RefPtr<Ref> keepAlive(dynamic_cast<Ref*>(delegate));
-    if (e.deleteBackward) {
-      delegate->deleteBackward();
-    } else {
-      delegate->insertText(e.text);
+    switch (e.kind) {
+      case EventKind::Text: delegate->insertText(e.text); break;
+      case EventKind::DeleteBackward: delegate->deleteBackward(); break;
+      case EventKind::Key: delegate->keyPressed(e.key); break;
     }
   }
   m_delivering.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // Text input. One delegate at a time is attached to the input method (the soft keyboard on the
 // phone, text-input events on the desktop); queued text goes to it at the start of the frame.
-// Desktop mapping: Return → "\n", Backspace → deleteBackward. A delegate that is a Ref is
-// retained while it is called; a delegate that is destroyed while attached detaches itself.
+// Desktop mapping: Return → "\n", Backspace → deleteBackward, and the arrow keys and Tab as key
+// events (a soft keyboard has none; fields that do not want them ignore them). A delegate that is a
+// Ref is retained while it is called; a delegate that is destroyed while attached detaches itself.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 namespace kv {
 
 class IMEDispatcher;
+
+// The editing keys a hardware keyboard adds to text input.
+enum class TextInputKey { Left, Right, Up, Down, Tab };
 
 class IMEDelegate {
  public:
@@ -25,6 +29,7 @@ class IMEDelegate {
   virtual void didDetachWithIME() {}
   virtual void insertText(const std::string& text) { (void)text; }
   virtual void deleteBackward() {}
+  virtual void keyPressed(TextInputKey key) { (void)key; }
   virtual std::string getContentText() { return {}; }
 
  private:
@@ -54,12 +59,15 @@ class IMEDispatcher {
   // Host side. Text must be valid UTF-8; other bytes are dropped with a log line.
   void queueInsertText(const std::string& text);
   void queueDeleteBackward();
+  void queueKey(TextInputKey key);
   void dispatchQueuedEvents();
 
  private:
+  enum class EventKind { Text, DeleteBackward, Key };
   struct Event {
-    bool deleteBackward;
+    EventKind kind;
     std::string text;
+    TextInputKey key;
   };
 
   void setAttached(IMEDelegate* delegate);

@@ -557,7 +557,8 @@ TEST_F(MapLayerTest, TheStagesMusicPlaysInALoopAndARefusedNameNone) {
   std::string catalogue = sampleCatalogueSource();
   const std::string good = "\"bgm\": \"bgm_battle1\"";
   ASSERT_NE(catalogue.find(good), std::string::npos);
-  catalogue.replace(catalogue.find(good), good.size(), "\"bgm\": \"../bgm_battle1\"");
+  for (size_t at = catalogue.find(good); at != std::string::npos; at = catalogue.find(good, at))
+    catalogue.replace(at, good.size(), "\"bgm\": \"../bgm_battle1\"");
   loadCatalogue(catalogue);
   audio->clearCalls();
   enterFixture();

@@ -77,6 +77,23 @@ TEST(HostCommandLine, AStageWithItsHardLevelFreeModeAndAutopilot) {
   EXPECT_FALSE(parseCommandLine({}).options.stage.has_value());
 }
 
+TEST(HostCommandLine, SessionsAndTheReport) {
+  kvhost::ParseResult r = parseCommandLine({"--input=a.session", "--record", "b.session", "--headless"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.input, "a.session");
+  EXPECT_EQ(r.options.record, "b.session");
+  EXPECT_FALSE(r.options.stage.has_value()) << "the stage comes from the file";
+  r = parseCommandLine({"--stage", "1", "--record=b.session", "--seed", "9"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.record, "b.session");
+  EXPECT_TRUE(r.options.input.empty());
+  r = parseCommandLine({"--report", "--trace"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.options.report);
+  EXPECT_FALSE(parseCommandLine({}).options.report);
+  EXPECT_FALSE(parseCommandLine({"--report=1"}).ok);
+}
+
 TEST(HostCommandLine, WindowWithoutAScreenshotMayBeLargerThanAScreenshot) {
   const kvhost::ParseResult r = parseCommandLine({"--size", "16384x16384"});
   ASSERT_TRUE(r.ok) << r.error;
@@ -132,6 +149,29 @@ TEST(HostCommandLine, RelativeRootsAreMadeAbsoluteFromTheStartingFolder) {
   EXPECT_EQ(fs::path(options.writable), fs::path(scratch) / "start" / "w");
   EXPECT_TRUE(fs::is_directory(options.writable));
   fs::remove_all(scratch);
+}
+
+TEST(HostCommandLine, ExecLinesAreKeptInOrderAndImplyTheConsole) {
+  const kvhost::ParseResult none = parseCommandLine({"--headless"});
+  ASSERT_TRUE(none.ok) << none.error;
+  EXPECT_FALSE(none.options.console.console);
+  EXPECT_TRUE(none.options.console.exec.empty());
+
+  const kvhost::ParseResult r =
+      parseCommandLine({"--exec", "stage 2", "--headless", "--exec=coin 500", "--exec", ""});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.options.console.console);
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.console.exec, (std::vector<std::string>{"stage 2", "coin 500", ""}));
+
+  const kvhost::ParseResult console = parseCommandLine({"--console", "--console"});
+  ASSERT_TRUE(console.ok) << console.error;  // a switch: saying it twice is saying it
+  EXPECT_TRUE(console.options.console.console);
+  EXPECT_TRUE(console.options.console.exec.empty());
+
+  const kvhost::ParseResult broken = parseCommandLine({"--exec", "a\rb"});
+  EXPECT_FALSE(broken.ok);
+  EXPECT_NE(broken.error.find("without line breaks"), std::string::npos);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ struct Field : kv::Ref, kv::IMEDelegate {
     if (!text.empty()) text.pop_back();
   }
   std::string getContentText() override { return text; }
+  void keyPressed(kv::TextInputKey key) override { text += "<" + std::to_string(int(key)) + ">"; }
   bool allowAttach = true;
   bool allowDetach = true;
   int attached = 0;
@@ -91,6 +92,23 @@ TEST(IMEDispatcher, OnlyTheAttachedDelegateGetsQueuedText) {
   ime.queueInsertText("lost");
   ime.dispatchQueuedEvents();  // nobody attached: dropped
   EXPECT_EQ(second.text, "z");
+}
+
+TEST(IMEDispatcher, KeyEventsArriveInQueueOrderAmongTheText) {
+  kv::IMEDispatcher ime;
+  Field field;
+  ime.queueKey(kv::TextInputKey::Tab);  // nobody attached: dropped
+  ime.dispatchQueuedEvents();
+  ASSERT_TRUE(ime.attachDelegateWithIME(&field));
+  ime.queueInsertText("a");
+  ime.queueKey(kv::TextInputKey::Left);
+  ime.queueInsertText("b");
+  ime.queueKey(kv::TextInputKey::Right);
+  ime.queueKey(kv::TextInputKey::Up);
+  ime.queueKey(kv::TextInputKey::Down);
+  ime.queueKey(kv::TextInputKey::Tab);
+  ime.dispatchQueuedEvents();
+  EXPECT_EQ(field.text, "a<0>b<1><2><3><4>");
 }
 
 TEST(IMEDispatcher, RefusalsAndBadTextAndDyingDelegates) {

@@ -45,6 +45,10 @@ class Typist : public kv::IMEDelegate {
  public:
   void insertText(const std::string& text) override { typed.push_back(text); }
   void deleteBackward() override { typed.push_back("<delete>"); }
+  void keyPressed(kv::TextInputKey key) override {
+    static const char* const kNames[] = {"<left>", "<right>", "<up>", "<down>", "<tab>"};
+    typed.push_back(kNames[static_cast<int>(key)]);
+  }
   std::vector<std::string> typed;
 };
 
@@ -161,6 +165,58 @@ TEST_F(SdlGLViewTest, EscapeIsBackAndF1OrMenuIsMenuWithoutRepeats) {
   EXPECT_EQ(recorder->keys, (std::vector<std::string>{"back", "menu", "menu"}));
 }
 
+TEST_F(SdlGLViewTest, AWheelNotchPinchesOnThePointer) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = 1;
+  e.wheel.mouseX = 100;
+  e.wheel.mouseY = 60;
+  SDL_PushEvent(&e);
+  pollAndDispatch();
+  ASSERT_EQ(recorder->touches.size(), 6u);
+  // Pixel (100, 60) is point (200, 480); the fingers start 300 ÷ 8 pixels (75 points) either side.
+  EXPECT_FLOAT_EQ((recorder->touches[2].at.x + recorder->touches[3].at.x) / 2, 200);
+  EXPECT_FLOAT_EQ(recorder->touches[2].at.y, 480);
+  EXPECT_FLOAT_EQ(recorder->touches[3].at.x - recorder->touches[2].at.x, 150 * 1.25f);
+  EXPECT_EQ(recorder->touches[5].phase, kv::TouchPhase::Cancelled);
+}
+
+// What a recording sees and a replay drives: the mapped events, and input made before the frame.
+TEST_F(SdlGLViewTest, TheObserverSeesWhatTheMappingTookAndLiveInputCanBeTurnedOff) {
+  std::vector<kv::HostInputKind> seen;
+  view->setInputObserver([&seen](const kv::HostInputEvent& event) { seen.push_back(event.kind); });
+  pushMotion(10, 10);  // no button down: not mapped, not seen
+  pushMouseButton(true, SDL_BUTTON_LEFT, 100, 75);
+  pushMouseButton(false, SDL_BUTTON_LEFT, 100, 75);
+  pushKey(SDLK_ESCAPE);
+  pollAndDispatch();
+  EXPECT_EQ(seen,
+            (std::vector<kv::HostInputKind>{kv::HostInputKind::ButtonDown,
+                                            kv::HostInputKind::ButtonUp, kv::HostInputKind::Key}));
+  EXPECT_EQ(recorder->touches.size(), 2u);
+
+  seen.clear();
+  recorder->touches.clear();
+  recorder->keys.clear();
+  view->setLiveInput(false);
+  view->setBeforeFrameHandler([this] {
+    kv::HostInputEvent down;
+    down.kind = kv::HostInputKind::ButtonDown;
+    down.x = 200;
+    down.y = 150;
+    view->applyInput(down);
+  });
+  pushMouseButton(true, SDL_BUTTON_LEFT, 100, 75);
+  pushKey(SDLK_ESCAPE);
+  pollAndDispatch();
+  // The window's own mouse and keys are dropped; the event applied before the frame reaches it.
+  EXPECT_TRUE(recorder->keys.empty());
+  ASSERT_EQ(recorder->touches.size(), 1u);
+  EXPECT_FLOAT_EQ(recorder->touches[0].at.x, 400);
+  EXPECT_FLOAT_EQ(recorder->touches[0].at.y, 300);
+  EXPECT_EQ(seen, (std::vector<kv::HostInputKind>{kv::HostInputKind::ButtonDown}));
+}
+
 TEST_F(SdlGLViewTest, TypingReachesOnlyAnAttachedTextDelegate) {
   Typist typist;
   pushText("lost");
@@ -178,6 +234,40 @@ TEST_F(SdlGLViewTest, TypingReachesOnlyAnAttachedTextDelegate) {
   director->getIMEDispatcher()->detachDelegateWithIME(&typist);
   pollAndDispatch();
   EXPECT_FALSE(view->isIMEKeyboardOpen());
+}
+
+TEST_F(SdlGLViewTest, ArrowKeysAndTabReachAnAttachedTextDelegateAsKeyEvents) {
+  Typist typist;
+  pushKey(SDLK_LEFT);  // nobody attached: nothing
+  pollAndDispatch();
+  ASSERT_TRUE(director->getIMEDispatcher()->attachDelegateWithIME(&typist));
+  pollAndDispatch();
+  for (SDL_Keycode key : {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_TAB}) pushKey(key);
+  pushKey(SDLK_LEFT, true);  // held: repeats like Backspace
+  pollAndDispatch();
+  EXPECT_EQ(typist.typed,
+            (std::vector<std::string>{"<left>", "<right>", "<up>", "<down>", "<tab>", "<left>"}));
+  director->getIMEDispatcher()->detachDelegateWithIME(&typist);
+  EXPECT_TRUE(recorder->keys.empty());
+}
+
+TEST_F(SdlGLViewTest, TheKeyHandlerSeesPressesFirstAndAKeyItTakesGoesNowhereElse) {
+  std::vector<int32_t> seen;
+  view->setKeyHandler([&seen](int32_t key) {
+    seen.push_back(key);
+    return key == SDLK_ESCAPE;  // takes Escape, leaves the rest
+  });
+  pushKey(SDLK_ESCAPE);
+  pushKey(SDLK_F1);
+  pushKey(SDLK_F1, true);  // repeats never reach it
+  pushKey(SDLK_F12);
+  pollAndDispatch();
+  EXPECT_EQ(seen, (std::vector<int32_t>{SDLK_ESCAPE, SDLK_F1, SDLK_F12}));
+  EXPECT_EQ(recorder->keys, (std::vector<std::string>{"menu"}));
+  view->setKeyHandler(nullptr);
+  pushKey(SDLK_ESCAPE);
+  pollAndDispatch();
+  EXPECT_EQ(recorder->keys, (std::vector<std::string>{"menu", "back"}));
 }
 
 TEST_F(SdlGLViewTest, ClosingTheWindowRunsOneLastFrame) {

@@ -70,7 +70,9 @@ TEST_F(ScriptBattleSeamTest, TheWaveTipShowsOnStageZeroAlwaysAndLaterOnlyTheFirs
     // The flag is cleared, and stored, only when it was set.
     settings->reload();
     EXPECT_FALSE(settings->getBoolForKey("FirstTipCallWave", true));
-    if (tip) EXPECT_EQ(tip->GetLabel()->getString(), TextData::GetString(2125));
+    if (tip) {
+      EXPECT_EQ(tip->GetLabel()->getString(), TextData::GetString(2125));
+    }
   }
 }
 

@@ -300,5 +300,29 @@ TEST_F(ScriptSceneTest, AnOpeningThatHidesTheSkipButtonGivesThePauseButtonBackTo
       kv::SpriteFrameCache::getInstance()->spriteFrameByName("bat_pause.png")));
 }
 
+TEST_F(ScriptSceneTest, AJumpInTheBattleSceneShowsTheNumberedScriptOnTheNextFrame) {
+  std::string catalogue = sampleCatalogueSource();
+  const std::string none = "\"pre_script\": \"\"";
+  ASSERT_NE(catalogue.find(none), std::string::npos);
+  catalogue.replace(catalogue.find(none), none.size(), "\"pre_script\": \"open.bin\"");
+  loadCatalogue(catalogue);
+  addScript("open.bin", "jump_to_script script=4\n");
+  addScript("script4.bin", "delay frames=600\nend_to_battle\n");
+  kv::Scene* scene = GameScene::scene(1, 1, false);
+  director()->replaceScene(scene);
+  step();
+  auto* game = dynamic_cast<GameScene*>(scene->getChildByTag(GameScene::kTag));
+  ASSERT_NE(game, nullptr);
+  MapLayerHelper* opening = game->GetMapLayer();
+  ASSERT_NE(opening, nullptr);
+  step();
+  ASSERT_NE(game->GetMapLayer(), opening);
+  ASSERT_NE(game->GetMapLayer()->GetScriptManager(), nullptr);
+  EXPECT_EQ(game->GetMapLayer()->GetScriptManager()->GetScriptName(), "script4.bin");
+  EXPECT_TRUE(game->IsShowingScript());
+  EXPECT_FALSE(game->IsReturnToRoundMap());
+  EXPECT_EQ(director()->getRunningScene(), scene);
+}
+
 }  // namespace
 }  // namespace kv::test
