@@ -18,6 +18,7 @@
 #include "Shop/UIShipShop.h"
 #include "ShopTestSupport.h"
 #include "Sprites/Scale9Sprite.h"
+#include "Sprites/SpriteFrameCache.h"
 #include "Text/LabelTTF.h"
 #include "UI/ControlButton.h"
 #include "UI/TableView.h"
@@ -105,6 +106,25 @@ TEST_F(ShipShopTest, ListsKeepRuleOrderWithLockedShipsLastAndOnlyInTheirShops) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetShipID(), c.ships.front());
     EXPECT_TRUE(first->IsHighLightShown());
+    // Owned in colour, for sale in greyscale, locked as the lock icon in colour.
+    struct Look {
+      int ship;
+      bool colour;
+      const char* frame;
+    };
+    const Look looks[] = {{102, true, "shop_frigate.png"},
+                          {103, false, "shop_destroyer.png"},
+                          {119, true, "icon_ship_lock.png"}};
+    for (const Look& look : looks) {
+      const int i = indexOf(shop->GetShipList(), look.ship);
+      if (i < 0) continue;
+      ShipIconCell* shown = shipCell(shop->GetShipTable(), unsigned(i));
+      if (!shown) continue;  // scrolled out of the view
+      SCOPED_TRACE(look.ship);
+      EXPECT_EQ(shown->GetIcon()->normalColor, look.colour);
+      EXPECT_TRUE(shown->GetIcon()->isFrameDisplayed(
+          kv::SpriteFrameCache::getInstance()->spriteFrameByName(look.frame)));
+    }
     shop->removeFromParentAndCleanup(true);
   }
 }
