@@ -125,14 +125,18 @@ void UIShipShop::registerWithTouchDispatcher() {
 }
 
 void UIShipShop::onEnter() {
+  // Again on every entering: leaving unloads them.
+  LoadShopSheets();
   if (!m_built) {
-    LoadShopSheets();
     setTouchMode(kv::TouchMode::OneByOne);
     setSwallowsTouches(true);
     setTouchPriority(-getZOrder());
     setTouchEnabled(true);
   }
   kv::Layer::onEnter();
+  kv::NotificationCenter::getInstance()->addObserver(
+      this, notification_selector(UIShipShop::RefreshMoneyLabel), kNotificationUpdateWExp, nullptr);
+  RefreshMoneyLabel();
   if (m_built) return;
   m_built = true;
   Build();
@@ -142,8 +146,6 @@ void UIShipShop::onEnter() {
   m_shipTable->reloadData();
   if (!m_shipList.empty()) Focus(m_shipList.front(), false);
   RefreshMoneyLabel();
-  kv::NotificationCenter::getInstance()->addObserver(
-      this, notification_selector(UIShipShop::RefreshMoneyLabel), kNotificationUpdateWExp, nullptr);
   const float height = kv::Director::getInstance()->getVisibleSize().height;
   m_board->setPosition(m_boardPlace + kv::Vec2(0, height));
   m_board->runAction(kv::Sequence::create(kv::MoveTo::create(0.3f, m_boardPlace - kv::Vec2(0, 10)),

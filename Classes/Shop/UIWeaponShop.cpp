@@ -126,14 +126,19 @@ void UIWeaponShop::registerWithTouchDispatcher() {
 }
 
 void UIWeaponShop::onEnter() {
+  // Again on every entering: leaving unloads them.
+  LoadShopSheets();
   if (!m_built) {
-    LoadShopSheets();
     setTouchMode(kv::TouchMode::OneByOne);
     setSwallowsTouches(true);
     setTouchPriority(-getZOrder());
     setTouchEnabled(true);
   }
   kv::Layer::onEnter();
+  kv::NotificationCenter::getInstance()->addObserver(
+      this, notification_selector(UIWeaponShop::RefreshMoneyLabel), kNotificationUpdateWExp,
+      nullptr);
+  RefreshMoneyLabel();
   if (m_built) return;
   m_built = true;
   FillLists();
@@ -142,9 +147,6 @@ void UIWeaponShop::onEnter() {
   if (!m_shipButtons.empty()) SelectShip(m_shipButtons.front());
   SelectKind(m_kindButtons[0]);
   RefreshMoneyLabel();
-  kv::NotificationCenter::getInstance()->addObserver(
-      this, notification_selector(UIWeaponShop::RefreshMoneyLabel), kNotificationUpdateWExp,
-      nullptr);
   const float height = kv::Director::getInstance()->getVisibleSize().height;
   m_board->setPosition(m_boardPlace + kv::Vec2(0, height));
   m_board->runAction(kv::Sequence::create(kv::MoveTo::create(0.3f, m_boardPlace - kv::Vec2(0, 10)),

@@ -20,6 +20,7 @@
 #include "Shop/WeaponSlot.h"
 #include "ShopTestSupport.h"
 #include "Sprites/Sprite.h"
+#include "Sprites/SpriteFrameCache.h"
 #include "Text/LabelTTF.h"
 #include "UI/ControlButton.h"
 #include "UI/TableView.h"
@@ -307,6 +308,14 @@ TEST_F(WeaponShopTest, BothShopsStopObservingWhenTheyLeaveTheScene) {
     EXPECT_FALSE(
         kv::NotificationCenter::getInstance()->hasObserver(shop.get(), kNotificationUpdateWExp));
     GameData::GetInstance()->AddExp(10, true);
+    // Shown again: its sheets and its experience display come back.
+    director()->getRunningScene()->addChild(shop.get(), 10);
+    EXPECT_TRUE(
+        kv::NotificationCenter::getInstance()->hasObserver(shop.get(), kNotificationUpdateWExp));
+    EXPECT_NE(kv::SpriteFrameCache::getInstance()->spriteFrameByName("icon_ship_lock.png"),
+              nullptr);
+    step();
+    shop->removeFromParentAndCleanup(true);
   }
 }
 
