@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,12 +37,18 @@ class TmxNodeTest : public SpritesTest {
 inline const std::filesystem::path kPackaged =
     std::filesystem::path(KV_BINARY_DIR) / "Resources/iphone";
 
-// The game's battle maps in the packaged tree, as the game names them ("map/map1.tmx"), sorted.
+// The game's battle maps in the packaged tree, as the game names them ("map/map1.tmx"), sorted:
+// the maps there with a collision layer "layer1" (the menus' maps, help pages and the like, sit
+// beside them without one).
 inline std::vector<std::string> packagedBattleMaps() {
   std::vector<std::string> maps;
-  for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map"))
-    if (entry.path().extension() == ".tmx")
+  for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map")) {
+    if (entry.path().extension() != ".tmx") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("name=\"layer1\"") != std::string::npos)
       maps.push_back("map/" + entry.path().filename().string());
+  }
   std::sort(maps.begin(), maps.end());
   return maps;
 }
