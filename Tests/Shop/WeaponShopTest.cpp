@@ -360,3 +360,35 @@ TEST_F(WeaponShopTest, HelpOpensTheShopsKindAndEveryHandlerSharesTheShopsPriorit
 
 }  // namespace
 }  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// What an edited save can hold: ships and weapons the catalogue lacks are skipped, a load level
+// below 0 reads the load at 0 and one past 5 the load at 5.
+TEST_F(WeaponShopTest, UnknownShipsAndWeaponsAreSkippedAndLevelsAreBounded) {
+  struct Case {
+    const char* name;
+    int loadLevel;
+    int capacity;
+  };
+  // The destroyer's own load is 0 and its load levels are 100 and 120; a level past its list reads
+  // the ship's own value, as the battle does.
+  const Case cases[] = {{"level -1", -1, 0}, {"level 2", 2, 120}, {"level 9 as 5", 9, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnitSaveData* unit = fitDestroyer({777, 10, -1});
+    unit->loadLevel = c.loadLevel;
+    GameData::GetInstance()->SetVecSelectShipID({555, 103, -1, 103});
+    UIWeaponShop* shop = openArmory(0);
+    ASSERT_EQ(shop->GetShipButtons().size(), 1u) << "one button for the one known ship";
+    EXPECT_EQ(shop->GetShipButtons()[0]->getTag(), 103);
+    EXPECT_EQ(shop->GetLoadCapacity(), c.capacity);
+    EXPECT_EQ(shop->GetLauncherSlot(0)->GetWeaponID(), 10) << "the unknown weapon takes no slot";
+    EXPECT_EQ(shop->GetUsedLoad(), 80) << "five guns and the missile";
+    shop->removeFromParentAndCleanup(true);
+  }
+}
+
+}  // namespace
+}  // namespace kv::test
