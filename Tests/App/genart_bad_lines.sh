@@ -44,7 +44,9 @@ image /abs.png 8x8
 image sea//b.png 8x8
 image sea/../b.png 8x8
 image sea/ 8x8
-frame sea/ui a.png 10x10
+frame menu/ui/deep a.png 10x10
+frame menu/ a.png 10x10
+frame /menu a.png 10x10
 frame commonUI sea/a.png 10x10
 tiles t.png 32x32
 tiles t 32x32 a

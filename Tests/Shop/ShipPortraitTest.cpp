@@ -5,9 +5,11 @@
 
 #include "BattleSceneSupport.h"
 #include "Core/Scene.h"
+#include "Data/StageData.h"
 #include "Render/NullRenderer.h"
 #include "Shop/UIShipPortrait.h"
 #include "Sprites/Sprite.h"
+#include "Sprites/SpriteFrameCache.h"
 
 namespace kv::test {
 namespace {
@@ -67,6 +69,37 @@ TEST_F(ShipPortraitTest, DrawingIsClippedToTheBoxInWorldPoints) {
     }
     EXPECT_TRUE(drawn);
   }
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+// The shops' sheets as the build draws them: every sample ship type with a shop image has its
+// icon in "ship_icon", and "menu/shopUI" holds the shops' own frames.
+class ShopArtTest : public BattleTest {};
+
+TEST_F(ShopArtTest, TheShopSheetsHoldWhatTheShopsShow) {
+  kv::SpriteFrameCache* cache = kv::SpriteFrameCache::getInstance();
+  ASSERT_TRUE(cache->addSpriteFramesWithFile("ship_icon.plist"));
+  ASSERT_TRUE(cache->addSpriteFramesWithFile("menu/shopUI.plist"));
+  int icons = 0;
+  for (const auto& [id, type] : StageData::GetInstance()->GetCatalogue().shipTypes) {
+    if (type.shopImage.empty()) continue;
+    EXPECT_NE(cache->spriteFrameByName(type.shopImage + ".png"), nullptr) << type.shopImage;
+    ++icons;
+  }
+  EXPECT_GT(icons, 0);
+  for (const char* frame :
+       {"icon_ship_lock.png", "shop_ship_icon_board.png", "shop_select_corner.png",
+        "wshop_stamp_lock.png", "wshop_stamp_sale.png", "wshop_stamp_E.png",
+        "icon_weapon_board.png", "icon_weapon_board2.png", "wshop_load_bar.png"})
+    EXPECT_NE(cache->spriteFrameByName(frame), nullptr) << frame;
+  cache->removeSpriteFramesFromFile("menu/shopUI.plist");
+  EXPECT_EQ(cache->spriteFrameByName("icon_ship_lock.png"), nullptr)
+      << "only the shops' sheet has it, so unloading it leaves no frame another screen uses";
 }
 
 }  // namespace

@@ -114,6 +114,11 @@ bool safePath(const std::string& name) {
   }
 }
 
+// A sheet may sit one folder down ("menu/shopUI"): its plist and texture go there together.
+bool safeSheet(const std::string& name) {
+  return safePath(name) && std::count(name.begin(), name.end(), '/') <= 1;
+}
+
 bool isPngName(const std::string& name) {
   return name.size() >= 5 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
@@ -159,7 +164,7 @@ bool readList(const std::string& path, ArtList* list) {
       in >> name >> size;
       Picture p;
       p.name = name;
-      const bool nameOk = inSheet ? safeName(sheet) && safeName(name) : safePath(name);
+      const bool nameOk = inSheet ? safeSheet(sheet) && safeName(name) : safePath(name);
       if (!nameOk || !isPngName(name)) return fail(where + "bad sheet or picture name");
       if (!parseSize(size, &p.width, &p.height))
         return fail(where + "bad size '" + size + "' (WxH, 1-1024)");
@@ -472,13 +477,14 @@ bool generate(const ArtList& list, TTF_Font* font, const Output& out) {
     int w = 0, h = 0;
     std::vector<Placed> placed = pack(pictures, &w, &h);
     if (h > 8192) return fail("sheet " + sheet + " does not fit in 8192 rows");
+    if (!prepare(sheet)) return false;
     if (!out.kept(sheet + ".png")) {
       Canvas canvas(w, h);
       for (const Placed& p : placed) canvas.blit(drawPicture(*p.picture, font), p.x, p.y);
       if (!writeCanvas(out.folder / (sheet + ".png"), canvas)) return false;
     }
     if (!out.kept(sheet + ".plist") &&
-        !writeText(out.folder / (sheet + ".plist"), plistFor(sheet + ".png", placed, w, h)))
+        !writeText(out.folder / (sheet + ".plist"), plistFor(std::filesystem::path(sheet + ".png").filename().string(), placed, w, h)))
       return false;
   }
   if (!out.kept("anim/entity_anim.scml") &&
