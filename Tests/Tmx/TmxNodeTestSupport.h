@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,14 @@ inline const std::filesystem::path kPackaged =
 // The game's battle maps in the packaged tree, as the game names them ("map/map1.tmx"), sorted.
 inline std::vector<std::string> packagedBattleMaps() {
   std::vector<std::string> maps;
-  for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map"))
-    if (entry.path().extension() == ".tmx")
-      maps.push_back("map/" + entry.path().filename().string());
+  // The campaign's world and round maps share the folder; they hold markers and no tile layer.
+  for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map")) {
+    if (entry.path().extension() != ".tmx") continue;
+    std::ifstream file(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (text.find("<layer ") == std::string::npos) continue;
+    maps.push_back("map/" + entry.path().filename().string());
+  }
   std::sort(maps.begin(), maps.end());
   return maps;
 }
