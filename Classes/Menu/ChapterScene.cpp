@@ -137,23 +137,23 @@ void ChapterScene::DecorateOpenChapter(kv::Node* container, const kv::Vec2& at) 
   ring->runAction(kv::RepeatForever::create(kv::RotateBy::create(10, 180)));
   container->addChild(ring, 1);
 
-  const kv::Size ringSize = ring->getContentSize();
+  // The crosshair stays level while the ring turns: the lines belong to the picture.
   kv::Sprite* across = kv::Sprite::createWithSpriteFrameName("point_w.png");
   across->setAnchorPoint(kv::Vec2(0, 0.5f));
   across->setOpacity(128);
-  across->setPosition(-30, ringSize.height / 2);
+  across->setPosition(-30, at.y + 2);
   const float lineWidth = across->getContentSize().width;
   if (lineWidth > 0) across->setScaleX(1.1f * view.width / lineWidth);
   across->setScaleY(0.5f);
-  ring->addChild(across);
+  container->addChild(across, 0);
   kv::Sprite* down = kv::Sprite::createWithSpriteFrameName("point_w.png");
   down->setAnchorPoint(kv::Vec2(0.5f, 0));
   down->setOpacity(128);
-  down->setPosition(ringSize.width / 2, -30);
+  down->setPosition(at.x, -30);
   const float lineHeight = down->getContentSize().height;
   if (lineHeight > 0) down->setScaleY(1.1f * view.height / lineHeight);
   down->setScaleX(0.5f);
-  ring->addChild(down);
+  container->addChild(down, 0);
 
   kv::Sprite* marker = kv::Sprite::createWithSpriteFrameName("story_chapter_sat.png");
   marker->setAnchorPoint(kv::Vec2(0, 0));

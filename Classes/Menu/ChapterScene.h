@@ -55,9 +55,9 @@ class ChapterScene : public kv::Layer {
   void DecorateOpenChapter(kv::Node* container, const kv::Vec2& at);
 
   bool m_built = false;
-  kv::ScrollView* m_scroll = nullptr;   // a child
-  kv::Menu* m_menu = nullptr;           // on the picture
-  TutorialTextBox* m_hint = nullptr;    // a child, when a chapter is open
+  kv::ScrollView* m_scroll = nullptr;  // a child
+  kv::Menu* m_menu = nullptr;          // on the picture
+  TutorialTextBox* m_hint = nullptr;   // a child, when a chapter is open
   int m_hintTextId = -1;
   std::vector<kv::MenuItem*> m_buttons;
 };

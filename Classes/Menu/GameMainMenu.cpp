@@ -229,10 +229,9 @@ void GameMainMenu::BuildSocialButtons() {
   for (const Social& social : {Social{"sns_button_email.png", 40, kMail},
                                Social{"sns_button_facebook.png", 100, kFacebook},
                                Social{"sns_button_twitter.png", 160, kTwitter}}) {
-    kv::MenuItemSprite* button =
-        kv::MenuItemSprite::create(kv::Sprite::createWithSpriteFrameName(social.frame),
-                                   tinted(social.frame), this,
-                                   menu_selector(GameMainMenu::SocialCallback));
+    kv::MenuItemSprite* button = kv::MenuItemSprite::create(
+        kv::Sprite::createWithSpriteFrameName(social.frame), tinted(social.frame), this,
+        menu_selector(GameMainMenu::SocialCallback));
     button->setPosition(social.x, 30);
     button->setTag(social.tag);
     m_menu->addChild(button);
@@ -266,7 +265,8 @@ void GameMainMenu::ShowSet(int setTag) {
     button->setTag(tags[i]);
     button->setCascadeOpacityEnabled(true);
     const kv::Size size = button->getContentSize();
-    kv::LabelTTF* label = kv::LabelTTF::create(TextData::GetString(textFor(tags[i])), kFontTTFName, 20);
+    kv::LabelTTF* label =
+        kv::LabelTTF::create(TextData::GetString(textFor(tags[i])), kFontTTFName, 20);
     label->enableShadow(kv::Size(2, -2), 200.0f / 255, 0);
     label->setPosition(size.width / 2, size.height / 2);
     button->addChild(label);

@@ -84,8 +84,8 @@ class GameMainMenu : public kv::Layer {
 
   bool m_saveExists = false;
   bool m_built = false;
-  kv::Menu* m_menu = nullptr;             // a child
-  CinemaScene* m_background = nullptr;    // a child of the scene, while it lives
-  kv::MenuItem* m_newsButton = nullptr;   // a child of m_menu
-  std::vector<kv::MenuItem*> m_buttons;   // children of m_menu
+  kv::Menu* m_menu = nullptr;            // a child
+  CinemaScene* m_background = nullptr;   // a child of the scene, while it lives
+  kv::MenuItem* m_newsButton = nullptr;  // a child of m_menu
+  std::vector<kv::MenuItem*> m_buttons;  // children of m_menu
 };

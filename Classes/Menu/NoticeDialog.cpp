@@ -40,8 +40,8 @@ kv::Size NoticeBoardSize(const kv::Size& wanted, const kv::Size& visible) {
 UIConfirmMenu* ShowNoticeDialog(kv::Node* parent, int z) {
   if (!parent) return nullptr;
   const TextData* texts = TextData::GetInstance();
-  const kv::Size size = NoticeBoardSize(texts->GetNoticeBoardSize(),
-                                        kv::Director::getInstance()->getVisibleSize());
+  const kv::Size size =
+      NoticeBoardSize(texts->GetNoticeBoardSize(), kv::Director::getInstance()->getVisibleSize());
   UIConfirmMenu* dialog =
       SizedConfirmMenu::create(size, texts->GetNoticeTitleString(), texts->GetNoticeString());
   if (dialog) parent->addChild(dialog, z);

@@ -191,9 +191,8 @@ void RoundScene::BuildButtons() {
   m_buttonMenu->setTouchPriority(-getZOrder() - 1);
   addChild(m_buttonMenu, 5);
 
-  kv::MenuItemSprite* next =
-      iconButton("story_round_btn.png", "story_icon_next.png", kNextRound, this,
-                 menu_selector(RoundScene::NextRoundCallback));
+  kv::MenuItemSprite* next = iconButton("story_round_btn.png", "story_icon_next.png", kNextRound,
+                                        this, menu_selector(RoundScene::NextRoundCallback));
   const kv::Size nextSize = next->getContentSize();
   next->getChildren().front()->setPosition(nextSize.width * 0.3f, nextSize.height / 2);
   kv::LabelTTF* nextLabel =
@@ -302,7 +301,10 @@ void RoundScene::RefreshRound() {
           kv::Sequence::create(kv::FadeOut::create(kFadeSeconds), kv::RemoveSelf::create()));
   }
   m_pots = kept;
-  m_waiting.clear();
+  // A pot still waiting for its appearance stays in line when another refresh comes first.
+  m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                 [&inRound](const ShownPot& shown) { return !inRound(shown.pot); }),
+                  m_waiting.end());
   GeneratePots();
   if (m_roundLabel)
     m_roundLabel->setString(

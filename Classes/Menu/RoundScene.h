@@ -96,8 +96,8 @@ class RoundScene : public kv::Layer {
 
  private:
   struct ShownPot {
-    RoundPot* pot = nullptr;          // a child of the pot menu
-    kv::Sprite* picture = nullptr;    // a child of the background picture, or none
+    RoundPot* pot = nullptr;        // a child of the pot menu
+    kv::Sprite* picture = nullptr;  // a child of the background picture, or none
   };
   void Build();
   void BuildButtons();

@@ -67,7 +67,8 @@ void UIWorldMapInfo::onEnter() {
 
 void UIWorldMapInfo::BuildContent() {
   const kv::Size size = GetSize();
-  kv::Scale9Sprite* panel = kv::Scale9Sprite::createWithSpriteFrameName("com_dialog_info_board.png");
+  kv::Scale9Sprite* panel =
+      kv::Scale9Sprite::createWithSpriteFrameName("com_dialog_info_board.png");
   panel->setPreferredSize(kv::Size(692, 280));
   panel->setAnchorPoint(kv::Vec2(0, 1));
   panel->setPosition(12, size.height - 28);
