@@ -14,12 +14,14 @@
 #include "Battle/GameScene.h"
 #include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
+#include "Data/FileDataWriter.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "Dialog/UIConfirmMenu.h"
 #include "LogCapture.h"
 #include "Menu/ChapterScene.h"
 #include "Menu/GameMainMenu.h"
+#include "Menu/NoticeDialog.h"
 #include "Menu/RoundPot.h"
 #include "Menu/RoundScene.h"
 #include "Menu/UIWorldMapInfo.h"
@@ -431,6 +433,57 @@ TEST_F(WorldMapInfoTest, CloseBouncesShrinksForTwentyFourFramesAndRemovesTheDial
   EXPECT_NE(info->getParent(), nullptr);
   step(1);
   EXPECT_EQ(info->getParent(), nullptr);
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+std::vector<uint8_t> noticeFile(const std::vector<std::pair<int, std::string>>& records) {
+  std::vector<uint8_t> bytes;
+  FileDataWriter writer(bytes, 1 << 20);
+  writer.writeInt(0);
+  writer.writeInt(int(records.size()));
+  for (const auto& [id, text] : records) {
+    writer.writeInt(id);
+    writer.writeInt(int(text.size()) + 1);
+    writer.writeString(text, int(text.size()) + 1);
+  }
+  return bytes;
+}
+
+TEST_F(RoundSceneTest, ANoticeAskingForABoardLargerThanTheScreenIsShownWithinIt) {
+  const std::vector<uint8_t> notice =
+      noticeFile({{0, "News body"}, {4, "News"}, {8, "3000"}, {9, "2000"}});
+  ASSERT_TRUE(TextData::GetInstance()->LoadNoticeData(notice.data(), notice.size()));
+  useRounds({round(0, {})}, 0);
+  RoundScene* scene = open();
+  ASSERT_NE(scene->GetButton(RoundScene::kNotice), nullptr);
+  scene->ButtonCallback(scene->GetButton(RoundScene::kNotice));
+  UIConfirmMenu* shown = child<UIConfirmMenu>(scene);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getZOrder(), 160);
+  const kv::Size visible = director()->getVisibleSize();
+  EXPECT_FLOAT_EQ(shown->GetSize().width, visible.width);
+  EXPECT_FLOAT_EQ(shown->GetSize().height, visible.height);
+
+  show(GameMainMenu::scene(false));
+  ASSERT_NE(running<GameMainMenu>(), nullptr);
+  EXPECT_NE(running<GameMainMenu>()->GetNewsButton(), nullptr);
+}
+
+TEST(NoticeBoardSizeTest, EachSideIsAtMostTheVisibleSide) {
+  const kv::Size visible(1136, 640);
+  const struct {
+    kv::Size wanted, shown;
+  } rows[] = {{{664, 513}, {664, 513}}, {{3000, 500}, {1136, 500}}, {{600, 5000}, {600, 640}}};
+  for (const auto& row : rows) {
+    const kv::Size shown = NoticeBoardSize(row.wanted, visible);
+    EXPECT_FLOAT_EQ(shown.width, row.shown.width);
+    EXPECT_FLOAT_EQ(shown.height, row.shown.height);
+  }
 }
 
 }  // namespace
