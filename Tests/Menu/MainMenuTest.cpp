@@ -254,6 +254,7 @@ TEST_F(MainMenuTest, ContinueOpensTheChapterMapBeforeARoundAndTheRoundMapWithOne
 }
 
 TEST_F(MainMenuTest, TheSocialButtonsReachTheHostWithTheProductAddresses) {
+  RecordingHost host;
   std::vector<std::string> lines;
   SetBattleTraceHook([&lines](const std::string& line) { lines.push_back(line); });
   GameMainMenu* menu = open(false);
@@ -267,6 +268,10 @@ TEST_F(MainMenuTest, TheSocialButtonsReachTheHostWithTheProductAddresses) {
   for (const std::string& line : lines)
     if (line.rfind("bridge:", 0) == 0) bridge.push_back(line);
   EXPECT_EQ(bridge, expected);
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{
+                std::string("mail ") + kSupportMailAddress + "|" + kSupportMailSubject,
+                std::string("url ") + kFacebookPageUrl, std::string("url ") + kTwitterPageUrl}));
   EXPECT_EQ(menu->GetNewsButton(), nullptr) << "no notice was downloaded";
 }
 

@@ -52,3 +52,27 @@ ChapterData chapter(int id, int position, std::vector<RoundData> rounds,
                     std::vector<int> required = {}, int hintText = 3101);
 
 }  // namespace kv::test
+
+#include "App/HostBridge.h"
+
+namespace kv::test {
+
+// What the game asks of the phone's host, installed for the test's length.
+class RecordingHost : public HostBridge {
+ public:
+  RecordingHost() { SetHostBridge(this); }
+  ~RecordingHost() override { SetHostBridge(nullptr); }
+  void ShowTipDialog(const std::string& title, const std::string& text) override {
+    calls.push_back("tip " + title + "|" + text);
+  }
+  void SendMail(const std::string& address, const std::string& subject,
+                const std::string&) override {
+    calls.push_back("mail " + address + "|" + subject);
+  }
+  void OpenUrl(const std::string& url) override { calls.push_back("url " + url); }
+  bool IsSimpleChinese() override { return false; }
+  std::string GetUDID() override { return ""; }
+  std::vector<std::string> calls;
+};
+
+}  // namespace kv::test

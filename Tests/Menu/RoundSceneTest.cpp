@@ -317,6 +317,15 @@ TEST_F(RoundSceneTest, HomeAsksAndOnOkOpensTheMainMenuWithASave) {
   EXPECT_TRUE(menu->GetSaveExists());
 }
 
+TEST_F(RoundSceneTest, TheBackKeyAsksTheHostsTip) {
+  RecordingHost host;
+  useRounds({round(0, {})}, 0);
+  RoundScene* scene = open();
+  scene->keyBackClicked();
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"tip |" + TextData::GetString(4002)}));
+  EXPECT_TRUE(scene->isKeypadEnabled());
+}
+
 TEST_F(RoundSceneTest, TheReportOpensOverTheMapAtItsLevel) {
   useRounds({round(0, {})}, 0);
   RoundScene* scene = open();
@@ -353,6 +362,30 @@ class WorldMapInfoTest : public RoundSceneTest {
     return nullptr;
   }
 };
+
+TEST_F(WorldMapInfoTest, BrowsingTheMapsWritesNoSave) {
+  useRounds({round(0, {pot(1, 1, 0), pot(2, 1, 2)})}, 0);
+  useMap("map/worldmap.tmx", "chapter", {{1, {100, 100}}});
+  forgetSave();
+  show(GameMainMenu::scene(true));
+  step(40);
+  show(ChapterScene::scene());
+  step(40);
+  RoundScene* scene = open(-1, false);
+  step(10);
+  UIWorldMapInfo* info = openInfo(scene);
+  info->BtnCallback(buttonTagged(*info, UIWorldMapInfo::kDifficultyTag), 0);
+  info->CloseCallback(nullptr);
+  step(30);
+  scene->PotCallback(scene->GetPots().at(1));
+  scene->ButtonCallback(scene->GetButton(RoundScene::kHome));
+  kv::RefPtr<kv::Node> cancel(kv::Node::create());
+  cancel->setTag(1);
+  scene->HomeConfirm(cancel.get());
+  step(10);
+  EXPECT_EQ(running<RoundScene>(), scene);
+  EXPECT_FALSE(saveWritten());
+}
 
 TEST_F(WorldMapInfoTest, TheDifficultyCyclesThroughItsIconsAndOutlivesTheRoundMap) {
   useRounds({round(0, {pot(1, 1, 0)})}, 0);
