@@ -95,7 +95,9 @@ TEST_F(MainMenuTest, EachKindOfSaveOffersItsButtonsOnTheLadderAndTheSetsSlide) {
     for (size_t i = 0; i < menu->GetButtons().size(); ++i)
       EXPECT_FLOAT_EQ(menu->GetButtons()[i]->getPosition().y, h / 2 - 90 - 70 * float(i));
 
-    const std::vector<kv::MenuItem*> mainButtons = menu->GetButtons();
+    // Held, so the test can see them leave.
+    std::vector<kv::RefPtr<kv::MenuItem>> mainButtons;
+    for (kv::MenuItem* button : menu->GetButtons()) mainButtons.emplace_back(button);
     press(*menu, GameMainMenu::kCampaign);
     step(1);
     for (kv::MenuItem* button : menu->GetButtons()) EXPECT_FALSE(button->isEnabled());
@@ -110,7 +112,7 @@ TEST_F(MainMenuTest, EachKindOfSaveOffersItsButtonsOnTheLadderAndTheSetsSlide) {
       EXPECT_FLOAT_EQ(button->getPosition().y, y);
       EXPECT_FLOAT_EQ(button->getPosition().x, director()->getVisibleSize().width / 2);
     }
-    for (kv::MenuItem* old : mainButtons) EXPECT_EQ(old->getParent(), nullptr);
+    for (const kv::RefPtr<kv::MenuItem>& old : mainButtons) EXPECT_EQ(old->getParent(), nullptr);
   }
 }
 

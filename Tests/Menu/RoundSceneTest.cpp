@@ -185,7 +185,10 @@ TEST_F(RoundSceneTest, APotStartsPulsingAfterASeededDelayOfUpToTwoSeconds) {
   RoundScene* scene = open();
   RoundPot* only = scene->GetPots().at(0);
   const int delayFrames = int(delay * 60);
-  step(delayFrames + 30);
+  ASSERT_GT(delayFrames, 2) << "a seed whose delay shows";
+  step(delayFrames - 1);
+  EXPECT_FLOAT_EQ(only->getScale(), 1.0f) << "still waiting";
+  step(31);
   EXPECT_GT(only->getScale(), 1.0f) << "pulsing after " << delay << " s";
 }
 
