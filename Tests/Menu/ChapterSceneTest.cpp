@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Audio/AudioEngine.h"
+#include "Audio/NullAudioBackend.h"
 #include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "LogCapture.h"
+#include "Menu/CampaignMap.h"
 #include "Menu/ChapterScene.h"
 #include "Menu/RoundScene.h"
 #include "MenuTestSupport.h"
@@ -142,6 +145,52 @@ TEST_F(ChapterSceneTest, AWorldMapThatDoesNotLoadShowsNoChapters) {
   ASSERT_NE(scene, nullptr);
   EXPECT_TRUE(scene->GetChapterButtons().empty());
   EXPECT_TRUE(log.contains("worldmap.tmx"));
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+class CampaignMapTest : public CampaignTest {};
+
+TEST_F(CampaignMapTest, MarkersComeFromObjectsWithANumericIdAndMusicNamesPassThePathRule) {
+  addResource("map/markers.tmx",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<map version=\"1.8\" orientation=\"orthogonal\" width=\"10\" height=\"10\" "
+              "tilewidth=\"32\" tileheight=\"32\">\n"
+              " <properties><property name=\"bgm\" value=\"../secret\"/></properties>\n"
+              " <objectgroup id=\"1\" name=\"pot\">\n"
+              "  <object id=\"1\" x=\"10.7\" y=\"20\"><properties>"
+              "<property name=\"id\" value=\"4\"/></properties><point/></object>\n"
+              "  <object id=\"2\" x=\"50\" y=\"50\"><properties>"
+              "<property name=\"id\" value=\"\"/></properties><point/></object>\n"
+              "  <object id=\"3\" x=\"60\" y=\"60\"><point/></object>\n"
+              "  <object id=\"4\" x=\"70\" y=\"100\"><properties>"
+              "<property name=\"id\" value=\"4\"/></properties><point/></object>\n"
+              " </objectgroup>\n"
+              "</map>\n");
+  const CampaignMap map = LoadCampaignMap("map/markers.tmx", "pot");
+  ASSERT_TRUE(map.loaded);
+  ASSERT_EQ(map.points.size(), 1u) << "objects without an id are skipped";
+  ASSERT_NE(map.Point(4), nullptr);
+  EXPECT_FLOAT_EQ(map.Point(4)->x, 70) << "a later object of the same id replaces the first";
+  EXPECT_FLOAT_EQ(map.Point(4)->y, 220);
+  EXPECT_EQ(map.Point(1), nullptr);
+
+  LogCapture log;
+  AudioEngine::getInstance()->getNullBackend()->clearCalls();
+  PlayMapMusic(map.bgm);
+  EXPECT_TRUE(AudioEngine::getInstance()->getNullBackend()->callsOf(AudioOp::PlayMusic).empty());
+  EXPECT_TRUE(log.contains("refused"));
+}
+
+TEST_F(CampaignMapTest, ANameThePathRuleRefusesIsAMissingMap) {
+  LogCapture log;
+  const CampaignMap map = LoadCampaignMap("map/../worldmap.tmx", "chapter");
+  EXPECT_FALSE(map.loaded);
+  EXPECT_TRUE(map.points.empty());
 }
 
 }  // namespace
