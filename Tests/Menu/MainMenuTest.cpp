@@ -43,6 +43,7 @@ kv::MenuItem* buttonTagged(const GameMainMenu& menu, int tag) {
 
 class MainMenuTest : public CampaignTest {
  protected:
+  using CampaignTest::CampaignTest;
   GameMainMenu* open(bool saveExisted) {
     show(GameMainMenu::scene(saveExisted));
     GameMainMenu* menu = running<GameMainMenu>();
@@ -113,6 +114,26 @@ TEST_F(MainMenuTest, EachKindOfSaveOffersItsButtonsOnTheLadderAndTheSetsSlide) {
       EXPECT_FLOAT_EQ(button->getPosition().x, director()->getVisibleSize().width / 2);
     }
     for (const kv::RefPtr<kv::MenuItem>& old : mainButtons) EXPECT_EQ(old->getParent(), nullptr);
+  }
+}
+
+// The tablet's 4:3 screen: the ladder follows the visible height.
+class MainMenuTabletTest : public MainMenuTest {
+ protected:
+  MainMenuTabletTest() : MainMenuTest(1024, 768) {}
+};
+
+TEST_F(MainMenuTabletTest, TheCampaignSetStandsOnTheLadderOfTheTallerScreen) {
+  GameData::GetInstance()->SetCurChapterID(0);
+  GameData::GetInstance()->ZhouMuPlus();
+  GameMainMenu* menu = open(true);
+  press(*menu, GameMainMenu::kCampaign);
+  step(kSlideFrames);
+  const std::vector<float> ys = {768.0f / 2 - 90, 768.0f / 2 - 160, 768.0f / 2 - 230};
+  ASSERT_EQ(tagsOf(menu->GetButtons()), (std::vector<int>{2, 1, 8}));
+  for (size_t i = 0; i < ys.size(); ++i) {
+    EXPECT_FLOAT_EQ(menu->GetButtons()[i]->getPosition().y, ys[i]);
+    EXPECT_FLOAT_EQ(menu->GetButtons()[i]->getPosition().x, 512);
   }
 }
 
