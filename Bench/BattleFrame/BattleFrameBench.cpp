@@ -19,21 +19,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "Battle/BattleStateHash.h"
 #include "Battle/MapLayerHelper.h"
-#include "BattleBench.h"
+#include "BattleBenchSupport.h"
 #include "Core/Director.h"
 #include "Data/StageData.h"
 #include "Sprites/SpriteBatchNode.h"
 #include "Units/Battleship.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kColumns = 160;
 constexpr int kRows = 120;
@@ -99,12 +97,9 @@ size_t RouteLeft(const MapLayerHelper& layer) {
 
 void Measure(int ships, int frames) {
   kv::Director* director = kv::Director::getInstance();
-  MapLayerHelper* layer = kv::bench::EnterQuietBattle();
+  MapLayerHelper* layer = kv::bench::EnterOpenSea("bench_battle_frame");
   const _SHIP_DATA* record = StageData::GetInstance()->GetShipData(kRaider);
-  if (!layer->GetMapNode() || !record) {
-    std::fprintf(stderr, "bench_battle_frame: the open sea did not load\n");
-    std::exit(1);
-  }
+  if (!layer || !record) std::exit(1);
   // Five columns of ships 28 tiles apart, a ship on every row from row 4 down.
   for (int i = 0; i < ships; ++i) {
     const int column = 10 + (i % 5) * 28;
@@ -160,21 +155,20 @@ void Measure(int ships, int frames) {
   std::printf("%5d  %13.1f  %8.3f  %11.1f  %11.0f  %12.2f  %10.2f  %10.2f  %12d/%d\n", ships,
               seconds * 1e9 / (double(frames) * ships), seconds * 1e3 / frames, wakes / frames,
               perWake, others / frames, legs / frames, k[1], steadyClean, steady);
-  kv::bench::LeaveBattle(layer);
+  kv::bench::LeaveOpenSea(layer);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
-  const fs::path scratch =
-      kv::bench::LoadBattleContent("bench_battle_frame", kv::bench::OpenSeaMap(kColumns, kRows));
+  if (!kv::bench::LoadOpenSeaContent("bench_battle_frame", kColumns, kRows, nullptr)) return 1;
   std::printf("%d frames measured, after 120 of warm-up; an open sea of %d x %d tiles\n", frames,
               kColumns, kRows);
   std::printf(
       "ships  ns/ship/frame  ms/frame  wakes/frame  allocs/wake  others/frame  "
       "legs/frame  allocs/leg  clean steady frames\n");
   for (int ships : {50, 100, 200, 400}) Measure(ships, frames);
-  fs::remove_all(scratch);
+  kv::bench::RemoveOpenSeaContent();
   return 0;
 }

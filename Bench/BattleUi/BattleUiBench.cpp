@@ -31,7 +31,7 @@
 #include "Battle/UIBuyUnitMenu.h"
 #include "Battle/UIUnitMenu.h"
 #include "Battle/UnitMenuButton.h"
-#include "BattleBench.h"
+#include "BattleBenchSupport.h"
 #include "Common/Notifications.h"
 #include "Core/Director.h"
 #include "Core/NotificationCenter.h"
@@ -112,7 +112,8 @@ MapLayerHelper* EnterBattle() {
     selected.push_back(kFirstBuyable + i);
   }
   save->SetVecSelectShipID(selected);
-  MapLayerHelper* layer = kv::bench::EnterQuietBattle();
+  MapLayerHelper* layer = kv::bench::EnterOpenSea("bench_battle_ui");
+  if (!layer) std::exit(1);
   save->SetCoin(1000000);  // the battle starts with the stage's coins
   if (!layer->GetMapNode() || layer->GetBuyUnitMenu()->GetButtons().size() != size_t(kBuyable)) {
     std::fprintf(stderr, "bench_battle_ui: the battle did not set up\n");
@@ -262,7 +263,7 @@ void SteadyFrame(int frames) {
   const double seconds = Seconds(start);
   std::printf("UpdateBuyUnit post, %d buttons: %8.3f us/post  %6.2f allocs/post\n", kBuyable,
               seconds * 1e6 / posts, double(kv::bench::allocationCount() - before) / posts);
-  kv::bench::LeaveBattle(layer);
+  kv::bench::LeaveOpenSea(layer);
 }
 
 void TapOnNothing() {
@@ -306,17 +307,16 @@ void TapOnNothing() {
               layer->GetMyForce().size(), layer->GetEnemyForce().size(), seconds * 1e6 / taps,
               double(kv::bench::allocationCount() - before) / taps);
   touch->release();
-  kv::bench::LeaveBattle(layer);
+  kv::bench::LeaveOpenSea(layer);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
-  const std::filesystem::path scratch = kv::bench::LoadBattleContent(
-      "bench_battle_ui", kv::bench::OpenSeaMap(kColumns, kRows), EditCatalogue);
+  if (!kv::bench::LoadOpenSeaContent("bench_battle_ui", kColumns, kRows, EditCatalogue)) return 1;
   SteadyFrame(frames);
   TapOnNothing();
-  std::filesystem::remove_all(scratch);
+  kv::bench::RemoveOpenSeaContent();
   return 0;
 }

@@ -1,5 +1,5 @@
-// The battle's exits until the menus exist: each goes to the title scene and traces where it was
-// bound, so a run shows what the menus will have to take over.
+// The battle's exits. Those whose screens do not exist yet go to the title scene and trace where
+// they were bound, so a run shows what the menus will have to take over; free mode is real.
 
 #include "Battle/BattleExits.h"
 
@@ -9,6 +9,7 @@
 #include "Assets/FileUtils.h"
 #include "Battle/BattleTrace.h"
 #include "Core/Director.h"
+#include "Menu/FreeModeScene.h"
 
 namespace {
 
@@ -25,5 +26,8 @@ void ExitToRoundMap(int stage, bool saveOnEnter) {
   toTitle("round-map " + std::to_string(stage) + (saveOnEnter ? "" : " no-save"));
 }
 void ExitToChapterMap() { toTitle("chapter-map"); }
-void ExitToFreeMode() { toTitle("free-mode"); }
+void ExitToFreeMode() {
+  BattleTrace("exit: free-mode");
+  kv::Director::getInstance()->replaceScene(FreeModeScene::scene());
+}
 void ExitToMainMenu() { toTitle("main-menu"); }

@@ -1,9 +1,10 @@
 #pragma once
 // The device services of the phone's Java host, as the core sees them.
 //
-// The phone's JNI glue installs an implementation at load time; until one is installed (the
-// desktop, tests) every call is skipped: texts come back empty and questions false. An
-// implementation never lets a host failure escape: a missing host method is skipped the same way.
+// The phone's JNI glue installs an implementation at load time, the desktop program its own
+// stand-in (Host/Desktop/DesktopHostBridge.h); until one is installed (tests) every call is
+// skipped: texts come back empty and questions false. An implementation never lets a host failure
+// escape: a missing host method is skipped the same way.
 
 #include <string>
 

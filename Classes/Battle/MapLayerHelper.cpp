@@ -81,6 +81,8 @@ void MapLayerHelper::SetEventListener(EventListener listener) {
   g_eventListener = std::move(listener);
 }
 
+bool MapLayerHelper::HasEventListener() { return bool(g_eventListener); }
+
 void MapLayerHelper::ReportEvent(const std::string& kind, const std::string& fields) const {
   if (g_eventListener) g_eventListener(kind, fields);
 }

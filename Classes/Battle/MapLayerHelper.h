@@ -111,6 +111,8 @@ class MapLayerHelper : public kv::Layer {
   // restarts; kvsim and the host's trace print it. Empty by default.
   using EventListener = std::function<void(const std::string& kind, const std::string& fields)>;
   static void SetEventListener(EventListener listener);
+  // Whether one is set: a frequent event (a launcher's shot) builds its text only then.
+  static bool HasEventListener();
   void ReportEvent(const std::string& kind, const std::string& fields) const;
 
   // --- Set-up (before entering) ---

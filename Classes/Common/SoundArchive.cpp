@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "Assets/FileUtils.h"
 #include "Assets/UserDefault.h"
@@ -81,6 +83,13 @@ const std::array<const char*, SoundArchive::kSoundCount> SoundArchive::kSoundFil
     "sound/sound_sfx_roger_fm.mp3",
 };
 
+// The file names as strings, made once: a battle plays a sound with each of its thousands of
+// shots, and each would otherwise build its name again.
+const std::string& SoundArchive::SoundFileName(int number) {
+  static const std::vector<std::string> names(kSoundFiles.begin(), kSoundFiles.end());
+  return names[size_t(number)];
+}
+
 SoundArchive* SoundArchive::GetInstance() { return kv::Singleton<SoundArchive>::getInstance(); }
 
 void SoundArchive::Init() {
@@ -118,7 +127,7 @@ unsigned SoundArchive::PlaySFX(int number, bool loop, bool limited) {
       ++it->second;
     }
   }
-  return audio()->playEffect(kSoundFiles[number], loop);
+  return audio()->playEffect(SoundFileName(number), loop);
 }
 
 unsigned SoundArchive::PlaySFX(const std::string& file, bool loop) {

@@ -62,6 +62,8 @@ class SoundArchive {
   void RefreshCatchInfo();
 
  private:
+  // kSoundFiles[number] as a string (number checked by the caller).
+  static const std::string& SoundFileName(int number);
   friend class kv::Singleton<SoundArchive>;
   SoundArchive() = default;
   bool effectsSilent() const { return m_sfxVolume <= 0.0f; }

@@ -1,8 +1,9 @@
 #pragma once
 // The screens the campaign's buttons open that belong to other parts of the game: options, help,
 // the service record, free mode, the shipyard and the armory. Each button calls one of these, so
-// a screen that lands later is wired in one place. A screen that is not built yet is a logged
-// no-op ("menu: options is not built yet"): the button plays its click and nothing opens.
+// a screen that lands later is wired in one place. A screen that is not built yet (the shipyard
+// and the armory) is a logged no-op ("menu: shipyard is not built yet"): the button plays its
+// click and nothing opens.
 
 namespace kv {
 class Node;

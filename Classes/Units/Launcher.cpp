@@ -85,7 +85,7 @@ bool Launcher::EmptyMagazine() {
 
 void Launcher::ReportShot() const {
   MapLayerHelper* layer = MapLayerHelper::Peek();
-  if (!layer || !m_container) return;
+  if (!layer || !m_container || !MapLayerHelper::HasEventListener()) return;
   layer->ReportEvent("fire", "#" + std::to_string(m_container->GetBattleSerial()) +
                                  " index=" + std::to_string(m_index) +
                                  " type=" + std::to_string(m_param.launcherType) +

@@ -20,6 +20,7 @@ ActionList::~ActionList() {
 void ActionList::setActions(const std::vector<FiniteTimeAction*>& actions) {
   for (FiniteTimeAction* a : m_actions) a->release();
   m_actions.clear();
+  m_actions.reserve(actions.size());  // one allocation: battles make thousands of these a second
   for (FiniteTimeAction* a : actions) {
     if (!a) continue;
     a->retain();
@@ -55,6 +56,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
   setActions(actions);
   double end = 0;
   m_ends.clear();
+  m_ends.reserve(m_actions.size());
   for (FiniteTimeAction* a : m_actions) {
     end += a->getDuration();
     m_ends.push_back(end);

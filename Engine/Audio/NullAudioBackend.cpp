@@ -34,6 +34,7 @@ void NullAudioBackend::setMusicVolume(float volume) {
 }
 
 bool NullAudioBackend::playEffect(unsigned id, const std::string& name, bool loop) {
+  if (!m_recording && !loop) return true;
   record({AudioOp::PlayEffect, name, loop, 0.0f, id});
   m_effects[id] = NullEffect{name, loop, false};
   return true;

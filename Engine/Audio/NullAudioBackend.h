@@ -52,6 +52,12 @@ class NullAudioBackend : public AudioBackend {
   void setEffectsVolume(float volume) override;
   void end() override;
 
+  // On (the default) every call is recorded and every effect stays active until stopped. Off, as
+  // headless battles run: nothing is recorded and an effect that does not loop is over at once,
+  // as a device drops it when it ends, so thousands of shots keep no record growing with them.
+  void setRecording(bool on) { m_recording = on; }
+  bool isRecording() const { return m_recording; }
+
   // What was asked, oldest first.
   const std::vector<AudioCall>& calls() const { return m_calls; }
   void clearCalls() { m_calls.clear(); }
@@ -69,9 +75,12 @@ class NullAudioBackend : public AudioBackend {
   const std::set<std::string>& preloadedEffects() const { return m_preloaded; }
 
  private:
-  void record(AudioCall call) { m_calls.push_back(std::move(call)); }
+  void record(AudioCall call) {
+    if (m_recording) m_calls.push_back(std::move(call));
+  }
 
   std::vector<AudioCall> m_calls;
+  bool m_recording = true;
   std::string m_musicName;
   bool m_musicLoop = false;
   bool m_musicPlaying = false;

@@ -1,6 +1,7 @@
 #include "Core/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Base/Log.h"
 #include "Core/Action.h"
@@ -50,6 +51,10 @@ void ActionManager::removeAt(TargetActions& entry, size_t index) {
   // The slot is cleared before stop(): stop() may run game code that removes actions again.
   entry.actions[index].action = nullptr;
   m_needsCompaction = true;
+  if (!entry.holed) {
+    entry.holed = true;
+    m_holed.push_back(&entry);
+  }
   action->stop();
   action->release();
 }
@@ -58,6 +63,7 @@ void ActionManager::releaseEntry(TargetActions* entry) {
   if (!entry->target) return;
   entry->target->m_actionEntry = nullptr;
   entry->target = nullptr;
+  ++m_released;
   m_needsCompaction = true;
 }
 
@@ -141,6 +147,7 @@ void ActionManager::update(float dt) {
   ++m_updateNumber;
   const size_t targetCount = m_order.size();
   for (size_t i = 0; i < targetCount; ++i) {
+    prefetchAhead(i, targetCount);
     TargetActions* entry = m_order[i];
     if (!entry->target || entry->paused) continue;
     // Keeps the node alive while its actions run, even if one of them removes it.
@@ -160,14 +167,47 @@ void ActionManager::update(float dt) {
   compact();
 }
 
+// A battle steps tens of thousands of short-lived effects, each an entry, a slot array, an action
+// and a node in memory of its own: the walk waits on memory, not on the steps. Asking for the
+// memory of the targets a few places ahead overlaps those waits; what is read here changes
+// nothing, and an entry stays valid storage while the update runs.
+void ActionManager::prefetchAhead(size_t i, size_t count) const {
+  constexpr size_t kEntryAhead = 12;
+  constexpr size_t kSlotsAhead = 8;
+  constexpr size_t kActionAhead = 4;
+  if (i + kEntryAhead < count) __builtin_prefetch(m_order[i + kEntryAhead]);
+  if (i + kSlotsAhead < count) {
+    const TargetActions* next = m_order[i + kSlotsAhead];
+    if (next->target) {
+      // The steps write the node's transform and colour, across its first lines.
+      const uintptr_t at = reinterpret_cast<uintptr_t>(next->target);
+      for (uintptr_t line = 0; line < 4; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 64 * line));
+    }
+    if (!next->actions.empty()) __builtin_prefetch(next->actions.data());
+  }
+  if (i + kActionAhead < count) {
+    const TargetActions* next = m_order[i + kActionAhead];
+    if (!next->actions.empty() && next->actions.front().action)
+      __builtin_prefetch(next->actions.front().action);
+  }
+}
+
 void ActionManager::compact() {
   if (!m_needsCompaction) return;
   m_needsCompaction = false;
-  for (TargetActions* entry : m_order) {
+  // Only entries that lost an action can hold cleared slots or have run out of actions.
+  for (TargetActions* entry : m_holed) {
+    entry->holed = false;
     std::erase_if(entry->actions, [](const Slot& s) { return s.action == nullptr; });
     if (entry->target && entry->actions.empty()) releaseEntry(entry);
   }
+  m_holed.clear();
   m_needsCompaction = false;  // releaseEntry above set it again
+  // Released entries are skipped by the walk; taking them out costs a pass over every target,
+  // so it waits until they are an eighth of the list (new entries go to the end either way).
+  if (m_released == 0 || m_released * 8 < m_order.size()) return;
+  m_released = 0;
   std::erase_if(m_order, [this](TargetActions* entry) {
     if (entry->target) return false;
     entry->actions.clear();

@@ -10,7 +10,7 @@
 //   is safe: removed actions stop at once and are never stepped again.
 // - A target keeps its paused state while it has actions; a new target takes `paused`.
 // - Steady state does not allocate: per-target storage is reused. Removed slots are cleared in
-//   one pass per update(), never once per removal.
+//   one pass per update() over the targets that lost actions, never once per removal.
 // - A node keeps a pointer to its own entry, so finding a node's actions is no search; a node's
 //   actions therefore live in one manager (the director's).
 
@@ -33,6 +33,7 @@ struct ActionTargetEntry {
   Node* target = nullptr;  // nullptr once released; the entry is recycled at compaction
   std::vector<Slot> actions;
   bool paused = false;
+  bool holed = false;  // a slot was cleared since the last compaction (the entry is listed)
 };
 
 class ActionManager {
@@ -67,10 +68,16 @@ class ActionManager {
   void removeAt(TargetActions& entry, size_t index);
   void releaseEntry(TargetActions* entry);
   void compact();
+  // Asks for the memory the walk of update() reaches a few targets after the i-th.
+  void prefetchAhead(size_t i, size_t count) const;
 
   std::vector<TargetActions*> m_order;                    // in order of arrival
   std::vector<std::unique_ptr<TargetActions>> m_storage;  // owns every entry, used or spare
   std::vector<TargetActions*> m_spare;
+  // Compaction visits only these: the entries with cleared slots, and the released entries
+  // still in m_order (counted; they go from it once they are an eighth of it).
+  std::vector<TargetActions*> m_holed;
+  size_t m_released = 0;
   uint64_t m_updateNumber = 0;
   bool m_updating = false;
   bool m_needsCompaction = false;

@@ -425,6 +425,20 @@ void Node::cleanup() {
 
 // --- Frame ---
 
+namespace {
+constexpr size_t kVisitAhead = 4;  // children
+constexpr size_t kVisitLines = 8;  // a sprite's cache lines: its draw reads its end
+
+// Asks for the first `lines` cache lines at the node (a prefetch never faults, also past the
+// node's end); nothing for none.
+void prefetchNode(const Node* node, size_t lines) {
+  if (!node) return;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(node);
+  for (size_t line = 0; line < lines; ++line)
+    __builtin_prefetch(reinterpret_cast<const void*>(at + 64 * line));
+}
+}  // namespace
+
 void Node::visit(Renderer& renderer) {
   if (!m_visible) return;
   renderer.pushModelView(nodeToParentTransform());
@@ -439,6 +453,8 @@ void Node::visit(Renderer& renderer) {
   }
   draw(renderer);
   for (; i < m_children.size(); ++i) {
+    // A batch of thousands of effects waits on memory: ask for the nodes a few places ahead.
+    if (i + kVisitAhead < m_children.size()) prefetchNode(m_children[i + kVisitAhead], kVisitLines);
     if (Node* child = m_children[i]) child->visit(renderer);
   }
   renderer.popModelView();

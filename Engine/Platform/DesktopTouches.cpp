@@ -6,8 +6,6 @@
 namespace kv {
 
 namespace {
-// Wheel notches beyond this in one event are clamped: a runaway device must not flood the queue.
-constexpr int kMaxNotchesPerEvent = 10;
 bool finite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 }  // namespace
 
@@ -17,59 +15,78 @@ void DesktopTouches::setWindowSize(float width, float height) {
   m_height = height;
 }
 
-void DesktopTouches::emitBoth(TouchPhase phase, float x, float y, std::vector<SyntheticTouch>& out) const {
+void DesktopTouches::clampToWindow(float& x, float& y) const {
+  if (m_width <= 0 || m_height <= 0) return;  // no size yet: nothing to clamp to
+  x = std::clamp(x, 0.0f, m_width);
+  y = std::clamp(y, 0.0f, m_height);
+}
+
+void DesktopTouches::emitBoth(TouchPhase phase, float x, float y,
+                              std::vector<SyntheticTouch>& out) const {
+  if (m_button == MouseButton::Right && phase == TouchPhase::Ended) phase = TouchPhase::Cancelled;
   out.push_back({phase, 0, x, y});
   if (m_button == MouseButton::Right) out.push_back({phase, 1, mirrorX(x), mirrorY(y)});
 }
 
-void DesktopTouches::buttonDown(MouseButton button, float x, float y, std::vector<SyntheticTouch>& out) {
-  if (m_active || !finite(x, y)) return;
+bool DesktopTouches::buttonDown(MouseButton button, float x, float y,
+                                std::vector<SyntheticTouch>& out) {
+  if (m_active || !finite(x, y)) return false;
+  clampToWindow(x, y);
   m_active = true;
   m_button = button;
   m_lastX = x;
   m_lastY = y;
   emitBoth(TouchPhase::Began, x, y, out);
+  return true;
 }
 
-void DesktopTouches::buttonUp(MouseButton button, float x, float y, std::vector<SyntheticTouch>& out) {
-  if (!m_active || button != m_button) return;
-  if (!finite(x, y)) {
+bool DesktopTouches::buttonUp(MouseButton button, float x, float y,
+                              std::vector<SyntheticTouch>& out) {
+  if (!m_active || button != m_button) return false;
+  if (finite(x, y)) {
+    clampToWindow(x, y);
+  } else {
     x = m_lastX;
     y = m_lastY;
   }
   m_active = false;
   emitBoth(TouchPhase::Ended, x, y, out);
+  return true;
 }
 
-void DesktopTouches::motion(float x, float y, std::vector<SyntheticTouch>& out) {
-  if (!m_active || !finite(x, y)) return;
-  if (x == m_lastX && y == m_lastY) return;
+bool DesktopTouches::motion(float x, float y, std::vector<SyntheticTouch>& out) {
+  if (!m_active || !finite(x, y)) return false;
+  clampToWindow(x, y);
+  if (x == m_lastX && y == m_lastY) return false;
   m_lastX = x;
   m_lastY = y;
   emitBoth(TouchPhase::Moved, x, y, out);
+  return true;
 }
 
-void DesktopTouches::wheel(int notches, std::vector<SyntheticTouch>& out) {
-  if (m_active || notches == 0 || m_width <= 0 || m_height <= 0) return;
+bool DesktopTouches::wheel(int notches, float x, float y, std::vector<SyntheticTouch>& out) {
+  if (m_active || notches == 0 || m_width <= 0 || m_height <= 0 || !finite(x, y)) return false;
+  clampToWindow(x, y);
   const int count = std::min(std::abs(notches), kMaxNotchesPerEvent);
-  const float factor = notches > 0 ? kWheelPinchFactor : 1.0f / kWheelPinchFactor;
-  const float cx = m_width / 2, cy = m_height / 2;
+  const float ratio = notches > 0 ? kWheelPinchIn : kWheelPinchOut;
   const float start = std::min(m_width, m_height) / 8;
-  const float end = start * factor;
+  const float end = start * ratio;
   for (int i = 0; i < count; ++i) {
-    out.push_back({TouchPhase::Began, 0, cx - start, cy});
-    out.push_back({TouchPhase::Began, 1, cx + start, cy});
-    out.push_back({TouchPhase::Moved, 0, cx - end, cy});
-    out.push_back({TouchPhase::Moved, 1, cx + end, cy});
-    out.push_back({TouchPhase::Ended, 0, cx - end, cy});
-    out.push_back({TouchPhase::Ended, 1, cx + end, cy});
+    out.push_back({TouchPhase::Began, 0, x - start, y});
+    out.push_back({TouchPhase::Began, 1, x + start, y});
+    out.push_back({TouchPhase::Moved, 0, x - end, y});
+    out.push_back({TouchPhase::Moved, 1, x + end, y});
+    out.push_back({TouchPhase::Cancelled, 0, x - end, y});
+    out.push_back({TouchPhase::Cancelled, 1, x + end, y});
   }
+  return true;
 }
 
-void DesktopTouches::cancel(std::vector<SyntheticTouch>& out) {
-  if (!m_active) return;
+bool DesktopTouches::cancel(std::vector<SyntheticTouch>& out) {
+  if (!m_active) return false;
   m_active = false;
   emitBoth(TouchPhase::Cancelled, m_lastX, m_lastY, out);
+  return true;
 }
 
 }  // namespace kv

@@ -7,7 +7,6 @@
 #include "Base/Log.h"
 #include "Core/Director.h"
 #include "Input/IMEDispatcher.h"
-#include "Input/KeypadDispatcher.h"
 #include "Platform/Application.h"
 
 namespace kv {
@@ -42,7 +41,7 @@ void SdlGLView::syncFrameSize() {
   if (w != static_cast<int>(getFrameSize().width) || h != static_cast<int>(getFrameSize().height)) {
     setFrameSize(static_cast<float>(w), static_cast<float>(h));
   }
-  m_touches.setWindowSize(static_cast<float>(w), static_cast<float>(h));
+  m_input.setWindowSize(static_cast<float>(w), static_cast<float>(h));
 }
 
 void SdlGLView::toPixels(float& x, float& y) const {
@@ -62,23 +61,19 @@ bool SdlGLView::pollEvents() {
   if (m_frameLimit != 0 && m_polled >= m_frameLimit) return false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
-  forwardTouches();
+  if (m_beforeFrame) m_beforeFrame();
   syncTextInput();
   if (m_closeRequested) m_lastFrameRun = true;
   ++m_polled;
   return true;
 }
 
-void SdlGLView::forwardTouches() {
-  for (const SyntheticTouch& t : m_pending) {
-    switch (t.phase) {
-      case TouchPhase::Began: handleTouchBegan(t.id, t.x, t.y); break;
-      case TouchPhase::Moved: handleTouchMoved(t.id, t.x, t.y); break;
-      case TouchPhase::Ended: handleTouchEnded(t.id, t.x, t.y); break;
-      case TouchPhase::Cancelled: handleTouchCancelled(t.id, t.x, t.y); break;
-    }
-  }
-  m_pending.clear();
+void SdlGLView::applyInput(const HostInputEvent& event) {
+  if (m_input.apply(event, *this) && m_observer) m_observer(event);
+}
+
+void SdlGLView::liveInput(const HostInputEvent& event) {
+  if (m_liveInput) applyInput(event);
 }
 
 void SdlGLView::syncTextInput() {
@@ -96,15 +91,13 @@ void SdlGLView::syncTextInput() {
 void SdlGLView::handleEvent(const SDL_Event& event) {
   Director* director = Director::getInstance();
   switch (event.type) {
-    case SDL_QUIT:
-      m_closeRequested = true;
-      break;
+    case SDL_QUIT: m_closeRequested = true; break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: syncFrameSize(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: m_touches.cancel(m_pending); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: liveInput({HostInputKind::Cancel}); break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          m_touches.cancel(m_pending);
+          liveInput({HostInputKind::Cancel});
           if (Application* app = Application::getInstance()) app->enterBackground();
           break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -116,39 +109,58 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) break;
-      const MouseButton button = event.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
-      float x = static_cast<float>(event.button.x), y = static_cast<float>(event.button.y);
-      toPixels(x, y);
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        // Keep receiving motion and the release when the pointer leaves the window mid-drag.
-        SDL_CaptureMouse(SDL_TRUE);
-        m_touches.buttonDown(button, x, y, m_pending);
-      } else {
-        m_touches.buttonUp(button, x, y, m_pending);
-        if (!m_touches.isGestureActive()) SDL_CaptureMouse(SDL_FALSE);
-      }
+      HostInputEvent input;
+      input.kind =
+          event.type == SDL_MOUSEBUTTONDOWN ? HostInputKind::ButtonDown : HostInputKind::ButtonUp;
+      input.button =
+          event.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
+      input.x = static_cast<float>(event.button.x);
+      input.y = static_cast<float>(event.button.y);
+      toPixels(input.x, input.y);
+      liveInput(input);
+      // Keep receiving motion and the release when the pointer leaves the window mid-drag.
+      SDL_CaptureMouse(m_input.isGestureActive() ? SDL_TRUE : SDL_FALSE);
       break;
     }
     case SDL_MOUSEMOTION: {
-      float x = static_cast<float>(event.motion.x), y = static_cast<float>(event.motion.y);
-      toPixels(x, y);
-      m_touches.motion(x, y, m_pending);
+      HostInputEvent input;
+      input.kind = HostInputKind::Motion;
+      input.x = static_cast<float>(event.motion.x);
+      input.y = static_cast<float>(event.motion.y);
+      toPixels(input.x, input.y);
+      liveInput(input);
       break;
     }
     case SDL_MOUSEWHEEL: {
-      int notches = event.wheel.y;
-      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      m_touches.wheel(notches, m_pending);
+      HostInputEvent input;
+      input.kind = HostInputKind::Wheel;
+      input.notches = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) input.notches = -input.notches;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      input.x = static_cast<float>(event.wheel.mouseX);
+      input.y = static_cast<float>(event.wheel.mouseY);
+#else
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      input.x = static_cast<float>(mx);
+      input.y = static_cast<float>(my);
+#endif
+      toPixels(input.x, input.y);
+      liveInput(input);
       break;
     }
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
       const bool repeat = event.key.repeat != 0;
       if (!repeat && m_keyHandler && m_keyHandler(static_cast<int32_t>(key))) break;
+      HostInputEvent input;
+      input.kind = HostInputKind::Key;
       if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-        if (!repeat) director->getKeypadDispatcher()->queueKey(KeypadKey::Back);
+        input.key = key == SDLK_ESCAPE ? HostKey::Escape : HostKey::Back;
+        if (!repeat) liveInput(input);
       } else if (key == SDLK_F1 || key == SDLK_MENU || key == SDLK_APPLICATION) {
-        if (!repeat) director->getKeypadDispatcher()->queueKey(KeypadKey::Menu);
+        input.key = key == SDLK_F1 ? HostKey::F1 : HostKey::Menu;
+        if (!repeat) liveInput(input);
       } else if (m_textInput && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         director->getIMEDispatcher()->queueInsertText("\n");
       } else if (m_textInput && key == SDLK_BACKSPACE) {
@@ -168,8 +180,7 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       if (m_textInput) director->getIMEDispatcher()->queueInsertText(event.text.text);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -181,7 +192,8 @@ void SdlGLView::swapBuffers() {
 void SdlGLView::waitForNextFrame(double intervalSeconds) {
   using Clock = std::chrono::steady_clock;
   if (!(intervalSeconds > 0)) return;
-  const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(intervalSeconds));
+  const auto interval =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(intervalSeconds));
   const Clock::time_point now = Clock::now();
   m_nextFrame = m_nextFrame == Clock::time_point{} ? now + interval : m_nextFrame + interval;
   if (now - m_nextFrame > interval) {

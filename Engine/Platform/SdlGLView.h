@@ -2,9 +2,9 @@
 // The desktop window as the engine's view: an SDL2 window with an OpenGL ES 2.0 context.
 //
 // pollEvents() carries the window system's events into the engine, queued for the next frame:
-// - the mouse as touches (DesktopTouches: left button = touch 0, right-button drag = a second,
-//   mirrored touch for pinching, wheel = pinch steps);
-// - Escape = the back key, F1 or the Menu key = the menu key (key repeats are ignored);
+// - the mouse and the keys as host input events, through DesktopInput (left button = touch 0,
+//   right-button drag = a second, mirrored touch for pinching, wheel = a pinch on the pointer;
+//   Escape = the back key, F1 or the Menu key = the menu key; key repeats are ignored);
 // - while a text-input delegate is attached: typed text, Return = "\n", Backspace = delete
 //   backward, Left, Right, Up, Down and Tab as the delegate's key events (repeats allowed);
 // - before all of these, a key press (not a repeat) goes to the program's key handler, when one
@@ -23,7 +23,7 @@
 #include <string>
 
 #include "Core/GLView.h"
-#include "Platform/DesktopTouches.h"
+#include "Platform/DesktopInput.h"
 #include "Platform/SdlGLContext.h"
 
 union SDL_Event;
@@ -51,6 +51,19 @@ class SdlGLView : public GLView {
 
   SdlGLContext& context() { return *m_context; }
 
+  // Maps one host input event as if the window system had sent it, and shows it to the observer.
+  void applyInput(const HostInputEvent& event);
+  // Sees every event the mapping took (a recorder).
+  void setInputObserver(std::function<void(const HostInputEvent&)> observer) {
+    m_observer = std::move(observer);
+  }
+  // While off, the window system's mouse and keys are dropped (a recorded session plays instead);
+  // closing, resizing and typing still work.
+  void setLiveInput(bool live) { m_liveInput = live; }
+  // Called in pollEvents() after the window system's events, before the frame steps: input
+  // applied here reaches that frame.
+  void setBeforeFrameHandler(std::function<void()> handler) { m_beforeFrame = std::move(handler); }
+
   bool pollEvents() override;
   void swapBuffers() override;
   void waitForNextFrame(double intervalSeconds) override;
@@ -60,14 +73,17 @@ class SdlGLView : public GLView {
   void handleEvent(const SDL_Event& event);
   void syncFrameSize();
   void syncTextInput();
-  void forwardTouches();
   // Window coordinates → drawable pixels (they differ on high-density screens).
   void toPixels(float& x, float& y) const;
 
   std::unique_ptr<SdlGLContext> m_context;
-  DesktopTouches m_touches;
-  std::vector<SyntheticTouch> m_pending;
+  void liveInput(const HostInputEvent& event);
+
+  DesktopInput m_input;
+  std::function<void(const HostInputEvent&)> m_observer;
+  std::function<void()> m_beforeFrame;
   std::function<void()> m_frameEnd;
+  bool m_liveInput = true;
   std::function<bool(int32_t)> m_keyHandler;
   uint64_t m_frameLimit = 0;
   uint64_t m_polled = 0;

@@ -78,6 +78,7 @@ bool Animate::init(Animation* animation) {
   }
   m_animation = animation;
   m_frameStarts.clear();
+  m_frameStarts.reserve(animation->getFrames().size());  // one allocation per explosion
   double start = 0;
   for (const Animation::Frame& f : animation->getFrames()) {
     m_frameStarts.push_back(start);

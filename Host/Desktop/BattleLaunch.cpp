@@ -5,6 +5,7 @@
 #include "App/LoadingScene.h"
 #include "Battle/BattleAutopilot.h"
 #include "Battle/BattleTrace.h"
+#include "Battle/GameReportLayer.h"
 #include "Battle/GameScene.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
@@ -20,6 +21,10 @@ void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLau
       std::fflush(trace);
     });
   }
+  if (options.report) {
+    LoadingScene::SetHandOver([](int) -> kv::Scene* { return GameReportLayer::scene(); });
+    return;
+  }
   if (!options.script.empty()) {
     const std::string script = options.script;
     LoadingScene::SetHandOver([script](int) { return CinemaScene::scene(script); });
@@ -30,7 +35,9 @@ void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLau
   const int hardLevel = options.hardLevel;
   const bool freeMode = options.freeMode;
   LoadingScene::SetHandOver([stage, hardLevel, freeMode, status](int) -> kv::Scene* {
-    if (stage >= 0 && !StageData::GetInstance()->HasStage(stage)) {
+    // The tutorial map's two ids are no catalogue entries; every other id must be one.
+    const bool tutorial = stage == -1 || stage == -2;
+    if (!tutorial && !StageData::GetInstance()->HasStage(stage)) {
       std::fprintf(stderr, "korvane: --stage %d: the catalogue has no such stage\n", stage);
       status->unknownStage = true;
       kv::Director::getInstance()->end();

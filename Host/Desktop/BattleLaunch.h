@@ -2,7 +2,8 @@
 // `korvane --stage`: the normal launch (logo, loading), then the battle instead of the title
 // scene, through the loading scene's hand-over; --autopilot plays it with the autopilot, and
 // --trace prints the battle's trace lines (with the scripts' "script: ..." lines). `korvane
-// --script NAME` hands over to a cinema scene playing NAME instead.
+// --report` hands over to the service record (GameReportLayer::scene()) the same way, `korvane
+// --script NAME` to a cinema scene playing NAME.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,10 +20,10 @@ struct BattleLaunchStatus {
   bool unknownStage = false;  // the program then exits with status 2
 };
 
-// Sets the loading scene's hand-over when the options name a script or a stage (else leaves the
-// title in place), and the battle trace hook under --trace (lines on `trace`). A stage that is not
-// in the loaded catalogue (negative ids always play the tutorial map) is reported on standard
-// error, noted in `status` and ends the launch.
+// Sets the loading scene's hand-over when the options name the report, a script or a stage (else
+// leaves the title in place), and the battle trace hook under --trace (lines on `trace`). A stage
+// that is not in the loaded catalogue, other than the tutorial map's −1 and −2, is reported on
+// standard error, noted in `status` and ends the launch.
 void InstallBattleLaunch(const HostOptions& options, std::FILE* trace, BattleLaunchStatus* status);
 // Takes both hooks away again.
 void RemoveBattleLaunch();

@@ -85,9 +85,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     const bool takesValue = name == "--frames" || name == "--screenshot" || name == "--size" ||
                             name == "--resources" || name == "--writable" || name == "--seed" ||
                             name == "--platform" || name == "--stage" || name == "--hard" ||
-                            name == "--script";
+                            name == "--record" || name == "--input" || name == "--script";
     const bool isFlag = name == "--help" || name == "--headless" || name == "--trace" ||
-                        name == "--no-audio" || name == "--free" || name == "--autopilot";
+                        name == "--no-audio" || name == "--free" || name == "--autopilot" ||
+                        name == "--report";
     if (!takesValue && !isFlag) return fail("unknown option '" + name + "'");
     if (isFlag) {
       if (inlineValue) return fail(name + " takes no value");
@@ -97,6 +98,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--no-audio") o.noAudio = true;
       if (name == "--free") o.freeMode = true;
       if (name == "--autopilot") o.autopilot = true;
+      if (name == "--report") o.report = true;
       continue;
     }
     std::string value;
@@ -141,12 +143,30 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (name == "--screenshot") o.screenshot = value;
       if (name == "--resources") o.resources = value;
       if (name == "--writable") o.writable = value;
+      if (name == "--record") o.record = value;
+      if (name == "--input") o.input = value;
       if (name == "--script") o.script = value;
     }
   }
+  const auto given = [&seen](const char* option) {
+    return std::find(seen.begin(), seen.end(), option) != seen.end();
+  };
+  if (!o.input.empty()) {
+    for (const char* option : {"--size", "--seed", "--platform", "--stage", "--hard", "--free"}) {
+      if (given(option)) return fail(std::string(option) + " comes from the --input file; drop it");
+    }
+    if (o.autopilot) return fail("--autopilot and --input would both play the battle");
+    if (o.report) return fail("--report and --input both choose the first screen");
+    if (!o.script.empty()) return fail("--script and --input both choose the first screen");
+  }
   for (const char* option : {"--hard", "--free", "--autopilot"}) {
-    if (!o.stage && std::find(seen.begin(), seen.end(), option) != seen.end())
-      return fail(std::string(option) + " goes with --stage");
+    if (!o.stage && given(option)) return fail(std::string(option) + " goes with --stage");
+  }
+  if (o.report && o.stage) return fail("--report and --stage both choose the first screen");
+  if (o.report && !o.script.empty())
+    return fail("--report and --script both choose the first screen");
+  if (!o.record.empty() && !o.stage && o.input.empty()) {
+    return fail("--record records a battle: it goes with --stage or --input");
   }
   if (o.stage && !o.script.empty()) return fail("--script and --stage each replace the title");
   if (o.headless && !o.screenshot.empty()) {
@@ -198,6 +218,23 @@ bool resolvePaths(HostOptions& options, const std::string& programDir, std::stri
       return false;
     }
   }
+  if (!options.record.empty()) {
+    ec.clear();
+    fs::path folder = fs::path(options.record).parent_path();
+    if (folder.empty()) folder = ".";
+    if (fs::is_directory(options.record, ec)) {
+      *error = "the --record file '" + options.record + "' is a folder";
+      return false;
+    }
+    if (!fs::is_directory(folder, ec)) {
+      *error = "the --record folder '" + folder.string() + "' does not exist";
+      return false;
+    }
+    if (!options.input.empty() && fs::equivalent(options.record, options.input, ec)) {
+      *error = "--record would overwrite the --input file '" + options.input + "'";
+      return false;
+    }
+  }
   if (!options.writable.empty()) {
     ec.clear();
     if (!fs::exists(options.writable, ec)) fs::create_directories(options.writable, ec);
@@ -221,6 +258,31 @@ bool resolvePaths(HostOptions& options, const std::string& programDir, std::stri
   return true;
 }
 
+bool parseSizeValue(const std::string& text, int* width, int* height) {
+  return parseSize(text, width, height);
+}
+
+std::optional<uint32_t> parseSeedValue(const std::string& text) {
+  uint64_t n = 0;
+  if (!parseUnsigned(text, UINT32_MAX, &n)) return std::nullopt;
+  return static_cast<uint32_t>(n);
+}
+
+std::optional<int> parseIntValue(const std::string& text) { return parseInt(text); }
+
+std::optional<kv::TargetPlatform> parsePlatformValue(const std::string& text) {
+  return parsePlatform(text);
+}
+
+std::string platformValueName(kv::TargetPlatform platform) {
+  switch (platform) {
+    case kv::TargetPlatform::Android: return "android";
+    case kv::TargetPlatform::iPhone: return "iphone";
+    case kv::TargetPlatform::iPad: return "ipad";
+    default: return "desktop";
+  }
+}
+
 std::string usageText(const std::string& defaultResources) {
   return "usage: korvane [options]\n"
          "  --headless          no window: null renderer, null audio\n"
@@ -240,9 +302,9 @@ std::string usageText(const std::string& defaultResources) {
          "  --seed N            seed the random sources (0 to 4294967295)\n"
          "  --trace             print \"scene: <class>\" per scene change, \"message: <title>: "
          "<text>\"\n"
-         "                      per message box and the battle's \"battle: ...\" and \"exit: "
-         "...\"\n"
-         "                      lines on standard output\n"
+         "                      per message box, \"tip: ...\" per tip dialog and the battle's\n"
+         "                      \"battle: ...\", \"result: ...\" and \"exit: ...\" lines on "
+         "standard output\n"
          "  --no-audio          no sound device\n"
          "  --platform P        android, iphone, ipad or desktop: the platform the game is told\n"
          "  --stage ID          after the logo and the loading, battle ID instead of the title\n"
@@ -250,13 +312,17 @@ std::string usageText(const std::string& defaultResources) {
          "  --hard L            the battle's hard level: 0, 1 (the default) or 2\n"
          "  --free              the battle as free mode starts it\n"
          "  --autopilot         the battle played by kvsim's autopilot\n"
+         "  --report            after the logo and the loading, the service record\n"
+         "  --record FILE       write the battle's mouse and keys to FILE (an input session)\n"
+         "  --input FILE        replay the input session FILE (its size, seed, platform, stage,\n"
+         "                      hard level and free flag with it)\n"
          "  --script NAME       after the logo and the loading, a cinema playing the script\n"
          "                      NAME (data/script/NAME, else the member of data/script.bin)\n" +
          consoleUsageText() +
          "  --help              this text\n"
-         "Mouse: left button = touch; right-button drag = two-finger pinch around the window "
-         "centre;\n"
-         "wheel = pinch steps. Keys: Escape = back, F1 or Menu = menu.\n";
+         "Mouse: left button = a finger (tap, drag); right-button drag = a two-finger pinch\n"
+         "around the window centre; wheel = a pinch on the pointer. Keys: Escape = back, F1 or\n"
+         "Menu = menu. See docs/controls.md.\n";
 }
 
 }  // namespace kvhost

@@ -6,7 +6,9 @@
 // the usage text and exits with status 2. Options take their value as the next word or after '='
 // ("--frames 60", "--frames=60"); each option may be given once. --hard, --free and --autopilot
 // go with --stage; whether the stage exists is known only once the catalogue has loaded (see
-// BattleLaunch.h).
+// BattleLaunch.h). --input takes the size, seed, platform, stage, hard level and free flag from
+// its file (InputSession.h), so it refuses those options; --record needs a battle (--stage or
+// --input).
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +38,10 @@ struct HostOptions {
   int hardLevel = 1;       // --hard, 0 to 2
   bool freeMode = false;   // --free
   bool autopilot = false;  // --autopilot: the battle played by the autopilot
+  // --report: after the logo and the loading, the service record as its own screen.
+  bool report = false;
+  std::string record;  // --record: the input session written here; "" = none
+  std::string input;   // --input: the input session replayed from here; "" = none
   // --script: after the logo and the loading, a cinema scene playing this script (for authors).
   std::string script;
   ConsoleOptions console;  // --console, --exec (ConsoleHost.h; --exec may be repeated)
@@ -61,10 +67,19 @@ constexpr int kMaxScreenshotSide = kv::Image::kMaxSide;
 std::string defaultResourceRoot(const std::string& programDir);
 
 // Fills in the default resource root and checks that it is a folder, checks that the screenshot's
-// folder exists, and creates the writable folder when it is missing; then makes both roots
-// absolute from the working folder. False with a reason when any of them is unusable.
+// and the recording's folders exist (and that the recording is not the --input file), and creates
+// the writable folder when it is missing; then makes both roots absolute from the working folder.
+// False with a reason when any of them is unusable.
 bool resolvePaths(HostOptions& options, const std::string& programDir, std::string* error);
 
 std::string usageText(const std::string& defaultResources);
+
+// The value forms of the options, for what else reads them (an input session's header).
+bool parseSizeValue(const std::string& text, int* width, int* height);  // "WxH", as --size
+std::optional<uint32_t> parseSeedValue(const std::string& text);        // as --seed
+std::optional<int> parseIntValue(const std::string& text);              // a whole int, as --stage
+std::optional<kv::TargetPlatform> parsePlatformValue(const std::string& text);  // as --platform
+// The --platform word for a platform ("desktop" for the desktop and anything unnamed).
+std::string platformValueName(kv::TargetPlatform platform);
 
 }  // namespace kvhost

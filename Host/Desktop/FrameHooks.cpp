@@ -7,16 +7,31 @@
 
 namespace kvhost {
 
-std::string sceneClassName(const kv::Scene& scene) {
-  const char* mangled = typeid(scene).name();
+namespace {
+
+std::string className(const kv::Node& node) {
+  const char* mangled = typeid(node).name();
   int status = 0;
   char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
   std::string name = status == 0 && demangled ? demangled : mangled;
   std::free(demangled);
   // Classes local to one file carry this prefix; the class name alone is what a reader looks for.
   const std::string local = "(anonymous namespace)::";
-  for (size_t at = name.find(local); at != std::string::npos; at = name.find(local)) name.erase(at, local.size());
+  for (size_t at = name.find(local); at != std::string::npos; at = name.find(local))
+    name.erase(at, local.size());
   return name;
+}
+
+}  // namespace
+
+std::string sceneClassName(const kv::Scene& scene) {
+  // A screen made as a layer in a plain scene (GameScene::scene(), GameReportLayer::scene()) is
+  // named after its layer: the scene object's own class says nothing.
+  if (typeid(scene) == typeid(kv::Scene)) {
+    const std::vector<kv::Node*>& children = scene.getChildren();
+    if (!children.empty() && children.front()) return className(*children.front());
+  }
+  return className(scene);
 }
 
 void SceneTracer::check(kv::Scene* running) {

@@ -19,6 +19,7 @@
 #include "ConsoleHost.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"
+#include "DesktopHostBridge.h"
 #include "FrameHooks.h"
 #include "Platform/GLES2Renderer.h"
 #include "Platform/GameApplication.h"
@@ -26,6 +27,7 @@
 #include "Platform/SdlGLView.h"
 #include "Render/NullRenderer.h"
 #include "Render/Screenshot.h"
+#include "SessionRun.h"
 #include "Sprites/AnimationCache.h"
 #include "Sprites/ShaderCache.h"
 #include "Sprites/SpriteFrameCache.h"
@@ -36,12 +38,24 @@ namespace {
 
 using kvhost::HostOptions;
 
-// A headless view that reports the end of each frame like the window does.
+// A headless view that reports the start and the end of each frame like the window does, and
+// maps host input events (a replayed session's) as the window would.
 class HostHeadlessView : public kv::HeadlessView {
  public:
+  std::function<void()> onBeforeFrame;
   std::function<void()> onFrameEnd;
+  std::function<void(const kv::HostInputEvent&)> observer;
+  kv::DesktopInput input;
+  bool pollEvents() override {
+    if (!kv::HeadlessView::pollEvents()) return false;
+    if (onBeforeFrame) onBeforeFrame();
+    return true;
+  }
   void swapBuffers() override {
     if (onFrameEnd) onFrameEnd();
+  }
+  void applyInput(const kv::HostInputEvent& event) {
+    if (input.apply(event, *this) && observer) observer(event);
   }
 };
 
@@ -100,10 +114,11 @@ void shutDown(kv::RefPtr<kv::GLView>& view) {
   SDL_Quit();
 }
 
-// What the end of each frame does: the trace, the autopilot's turn and, on the last frame, the
-// screenshot.
+// What the end of each frame does: the trace, the autopilot's turn, the session's screenshots and
+// end and, on the last frame, the screenshot.
 struct FrameEnd {
   const HostOptions& options;
+  kvhost::SessionRun& session;
   kvhost::ConsoleHost& console;
   kvhost::SceneTracer tracer{stdout};
   kvhost::AutopilotDriver autopilot{};
@@ -114,6 +129,7 @@ struct FrameEnd {
     kv::Director* director = kv::Director::getInstance();
     if (options.trace) tracer.check(director->getRunningScene());
     if (options.autopilot) autopilot.FrameEnded();
+    session.frameEnded();
     console.FrameEnded();
     if (options.screenshot.empty() || screenshotWritten) return;
     if (!lastFrame && !director->hasEnded()) return;
@@ -135,6 +151,13 @@ kv::GLView* makeHeadlessView(const HostOptions& options, FrameEnd& frameEnd) {
   }
   view->setFrameLimit(options.frames);
   view->onFrameEnd = [&frameEnd, view] { frameEnd.run(view->getPolledFrames() == frameEnd.options.frames); };
+  kvhost::SessionRun& session = frameEnd.session;
+  view->input.setWindowSize(static_cast<float>(options.width), static_cast<float>(options.height));
+  if (session.active()) {
+    session.setMapping([view](const kv::HostInputEvent& event) { view->applyInput(event); }, {});
+    view->onBeforeFrame = [&session] { session.beforeFrame(); };
+    view->observer = [&session](const kv::HostInputEvent& event) { session.observed(event); };
+  }
   return view;
 }
 
@@ -144,7 +167,8 @@ kv::GLView* makeWindowView(const HostOptions& options, FrameEnd& frameEnd) {
   window.width = options.width;
   window.height = options.height;
   window.visible = true;
-  window.resizable = true;
+  // A session's pixels hold for the size it names only.
+  window.resizable = !frameEnd.session.active();
   std::string error;
   kv::SdlGLView* view = kv::SdlGLView::create(window, &error);
   if (!view) {
@@ -159,6 +183,16 @@ kv::GLView* makeWindowView(const HostOptions& options, FrameEnd& frameEnd) {
   kv::Director::getInstance()->setRenderer(std::move(renderer));
   view->setFrameLimit(options.frames);
   view->setFrameEndHandler([&frameEnd, view] { frameEnd.run(view->isLastFrame()); });
+  kvhost::SessionRun& session = frameEnd.session;
+  if (session.active()) {
+    session.setMapping([view](const kv::HostInputEvent& event) { view->applyInput(event); },
+                       [view](bool live) { view->setLiveInput(live); });
+    // Replaying, the session is the only input; recording, the mouse counts from the battle on.
+    view->setLiveInput(false);
+    view->setBeforeFrameHandler([&session] { session.beforeFrame(); });
+    view->setInputObserver(
+        [&session](const kv::HostInputEvent& event) { session.observed(event); });
+  }
   frameEnd.console.AttachTo(view);
   return view;
 }
@@ -177,16 +211,31 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!kvhost::resolvePaths(options, folder, &error)) return badArguments(error, folder);
+  kvhost::SessionRun session;
+  if (!session.prepare(options, &error)) {
+    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+    return 2;
+  }
 
   setUpServices(options);
   kvhost::BattleLaunchStatus launch;
   kvhost::InstallBattleLaunch(options, stdout, &launch);
+  // The phone host's tip dialog, drawn in the game (the back key's quit question).
+  auto bridge = std::make_unique<kvhost::DesktopHostBridge>(
+      options.trace ? std::function<void(const std::string&)>([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      })
+                    : nullptr);
+  SetHostBridge(bridge.get());
   auto console =
       std::make_unique<kvhost::ConsoleHost>(options.console, options.trace ? stdout : nullptr);
-  FrameEnd frameEnd{options, *console};
+  FrameEnd frameEnd{options, session, *console};
   kv::RefPtr<kv::GLView> view(options.headless ? makeHeadlessView(options, frameEnd)
                                                : makeWindowView(options, frameEnd));
   if (!view) {
+    SetHostBridge(nullptr);
+    bridge.reset();
     shutDown(view);
     return 1;
   }
@@ -206,7 +255,15 @@ int main(int argc, char** argv) {
     if (status == 0) status = 1;
   }
   if (launch.unknownStage) status = 2;
+  if (session.screenshotFailed() && status == 0) status = 1;
+  if (!session.finish()) {
+    std::fprintf(stderr, "korvane: the --record file %s could not be written whole\n",
+                 options.record.c_str());
+    if (status == 0) status = 1;
+  }
   app.reset();
+  SetHostBridge(nullptr);
+  bridge.reset();  // its dialog, while the GL context still exists
   frameEnd.tracer.check(nullptr);
   console.reset();  // lets go of the overlay while its textures' renderer still exists
   shutDown(view);

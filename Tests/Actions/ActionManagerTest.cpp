@@ -83,6 +83,67 @@ TEST_F(ActionTest, ActionsAddedDuringTheActionPhaseStartNextFrame) {
   for (Probe* p : {a, b, fresh}) EXPECT_EQ(p->getPosition().x, 30);
 }
 
+// Logs its id each time it is stepped.
+class Tick : public ActionInterval {
+ public:
+  static Tick* create(float seconds, int id, std::vector<int>* log) {
+    return kv::createAutoreleased<Tick>(seconds, id, log);
+  }
+  bool init(float seconds, int id, std::vector<int>* log) {
+    m_id = id;
+    m_log = log;
+    return initWithDuration(seconds);
+  }
+  void update(float) override { m_log->push_back(m_id); }
+  Tick* clone() const override { return create(getDuration(), m_id, m_log); }
+
+ private:
+  int m_id = 0;
+  std::vector<int>* m_log = nullptr;
+};
+
+// Many targets finishing on different frames and starting again, as a battle's effects do:
+// every frame steps the live targets in the order their current actions arrived, each once, and
+// a target that ran out of actions and got a new one steps after every older target.
+TEST_F(ActionTest, TargetsFinishingAndStartingAgainStepInArrivalOrder) {
+  constexpr int kProbes = 120;
+  std::vector<Probe*> probes;
+  std::vector<int> log;
+  std::vector<int> expected;  // the probes with an action, in arrival order
+  int serial = 0;
+  std::vector<int> idOf(kProbes, -1);
+  const auto start = [&](int i) {
+    idOf[size_t(i)] = serial++;
+    probes[size_t(i)]->runAction(
+        Tick::create(float((i * 7 + serial) % 9 + 1) * kFrame, idOf[size_t(i)], &log));
+    expected.push_back(i);
+  };
+  for (int i = 0; i < kProbes; ++i) {
+    probes.push_back(addProbe());
+    start(i);
+  }
+  for (int frame = 0; frame < 90; ++frame) {
+    log.clear();
+    director()->stepFrame(kFrame);
+    std::vector<int> expectedIds;
+    for (int i : expected) expectedIds.push_back(idOf[size_t(i)]);
+    ASSERT_EQ(log, expectedIds) << "frame " << frame;
+    // The finished ones leave the order; some start again at its end, some stay idle a frame.
+    std::vector<int> finished;
+    std::erase_if(expected, [&](int i) {
+      const bool done = probes[size_t(i)]->numberOfRunningActions() == 0;
+      if (done) finished.push_back(i);
+      return done;
+    });
+    for (int i : finished)
+      if ((i + frame) % 3 != 0) start(i);
+    for (int i = 0; i < kProbes; ++i)
+      if ((i + frame) % 3 == 0 && probes[size_t(i)]->numberOfRunningActions() == 0 &&
+          std::find(finished.begin(), finished.end(), i) == finished.end())
+        start(i);
+  }
+}
+
 TEST_F(ActionTest, ManagerRefusesBadAdditions) {
   ActionManager* manager = director()->getActionManager();
   Probe* p = addProbe();

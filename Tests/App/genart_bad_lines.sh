@@ -33,6 +33,12 @@ anim boom 40 0.1
 anim boom 4 0
 anim boom 4 nan
 anim ../boom 4 0.1
+anim boom 4 0.1 spiral 16x64
+anim boom 4 0.1 beam
+anim boom 4 0.1 beam 16x0
+anim boom 4 0.1 craft 10x40 extra
+craft inbattle ../a.png 16x48
+shell inbattle a.png 0x48
 sprite commonUI a.png 10x10
 image /abs.png 8x8
 image sea//b.png 8x8
@@ -61,9 +67,15 @@ LINES
 printf 'frame s a.png 20x10\nanim boom 2 0.1\nimage i.png 8x8 I\nimage sea/w.png 16x16\ntiles map/t.png 8x4 a b c\n' > "$work/list.txt"
 printf 'hull ships boat.png 20x50\npaint ships boat_p.png 20x50\nglyphs digits.png 6x8 0123\n' >> "$work/list.txt"
 printf 'part ships boat boat_hull.png 18x48 0 0 3\npart ships boat boat_gun.png 6x6 0 10 -30\n' >> "$work/list.txt"
+printf 'craft s dart.png 8x24\nshell s round.png 4x12\nanim ray 2 0.1 beam 8x32\n' >> "$work/list.txt"
 if ! "$genart" "$work/list.txt" "$font" "$work/out"; then echo "FAIL: a good list was refused"; status=1; fi
 for f in s.png s.plist inbattle.png inbattle.plist i.png sea/w.png map/t.png anim/anim_inbattle.xml ships.png ships.plist digits.png anim/entity_anim.scml; do
   [ -s "$work/out/$f" ] || { echo "FAIL: missing $f"; status=1; }
+done
+# An animation drawn in another shape keeps the size its line gives.
+grep -A2 "<key>ray_02.png</key>" "$work/out/inbattle.plist" | grep -q ",{8,32}}" || { echo "FAIL: the beam frames are not 8 x 32"; status=1; }
+for f in dart.png round.png; do
+  grep -q "<key>$f</key>" "$work/out/s.plist" || { echo "FAIL: s.plist lacks $f"; status=1; }
 done
 # A tile strip is one row of its tiles.
 file "$work/out/map/t.png" | grep -q "24 x 4" || { echo "FAIL: the strip is not 3 tiles of 8 x 4: $(file "$work/out/map/t.png")"; status=1; }

@@ -123,6 +123,31 @@ TEST_F(AudioEngineTest, RecorderKeepsTheStateADeviceWouldHave) {
   EXPECT_TRUE(r->preloadedEffects().empty());
 }
 
+TEST_F(AudioEngineTest, ARecorderThatDoesNotRecordKeepsOnlyLoopingEffects) {
+  auto* r = recorder();
+  r->setRecording(false);
+  EXPECT_FALSE(r->isRecording());
+  std::vector<unsigned> shots;
+  for (int i = 0; i < 1000; ++i) shots.push_back(engine()->playEffect("sound/gun.mp3"));
+  const unsigned engineHum = engine()->playEffect("sound/engine.mp3", true);
+  engine()->playBackgroundMusic("sound/battle.mp3", true);
+  // Ids and the state a device would have, as with recording on.
+  EXPECT_NE(shots.front(), 0u);
+  EXPECT_GT(shots.back(), shots.front());
+  EXPECT_GT(engineHum, shots.back());
+  EXPECT_EQ(r->musicName(), "sound/battle.mp3");
+  EXPECT_TRUE(r->calls().empty());
+  ASSERT_EQ(r->activeEffects().size(), 1u);
+  EXPECT_EQ(r->activeEffects().count(engineHum), 1u);
+  engine()->stopEffect(engineHum);
+  EXPECT_TRUE(r->activeEffects().empty());
+
+  r->setRecording(true);
+  engine()->playEffect("sound/gun.mp3");
+  EXPECT_EQ(r->calls().size(), 1u);
+  EXPECT_EQ(r->activeEffects().size(), 1u);
+}
+
 TEST_F(AudioEngineTest, EffectIdsAreNonZeroAndNeverReused) {
   std::vector<unsigned> ids;
   for (int i = 0; i < 20; ++i) {

@@ -16,6 +16,7 @@
 #include "Data/StageData.h"
 #include "Data/TextData.h"
 #include "Kinds.h"
+#include "Menu/FreeModeScene.h"
 #include "Platform/Application.h"
 #include "Script/ScriptManager.h"
 #include "Sprites/AnimationCache.h"
@@ -120,6 +121,13 @@ MapLayerHelper* BattleTest::enterBattle(int stage, int hardLevel, bool freeMode)
   if (m_beforeEnter) m_beforeEnter(*layer);
   scene->addChild(layer);
   return layer;
+}
+
+bool RunsFreeMode(const kv::Scene* scene) {
+  if (!scene) return false;
+  for (kv::Node* child : scene->getChildren())
+    if (dynamic_cast<FreeModeScene*>(child)) return true;
+  return false;
 }
 
 std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::string* whyNot) {

@@ -29,6 +29,7 @@ class Vehicle;
 namespace kv {
 class LabelTTF;
 class Menu;
+class Scene;
 class MenuItem;
 class Node;
 class Sprite;
@@ -78,6 +79,9 @@ class BattleTest : public SceneTest {
 // wave button's first-time tip. nullptr, with the reason in
 // *whyNot, when no context can be made; a failure of the test when the content does not load.
 std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::string* whyNot);
+
+// Whether the scene is free mode's (the battle's way out after a free-mode battle).
+bool RunsFreeMode(const kv::Scene* scene);
 
 }  // namespace kv::test
 

@@ -8,6 +8,7 @@
 
 #include "KvsimOptions.h"
 #include "KvsimOrders.h"
+#include "KvsimSweep.h"
 
 namespace {
 
@@ -55,6 +56,24 @@ TEST(KvsimCommandLine, DefaultsAndEveryOption) {
   EXPECT_EQ(r.options.save, "s.bin");
   EXPECT_EQ(r.options.resources, "res");
 
+  r = kvsim::ParseCommandLine(Words("--stage 3 --seeds=4294967290..4294967295 --jobs 3"));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.options.sweep);
+  EXPECT_EQ(r.options.seedFirst, 4294967290u);
+  EXPECT_EQ(r.options.seedLast, 4294967295u);
+  EXPECT_EQ(r.options.jobs, 3);
+  EXPECT_EQ(kvsim::SweepJobs(r.options), 3);
+  r.options.jobs = 100;  // never more workers than seeds
+  EXPECT_EQ(kvsim::SweepJobs(r.options), 6);
+  r.options.jobs = 0;  // the machine's cores
+  EXPECT_GE(kvsim::SweepJobs(r.options), 1);
+  r = kvsim::ParseCommandLine(Words("--stage 3 --seeds 7..7"));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.seedFirst, 7u);
+  EXPECT_EQ(r.options.seedLast, 7u);
+  EXPECT_EQ(r.options.jobs, 0);
+  EXPECT_FALSE(kvsim::ParseCommandLine(Words("--stage 3")).options.sweep);
+
   r = kvsim::ParseCommandLine({"--help"});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(r.options.help);
@@ -84,11 +103,85 @@ TEST(KvsimCommandLine, BadArgumentsNameTheReason) {
       {"--stage 1 --orders=", "--orders needs a non-empty value"},
       {"--stage 1 --fast", "unknown option '--fast'"},
       {"--stage 1 extra", "unexpected argument 'extra'"},
+      {"--stage 1 --seeds 5..4", "--seeds wants A..B with A at most B, not '5..4'"},
+      {"--stage 1 --seeds 1-8", "--seeds wants A..B, two whole numbers from 0 to 4294967295"},
+      {"--stage 1 --seeds a..b", "--seeds wants A..B"},
+      {"--stage 1 --seeds 1..", "--seeds wants A..B"},
+      {"--stage 1 --seeds ..8", "--seeds wants A..B"},
+      {"--stage 1 --seeds 1..4294967296", "--seeds wants A..B"},
+      {"--stage 1 --seeds 0..100000", "--seeds covers at most 100000 seeds, not 100001"},
+      {"--stage 1 --seeds 1..8 --seed 3", "--seed and --seeds cannot go together"},
+      {"--stage 1 --seeds 1..8 --jobs 0", "--jobs wants a whole number from 1 to 1024, not '0'"},
+      {"--stage 1 --seeds 1..8 --jobs -2", "--jobs wants a whole number from 1"},
+      {"--stage 1 --seeds 1..8 --jobs many", "--jobs wants a whole number"},
+      {"--stage 1 --jobs 4", "--jobs goes only with --seeds"},
   };
   for (const auto& c : kCases) {
     const kvsim::ParseResult r = kvsim::ParseCommandLine(Words(c.line));
     EXPECT_FALSE(r.ok) << c.line;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.line << " -> " << r.error;
+  }
+}
+
+TEST(KvsimSweep, TheClosingLineCountsOutcomesAndTakesMedians) {
+  const struct {
+    std::vector<int64_t> values;
+    const char* median;
+  } kMedians[] = {
+      {{}, "0"},
+      {{7}, "7"},
+      {{9, 1, 5}, "5"},
+      {{4, 1}, "2.5"},
+      {{3, 1, 2, 4}, "2.5"},
+      {{2, 2, 6, 6}, "4"},
+      {{-3, -2}, "-2.5"},
+      {{-1, 0}, "-0.5"},
+  };
+  for (const auto& c : kMedians) EXPECT_EQ(kvsim::Median(c.values), c.median) << c.median;
+
+  const char* kEnds[] = {
+      "end frames=300 outcome=victory coins=350 exp=10 kills=4 lost=0 waves=2/2 shots=84 peak=8 "
+      "hash=1ee50daaf7419377",
+      "end frames=900 outcome=defeat coins=-20 exp=0 kills=0 lost=3 waves=1/2 shots=9 peak=2 "
+      "hash=0000000000000001",
+      "end frames=600 outcome=timeout coins=100 exp=0 kills=1 lost=1 waves=2/2 shots=1 peak=1 "
+      "hash=0000000000000002",
+      "end frames=400 outcome=victory coins=200 exp=0 kills=1 lost=2 waves=2/2 shots=1 peak=1 "
+      "hash=0000000000000003",
+  };
+  std::vector<kvsim::SeedResult> results;
+  for (uint32_t i = 0; i < 4; ++i) {
+    kvsim::SeedResult r;
+    r.seed = 10 + i;
+    ASSERT_TRUE(kvsim::ReadEndLine(kEnds[i], &r)) << kEnds[i];
+    EXPECT_EQ(r.seed, 10 + i);
+    results.push_back(r);
+  }
+  EXPECT_EQ(results[1].outcome, "defeat");
+  EXPECT_EQ(results[1].frames, 900);
+  EXPECT_EQ(results[1].coins, -20);
+  EXPECT_EQ(results[1].lost, 3);
+  EXPECT_EQ(kvsim::SeedLine(results[0]), std::string("end seed=10 ") + (kEnds[0] + 4));
+
+  kvsim::Options options;
+  options.stage = 2;
+  options.hardLevel = 0;
+  options.seedFirst = 10;
+  options.seedLast = 13;
+  EXPECT_EQ(kvsim::SweepLine(options, results),
+            "sweep stage=2 hard=0 seeds=10..13 victories=2 defeats=1 timeouts=1 "
+            "median_frames=500 median_coins=150 median_lost=1.5");
+
+  const char* kNotEnds[] = {
+      "hash 60 1ee50daaf7419377",
+      "end frames=300 outcome=victory coins=350 exp=10 kills=4 waves=2/2",  // no lost=
+      "end frames=x outcome=victory coins=350 lost=0",
+      "end frames=300 coins=350 lost=0",
+      "",
+  };
+  for (const char* line : kNotEnds) {
+    kvsim::SeedResult r;
+    EXPECT_FALSE(kvsim::ReadEndLine(line, &r)) << line;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "App/ContentLoading.h"
 #include "Assets/FileUtils.h"
 #include "Data/GameData.h"
+#include "KvsimSweep.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
@@ -81,6 +82,63 @@ TEST_F(Kvsim, TwoProcessesSideBySidePrintWhatEachPrintsAlone) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(l.out, alone.out);
   EXPECT_EQ(r.out, alone.out);
+}
+
+TEST_F(Kvsim, ASweepPrintsEachSeedsEndLineInSeedOrderWhateverTheWorkers) {
+  const std::string orders = file("o.txt", "30..900/30 damage enemies 5\n");
+  const std::string args = "--stage 2 --frames 900 --autopilot --orders " + orders;
+  const ProgramRun one = run(args + " --seeds 3..8 --jobs 1");
+  ASSERT_EQ(one.status, 0) << one.err;
+  const ProgramRun four = run(args + " --seeds 3..8 --jobs 4");
+  ASSERT_EQ(four.status, 0) << four.err;
+  EXPECT_EQ(one.out, four.out);
+
+  // Each seed's line is the end line of that seed played alone.
+  const std::vector<std::string> lines = Lines(four.out);
+  ASSERT_EQ(lines.size(), 7u) << four.out;
+  std::vector<kvsim::SeedResult> results;
+  for (uint32_t seed = 3; seed <= 8; ++seed) {
+    const ProgramRun alone = run(args + " --seed " + std::to_string(seed));
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const std::vector<std::string> own = Lines(alone.out);
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(lines[seed - 3], "end seed=" + std::to_string(seed) + own.back().substr(3));
+    kvsim::SeedResult r;
+    r.seed = seed;
+    ASSERT_TRUE(kvsim::ReadEndLine(own.back(), &r)) << own.back();
+    results.push_back(r);
+  }
+  // Not every seed plays the same battle.
+  EXPECT_NE(lines[0].substr(lines[0].find("hash=")), lines[1].substr(lines[1].find("hash=")));
+  kvsim::Options options;
+  options.stage = 2;
+  options.seedFirst = 3;
+  options.seedLast = 8;
+  EXPECT_EQ(lines.back(), kvsim::SweepLine(options, results));
+  EXPECT_TRUE(std::filesystem::is_empty(tmp())) << "a worker's folder was left behind";
+}
+
+TEST_F(Kvsim, ASweepRefusesBadValuesAndEndsWithAFailingWorkersStatus) {
+  const struct {
+    std::string args;
+    int status;
+    std::string reason;
+  } kCases[] = {
+      {"--stage 1 --seeds 9..2", 2, "--seeds wants A..B with A at most B, not '9..2'"},
+      {"--stage 1 --seeds one..two", 2, "--seeds wants A..B, two whole numbers"},
+      {"--stage 1 --seeds 1..4 --jobs 0", 2, "--jobs wants a whole number from 1 to 1024"},
+      {"--stage 1 --seeds 1..4 --jobs x", 2, "--jobs wants a whole number"},
+      {"--stage 1 --seeds 1..4 --orders " + (m_dir / "missing.txt"), 2,
+       m_dir / "missing.txt: cannot be read"},
+      // Each worker finds the stage missing; the sweep ends with their status and no sweep line.
+      {"--stage 99 --seeds 1..3 --jobs 2", 3, "seed 1: kvsim: stage 99 is not in the catalogue"},
+  };
+  for (const auto& c : kCases) {
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
 }
 
 TEST_F(Kvsim, OutputLinesHaveTheirFormAndHashesComeEveryNFramesAndAtTheLast) {

@@ -24,6 +24,7 @@
 #include "Data/StageData.h"
 #include "LogCapture.h"
 #include "MapLayerTestSupport.h"
+#include "Menu/FreeModeScene.h"
 #include "Platform/MessageBox.h"
 #include "Render/NullRenderer.h"
 #include "Sprites/ParticleSystem.h"
@@ -557,7 +558,8 @@ TEST_F(MapLayerTest, TheStagesMusicPlaysInALoopAndARefusedNameNone) {
   std::string catalogue = sampleCatalogueSource();
   const std::string good = "\"bgm\": \"bgm_battle1\"";
   ASSERT_NE(catalogue.find(good), std::string::npos);
-  catalogue.replace(catalogue.find(good), good.size(), "\"bgm\": \"../bgm_battle1\"");
+  for (size_t at = catalogue.find(good); at != std::string::npos; at = catalogue.find(good, at))
+    catalogue.replace(at, good.size(), "\"bgm\": \"../bgm_battle1\"");
   loadCatalogue(catalogue);
   audio->clearCalls();
   enterFixture();
@@ -574,7 +576,7 @@ TEST_F(MapLayerTest, AMapWithoutACollisionLayerTellsThePlayerAndLeavesTheWayItCa
   };
   const Case cases[] = {
       {1, false, "exit: round-map 1 -> title"},
-      {1, true, "exit: free-mode -> title"},
+      {1, true, "exit: free-mode"},
       {-1, false, "exit: main-menu -> title"},
   };
   for (const Case& c : cases) {
@@ -591,7 +593,10 @@ TEST_F(MapLayerTest, AMapWithoutACollisionLayerTellsThePlayerAndLeavesTheWayItCa
     ASSERT_FALSE(m_trace.empty());
     EXPECT_EQ(m_trace.back(), c.exit);
     step();
-    EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
+    if (c.freeMode)
+      EXPECT_TRUE(RunsFreeMode(director()->getRunningScene()));
+    else
+      EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(MapLayerHelper::Peek(), nullptr) << "the battle left with its scene";
     freshScene();  // the next case enters a battle scene of its own
   }

@@ -26,6 +26,7 @@
 #include "Dialog/UIConfirmMenu.h"
 #include "FileContents.h"
 #include "Input/TouchDispatcher.h"
+#include "Menu/FreeModeScene.h"
 #include "Render/NullRenderer.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Sprites/Sprite.h"
@@ -195,9 +196,11 @@ TEST_F(PauseMenuTest, QuitWritesTheSaveWithTheExperienceWonAndLeavesCancelTouche
     SaveImage saved;
     ASSERT_TRUE(readSaveFile(saved));
     EXPECT_EQ(saved.exp, exp + 40);
-    EXPECT_EQ(m_trace.back(),
-              freeMode ? "exit: free-mode -> title" : "exit: round-map -1 -> title");
-    EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
+    EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode" : "exit: round-map -1 -> title");
+    if (freeMode)
+      EXPECT_TRUE(RunsFreeMode(director()->getRunningScene()));
+    else
+      EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(MapLayerHelper::Peek(), nullptr);
   }
 }

@@ -360,8 +360,10 @@ TEST_F(ResultMenuTest, ContinueLeavesForTheRoundMapOnTheStageOrForFreeMode) {
     clearAudio();
     tap(buttonOf(menu, UIResultMenu::kLeaveTag));
     EXPECT_EQ(effectPlays(SoundArchive::kClickSound), 1);
-    EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode -> title" : "exit: round-map 1 -> title");
+    EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode" : "exit: round-map 1 -> title");
     EXPECT_EQ(MapLayerHelper::Peek(), nullptr);
+    step();
+    EXPECT_EQ(RunsFreeMode(director()->getRunningScene()), freeMode);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "Assets/FileUtils.h"
 #include "Assets/Image.h"
+#include "Data/GameConfigData.h"
 #include "Data/StageData.h"
 #include "DataTestSupport.h"
 #include "LogCapture.h"
@@ -292,14 +293,24 @@ TEST_F(SampleMaps, SeaMapsAndTheirPicturesExistForEveryBattleMap) {
 
 // The tutorial places its enemy at (25, rows / 2) and the player's saved ships on the column
 // columns - 20, k-th ship at rows / 2 + 0, -5, +5, -10, +10, ...: all of them sit in open water,
-// for as many ships as the catalogue holds.
+// for as many ships as a player can own (the new game's and the shipyard's, bases aside).
 TEST_F(SampleMaps, TheTutorialLeavesRoomForItsShips) {
   const kv::TmxMap map = mustLoad("map/mapTuto.tmx");
   const kv::TmxTileLayer* layer1 = map.layerNamed("layer1");
   ASSERT_NE(layer1, nullptr);
   const int middle = map.height / 2;
   EXPECT_EQ(blockAt(map, *layer1, 25, middle), 0);
-  for (int k = 0; k < int(catalogue().ships.size()); ++k) {
+  ASSERT_TRUE(GameConfigData::GetInstance()->LoadFromBuffer(sampleFile("data/config.bin")));
+  std::set<int> ownable;
+  for (const auto& rule : catalogue().shipShops) ownable.insert(rule.id);
+  for (int id : GameConfigData::GetInstance()->GetDefaultShipsID()) ownable.insert(id);
+  int fleet = 0;
+  for (int id : ownable)
+    if (const auto found = catalogue().ships.find(id);
+        found != catalogue().ships.end() && !found->second.IsBase())
+      ++fleet;
+  ASSERT_GT(fleet, 0);
+  for (int k = 0; k < fleet; ++k) {
     const int offset = k == 0 ? 0 : ((k - 1) / 2 + 1) * (k % 2 ? -5 : 5);
     SCOPED_TRACE("ship " + std::to_string(k));
     ASSERT_GT(middle + offset, 0);

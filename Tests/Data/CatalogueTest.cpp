@@ -240,7 +240,8 @@ TEST(CatalogueFile, SampleCatalogueIsCoherent) {
   std::set<int> roles, shipRoles;
   for (const auto& [id, t] : c.shipTypes) roles.insert(t.role == 1 || t.role == 2 ? t.role : 0);
   EXPECT_EQ(roles, (std::set<int>{0, 1, 2}));
-  EXPECT_EQ(c.stages.size(), 3u);
+  // The tutorial's stage, the three campaign stages and the proving ground.
+  EXPECT_EQ(c.stages.size(), 5u);
   for (const auto& [id, s] : c.stages) {
     for (const auto* list : {&s.preBuilt, &s.waves})
       for (const auto& w : *list)

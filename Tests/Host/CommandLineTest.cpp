@@ -77,6 +77,23 @@ TEST(HostCommandLine, AStageWithItsHardLevelFreeModeAndAutopilot) {
   EXPECT_FALSE(parseCommandLine({}).options.stage.has_value());
 }
 
+TEST(HostCommandLine, SessionsAndTheReport) {
+  kvhost::ParseResult r = parseCommandLine({"--input=a.session", "--record", "b.session", "--headless"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.input, "a.session");
+  EXPECT_EQ(r.options.record, "b.session");
+  EXPECT_FALSE(r.options.stage.has_value()) << "the stage comes from the file";
+  r = parseCommandLine({"--stage", "1", "--record=b.session", "--seed", "9"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.record, "b.session");
+  EXPECT_TRUE(r.options.input.empty());
+  r = parseCommandLine({"--report", "--trace"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.options.report);
+  EXPECT_FALSE(parseCommandLine({}).options.report);
+  EXPECT_FALSE(parseCommandLine({"--report=1"}).ok);
+}
+
 TEST(HostCommandLine, WindowWithoutAScreenshotMayBeLargerThanAScreenshot) {
   const kvhost::ParseResult r = parseCommandLine({"--size", "16384x16384"});
   ASSERT_TRUE(r.ok) << r.error;

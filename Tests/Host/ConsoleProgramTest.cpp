@@ -38,9 +38,9 @@ TEST_F(ConsoleProgram, ExecStageStartsTheBattleAfterTheLoading) {
   const RunResult r = run({"--frames", "600", "--exec", "stage 1"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> scenes = linesStarting(r.out, "scene: ");
-  // The battle scene is a plain scene holding the battle layer: the trace names its class.
+  // The battle scene is a plain scene holding the battle layer: the trace names the layer.
   EXPECT_EQ(scenes, (std::vector<std::string>{"scene: LogoScene", "scene: LoadingScene",
-                                              "scene: TitlePlaceholderScene", "scene: kv::Scene"}))
+                                              "scene: TitlePlaceholderScene", "scene: GameScene"}))
       << r.out;
   const size_t typed = r.out.find("console: stage = 1 ( Change To Stage ) \n");
   const size_t started = r.out.find("battle: start 1\n");

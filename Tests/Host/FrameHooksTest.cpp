@@ -4,12 +4,15 @@
 
 #include <cstdio>
 
+#include "Core/Layer.h"
 #include "Core/Scene.h"
 #include "FrameHooks.h"
 
 namespace {
 
 class TitleScene : public kv::Scene {};
+class BattleLayer : public kv::Layer {};
+class BoardLayer : public kv::Layer {};
 
 std::string readAll(std::FILE* file) {
   std::string text;
@@ -35,6 +38,20 @@ TEST(HostSceneTrace, OneLinePerChangeWithTheDemangledClass) {
   kv::RefPtr<kv::Scene> title(kv::createAutoreleased<TitleScene>());
   EXPECT_EQ(traced({plain.get(), plain.get(), title.get(), title.get(), nullptr, plain.get()}),
             "scene: kv::Scene\nscene: TitleScene\nscene: kv::Scene\n");
+  kv::AutoreleasePool::getInstance().drain();
+}
+
+// The battle and the service record are layers their scene() functions wrap in a plain scene.
+TEST(HostSceneTrace, APlainSceneIsNamedAfterTheLayerItWraps) {
+  kv::RefPtr<kv::Scene> battle(kv::Scene::create());
+  battle->addChild(kv::createAutoreleased<BattleLayer>());
+  battle->addChild(kv::createAutoreleased<BoardLayer>(), -1);  // drawn first: it names the scene
+  kv::RefPtr<kv::Scene> title(kv::createAutoreleased<TitleScene>());
+  title->addChild(
+      kv::createAutoreleased<BattleLayer>());  // a scene class of its own keeps its name
+  kv::RefPtr<kv::Scene> empty(kv::Scene::create());
+  EXPECT_EQ(traced({battle.get(), title.get(), empty.get()}),
+            "scene: BoardLayer\nscene: TitleScene\nscene: kv::Scene\n");
   kv::AutoreleasePool::getInstance().drain();
 }
 

@@ -224,9 +224,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--free"}, "--free goes with --stage"},
         BadArguments{{"--autopilot"}, "--autopilot goes with --stage"},
         BadArguments{{"--stage", "1", "--autopilot=1"}, "--autopilot takes no value"},
+        BadArguments{{"--input", "$FILE", "--stage", "1"}, "--stage comes from the --input file"},
+        BadArguments{{"--input", "$FILE", "--size", "800x600"},
+                     "--size comes from the --input file"},
+        BadArguments{{"--input", "$FILE", "--seed", "1"}, "--seed comes from the --input file"},
+        BadArguments{{"--input", "$FILE", "--autopilot"}, "--autopilot and --input"},
+        BadArguments{{"--report", "--stage", "1"}, "--report and --stage both choose"},
+        BadArguments{{"--record", "r.session"}, "--record records a battle"},
+        BadArguments{{"--stage", "1", "--record", "missing-folder/r.session"},
+                     "--record folder 'missing-folder'"},
+        BadArguments{{"--stage", "1", "--record", "$FOLDER_PNG"}, "is a folder"},
+        BadArguments{{"--input", "$FILE", "--record", "$FILE"},
+                     "--record would overwrite the --input file"},
         BadArguments{{"--script"}, "--script needs a value"},
         BadArguments{{"--script", "script1.bin", "--stage", "1"},
-                     "--script and --stage each replace the title"}));
+                     "--script and --stage each replace the title"},
+        BadArguments{{"--report", "--script", "script1.bin"}, "--report and --script both choose"},
+        BadArguments{{"--input", "$FILE", "--script", "script1.bin"},
+                     "--script and --input both choose"}));
 
 // A battle straight after the loading: the trace says it started, on the stage asked for.
 TEST_F(HostProgram, StageRunsTheLaunchThenTheBattleInsteadOfTheTitle) {
@@ -239,17 +254,35 @@ TEST_F(HostProgram, StageRunsTheLaunchThenTheBattleInsteadOfTheTitle) {
     ASSERT_GE(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], "scene: LogoScene");
     EXPECT_EQ(lines[1], "scene: LoadingScene");
-    EXPECT_NE(r.out.find("battle: start " + std::string(stage) + "\n"), std::string::npos) << r.out;
+    // The battle scene is named after its layer, not the plain scene that wraps it.
+    EXPECT_EQ(lines[2], "battle: start " + std::string(stage));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "scene: GameScene");
     EXPECT_EQ(r.out.find("TitlePlaceholderScene"), std::string::npos) << r.out;
   }
 }
 
 TEST_F(HostProgram, AStageTheCatalogueLacksEndsTheLaunchWithStatus2) {
-  const RunResult r = run({"--headless", "--frames", "600", "--trace", "--stage", "99"});
-  EXPECT_EQ(r.exitCode, 2) << r.err;
-  EXPECT_NE(r.err.find("korvane: --stage 99: the catalogue has no such stage"), std::string::npos)
-      << r.err;
-  EXPECT_EQ(r.out.find("battle: start"), std::string::npos) << r.out;
+  // Only the tutorial map's -1 and -2 are ids the catalogue does not hold.
+  for (const char* stage : {"99", "-3", "-100"}) {
+    SCOPED_TRACE(stage);
+    const RunResult r = run({"--headless", "--frames", "600", "--trace", "--stage", stage});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(
+        r.err.find("korvane: --stage " + std::string(stage) + ": the catalogue has no such stage"),
+        std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("battle: start"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(HostProgram, ReportOpensTheServiceRecordAsItsOwnScreen) {
+  const RunResult r = run({"--headless", "--frames", "300", "--trace", "--report"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = splitLines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[1], "scene: LoadingScene");
+  EXPECT_EQ(lines[2], "scene: GameReportLayer");
 }
 
 // A script straight after the loading: each command it runs is one trace line; one that is not

@@ -20,7 +20,7 @@
 #include "Menu/RoundPot.h"
 #include "Menu/RoundScene.h"
 #include "Menu/UIWorldMapInfo.h"
-#include "MenuTestSupport.h"
+#include "CampaignTestSupport.h"
 #include "ReferenceImage.h"
 
 namespace kv::test {

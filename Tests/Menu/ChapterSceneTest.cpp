@@ -13,7 +13,7 @@
 #include "Menu/CampaignMap.h"
 #include "Menu/ChapterScene.h"
 #include "Menu/RoundScene.h"
-#include "MenuTestSupport.h"
+#include "CampaignTestSupport.h"
 #include "Script/CinemaScene.h"
 #include "Script/TutorialTextBox.h"
 #include "Text/LabelTTF.h"

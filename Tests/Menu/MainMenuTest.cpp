@@ -10,15 +10,18 @@
 #include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
 #include "Battle/BattleTrace.h"
+#include "Battle/GameReportLayer.h"
 #include "Battle/MapLayerHelper.h"
+#include "CampaignTestSupport.h"
 #include "Data/GameData.h"
 #include "Dialog/UIConfirmMenu.h"
 #include "LogCapture.h"
 #include "Menu/ChapterScene.h"
+#include "Menu/FreeModeScene.h"
 #include "Menu/GameMainMenu.h"
+#include "Menu/GameOptionLayer.h"
 #include "Menu/ProductSettings.h"
 #include "Menu/RoundScene.h"
-#include "MenuTestSupport.h"
 #include "Script/CinemaScene.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "UI/Menu.h"
@@ -273,6 +276,28 @@ TEST_F(MainMenuTest, ContinueOpensTheChapterMapBeforeARoundAndTheRoundMapWithOne
       EXPECT_TRUE(rounds->IsBuilt());
       EXPECT_EQ(rounds->GetStageJustWon(), -1);
     }
+  }
+}
+
+TEST_F(MainMenuTest, OptionsFreeModeAndReportOpenTheirScenes) {
+  GameData::GetInstance()->SetFreeModeStage(1, 0, 0);
+  for (int tag : {GameMainMenu::kOptions, GameMainMenu::kReport, GameMainMenu::kFreeMode}) {
+    SCOPED_TRACE(tag);
+    GameMainMenu* menu = open(true);
+    if (tag != GameMainMenu::kFreeMode) {
+      press(*menu, GameMainMenu::kOthers);
+      step(kSlideFrames);
+    }
+    press(*menu, tag);
+    step(1);
+    kv::Scene* now = director()->getRunningScene();
+    bool found = false;
+    for (kv::Node* child : now->getChildren()) {
+      if (tag == GameMainMenu::kOptions) found |= dynamic_cast<GameOptionLayer*>(child) != nullptr;
+      if (tag == GameMainMenu::kReport) found |= dynamic_cast<GameReportLayer*>(child) != nullptr;
+      if (tag == GameMainMenu::kFreeMode) found |= dynamic_cast<FreeModeScene*>(child) != nullptr;
+    }
+    EXPECT_TRUE(found);
   }
 }
 

@@ -2,96 +2,89 @@
 
 #include <filesystem>
 
-#include "Assets/FileUtils.h"
-#include "Data/GameData.h"
-#include "Menu/UIWorldMapInfo.h"
+#include "Assets/UserDefault.h"
+#include "Audio/AudioEngine.h"
+#include "Audio/NullAudioBackend.h"
+#include "Battle/BattleTrace.h"
+#include "Common/SoundArchive.h"
+#include "Core/Director.h"
+#include "Core/Scene.h"
+#include "Dialog/UIBaseDialog.h"
+#include "Input/TouchDispatcher.h"
+#include "UI/ControlButton.h"
 
 namespace kv::test {
 
-void CampaignTest::SetUp() {
+void MenuTest::SetUp() {
   BattleTest::SetUp();
-  UIWorldMapInfo::g_hardLevel = 1;
+  kv::UserDefault::getInstance()->reload();
+  SoundArchive::GetInstance()->Init();
+  SetBattleTraceHook([this](const std::string& line) { m_trace.push_back(line); });
 }
 
-void CampaignTest::useStory(const StoryFile& story) {
-  const std::vector<uint8_t> bytes = writeStoryFile(story);
-  addResource("data/story1.bin", std::string(bytes.begin(), bytes.end()));
-  ASSERT_TRUE(StoryData::GetInstance()->LoadFromBuffer(1, bytes));
+void MenuTest::TearDown() {
+  SetBattleTraceHook(nullptr);
+  BattleTest::TearDown();
 }
 
-void CampaignTest::useMap(const std::string& name, const std::string& group,
-                          const std::map<int, kv::Vec2>& points,
-                          const std::vector<std::pair<std::string, std::string>>& properties) {
-  // 32 × 20 tiles of 32: 640 pixels high, so the file's y is 640 − y.
-  std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"32\" "
-      "height=\"20\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n <properties>\n";
-  for (const auto& [key, value] : properties)
-    text += "  <property name=\"" + key + "\" value=\"" + value + "\"/>\n";
-  text += " </properties>\n <objectgroup id=\"1\" name=\"" + group + "\">\n";
-  int object = 1;
-  for (const auto& [id, at] : points) {
-    text += "  <object id=\"" + std::to_string(object++) + "\" x=\"" + std::to_string(int(at.x)) +
-            "\" y=\"" + std::to_string(640 - int(at.y)) +
-            "\">\n   <properties>\n    <property name=\"id\" type=\"int\" value=\"" +
-            std::to_string(id) + "\"/>\n   </properties>\n   <point/>\n  </object>\n";
-  }
-  text += " </objectgroup>\n</map>\n";
-  addResource(name, text);
-}
-
-void CampaignTest::starStage(int stage, int stars, int hardLevel) {
-  GameData* save = GameData::GetInstance();
-  save->UnlockStage(stage);
-  save->SetStageStar(stage, stars, false);
-  save->SetCompleteHardLevel(stage, hardLevel, false);
-}
-
-bool CampaignTest::saveWritten() const { return std::filesystem::exists(m_dir / "savedata.bin"); }
-
-void CampaignTest::forgetSave() const { std::filesystem::remove(m_dir / "savedata.bin"); }
-
-void CampaignTest::show(kv::Scene* scene) {
-  kv::Director* director = kv::Director::getInstance();
-  if (director->getRunningScene())
-    director->replaceScene(scene);
+kv::Scene* MenuTest::enter(kv::Scene* scene) {
+  if (director()->getRunningScene())
+    director()->replaceScene(scene);
   else
-    director->runWithScene(scene);
-  stepFrames(1);
+    director()->runWithScene(scene);
+  step();
+  return scene;
 }
 
-MapPotData pot(int position, int target, int type, std::vector<int> required) {
-  MapPotData data;
-  data.positionId = position;
-  data.targetId = target;
-  data.type = type;
-  data.nameTextId = 2001;
-  data.descTextId = 2011;
-  data.gated = required.empty() ? 0 : 1;
-  data.requiredStages = std::move(required);
-  return data;
+kv::ControlButton* MenuTest::buttonOf(const UIBaseDialog* dialog, int tag) {
+  if (!dialog) return nullptr;
+  for (kv::ControlButton* button : dialog->GetButtons())
+    if (button->getTag() == tag) return button;
+  return nullptr;
 }
 
-RoundData round(int id, std::vector<MapPotData> pots, int openingScript) {
-  RoundData data;
-  data.id = id;
-  data.openingScript = openingScript;
-  data.pots = std::move(pots);
-  return data;
+kv::Vec2 MenuTest::centreOf(const kv::Node* node) {
+  const kv::Size size = node->getContentSize();
+  return node->convertToWorldSpace(kv::Vec2(size.width / 2, size.height / 2));
 }
 
-ChapterData chapter(int id, int position, std::vector<RoundData> rounds, std::vector<int> required,
-                    int hintText) {
-  ChapterData data;
-  data.id = id;
-  data.positionId = position;
-  data.hintTextId = hintText;
-  data.gated = required.empty() ? 0 : 1;
-  data.requiredStages = std::move(required);
-  data.roundMap = "round_test.tmx";
-  data.rounds = std::move(rounds);
-  return data;
+void MenuTest::tapAt(const kv::Vec2& at) {
+  kv::TouchDispatcher* touches = kv::Director::getInstance()->getTouchDispatcher();
+  touches->queueTouchEvent(kv::TouchPhase::Began, 1, at);
+  step();
+  touches->queueTouchEvent(kv::TouchPhase::Ended, 1, at);
+  step();
 }
+
+void MenuTest::tap(const kv::Node* node) {
+  EXPECT_NE(node, nullptr);
+  if (node) tapAt(centreOf(node));
+}
+
+void MenuTest::drag(const kv::Vec2& from, const std::vector<kv::Vec2>& moves) {
+  kv::TouchDispatcher* touches = kv::Director::getInstance()->getTouchDispatcher();
+  touches->queueTouchEvent(kv::TouchPhase::Began, 1, from);
+  step();
+  kv::Vec2 at = from;
+  for (const kv::Vec2& move : moves) {
+    at = move;
+    touches->queueTouchEvent(kv::TouchPhase::Moved, 1, at);
+    step();
+  }
+  touches->queueTouchEvent(kv::TouchPhase::Ended, 1, at);
+  step();
+}
+
+int MenuTest::effectPlays(int sound) {
+  int plays = 0;
+  for (const kv::AudioCall& call :
+       kv::AudioEngine::getInstance()->getNullBackend()->callsOf(kv::AudioOp::PlayEffect))
+    plays += call.name == SoundArchive::kSoundFiles[size_t(sound)];
+  return plays;
+}
+
+void MenuTest::clearAudio() { kv::AudioEngine::getInstance()->getNullBackend()->clearCalls(); }
+
+bool MenuTest::saveExists() const { return std::filesystem::exists(m_dir / "savedata.bin"); }
 
 }  // namespace kv::test

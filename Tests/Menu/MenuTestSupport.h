@@ -1,78 +1,66 @@
 #pragma once
-// The campaign screens headless: the battle fixture's content and save folder, with a story and
-// campaign maps written for the case (found before the packaged ones) and the save's stage
-// records set directly.
+// What the menu screens' suites share: the sample content (BattleTest) with the settings store of
+// the test's folder at the launch volumes, a scene run in place of the running one, touches
+// through the engine's dispatcher, the sound effects played and the trace lines.
+//
+//   class OptionsTest : public kv::test::MenuTest {};
+//   TEST_F(OptionsTest, ContinueLeaves) {
+//     kv::Scene* scene = enter(GameOptionLayer::scene());
+//     tap(buttonOf(options, GameOptionLayer::kContinueTag));
+//   }
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "BattleSceneSupport.h"
-#include "Core/Director.h"
-#include "Core/Scene.h"
-#include "Data/StoryData.h"
+#include "Core/Node.h"
+
+class UIBaseDialog;
+namespace kv {
+class ControlButton;
+class Scene;
+struct Vec2;
+}  // namespace kv
 
 namespace kv::test {
 
-class CampaignTest : public BattleTest {
+class MenuTest : public BattleTest {
  protected:
-  using BattleTest::BattleTest;
+  MenuTest() = default;
+  MenuTest(int viewWidth, int viewHeight) : BattleTest(viewWidth, viewHeight) {}
   void SetUp() override;
+  void TearDown() override;
 
-  // Writes the story as "data/story1.bin" among the test's resources and loads it.
-  void useStory(const StoryFile& story);
-  // A campaign map of markers: `group` objects with these ids at these points (y up, as the game
-  // reads them), and the map properties.
-  void useMap(const std::string& name, const std::string& group,
-              const std::map<int, kv::Vec2>& points,
-              const std::vector<std::pair<std::string, std::string>>& properties = {});
-  // A campaign record with this many stars at this level.
-  static void starStage(int stage, int stars, int hardLevel = 0);
+  // Runs the scene in place of the running one and steps one frame (it has entered).
+  kv::Scene* enter(kv::Scene* scene);
 
-  bool saveWritten() const;
-  void forgetSave() const;
+  // The first node of type T below `root` (depth first), or nullptr.
+  template <typename T>
+  static T* find(kv::Node* root);
 
-  // The first layer of type T in the running scene, or nullptr.
-  template <class T>
-  static T* running() {
-    kv::Scene* scene = kv::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (kv::Node* child : scene->getChildren())
-      if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-  }
-  // Runs the scene and steps a frame so it has entered.
-  static void show(kv::Scene* scene);
+  static kv::ControlButton* buttonOf(const UIBaseDialog* dialog, int tag);
+  static kv::Vec2 centreOf(const kv::Node* node);
+  // Began and ended on a point or a node's centre, each in a frame of its own.
+  void tapAt(const kv::Vec2& at);
+  void tap(const kv::Node* node);
+  // A finger down at `from`, moved through `moves` (a frame each) and lifted where it last was.
+  void drag(const kv::Vec2& from, const std::vector<kv::Vec2>& moves);
+
+  static int effectPlays(int sound);
+  static void clearAudio();
+  // Whether "savedata.bin" exists in the test's folder.
+  bool saveExists() const;
+
+  std::vector<std::string> m_trace;  // BattleTrace lines since the test began
 };
 
-// Story pieces.
-MapPotData pot(int position, int target, int type, std::vector<int> required = {});
-RoundData round(int id, std::vector<MapPotData> pots, int openingScript = -1);
-ChapterData chapter(int id, int position, std::vector<RoundData> rounds,
-                    std::vector<int> required = {}, int hintText = 3101);
-
-}  // namespace kv::test
-
-#include "App/HostBridge.h"
-
-namespace kv::test {
-
-// What the game asks of the phone's host, installed for the test's length.
-class RecordingHost : public HostBridge {
- public:
-  RecordingHost() { SetHostBridge(this); }
-  ~RecordingHost() override { SetHostBridge(nullptr); }
-  void ShowTipDialog(const std::string& title, const std::string& text) override {
-    calls.push_back("tip " + title + "|" + text);
-  }
-  void SendMail(const std::string& address, const std::string& subject,
-                const std::string&) override {
-    calls.push_back("mail " + address + "|" + subject);
-  }
-  void OpenUrl(const std::string& url) override { calls.push_back("url " + url); }
-  bool IsSimpleChinese() override { return false; }
-  std::string GetUDID() override { return ""; }
-  std::vector<std::string> calls;
-};
+template <typename T>
+T* MenuTest::find(kv::Node* root) {
+  if (!root) return nullptr;
+  if (T* found = dynamic_cast<T*>(root)) return found;
+  for (kv::Node* child : root->getChildren())
+    if (T* found = find<T>(child)) return found;
+  return nullptr;
+}
 
 }  // namespace kv::test

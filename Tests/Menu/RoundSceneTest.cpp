@@ -12,6 +12,7 @@
 #include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
 #include "Battle/GameScene.h"
+#include "CampaignTestSupport.h"
 #include "Common/Notifications.h"
 #include "Core/NotificationCenter.h"
 #include "Data/FileDataWriter.h"
@@ -21,11 +22,12 @@
 #include "LogCapture.h"
 #include "Menu/ChapterScene.h"
 #include "Menu/GameMainMenu.h"
+#include "Menu/GameOptionLayer.h"
 #include "Menu/NoticeDialog.h"
 #include "Menu/RoundPot.h"
 #include "Menu/RoundScene.h"
+#include "Menu/UIHelpLayer.h"
 #include "Menu/UIWorldMapInfo.h"
-#include "MenuTestSupport.h"
 #include "Script/CinemaScene.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Sprites/Sprite.h"
@@ -329,13 +331,27 @@ TEST_F(RoundSceneTest, TheBackKeyAsksTheHostsTip) {
   EXPECT_TRUE(scene->isKeypadEnabled());
 }
 
-TEST_F(RoundSceneTest, TheReportOpensOverTheMapAtItsLevel) {
+TEST_F(RoundSceneTest, OptionsReportAndHelpOpenOverTheMapAtTheirLevels) {
+  const struct {
+    int tag;
+    int z;
+  } rows[] = {{RoundScene::kOptions, 132}, {RoundScene::kReport, 132}, {RoundScene::kHelp, 200}};
   useRounds({round(0, {})}, 0);
   RoundScene* scene = open();
-  const size_t before = scene->getChildren().size();
-  scene->ButtonCallback(scene->GetButton(RoundScene::kReport));
-  ASSERT_EQ(scene->getChildren().size(), before + 1);
-  EXPECT_EQ(scene->getChildren().back()->getZOrder(), 132);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tag);
+    kv::Node* opened = nullptr;
+    const std::vector<kv::Node*> before(scene->getChildren().begin(), scene->getChildren().end());
+    scene->ButtonCallback(scene->GetButton(row.tag));
+    for (kv::Node* node : scene->getChildren())
+      if (std::find(before.begin(), before.end(), node) == before.end()) opened = node;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getZOrder(), row.z);
+    if (row.tag == RoundScene::kOptions) EXPECT_NE(dynamic_cast<GameOptionLayer*>(opened), nullptr);
+    if (row.tag == RoundScene::kHelp) EXPECT_NE(dynamic_cast<UIHelpLayer*>(opened), nullptr);
+    opened->removeFromParentAndCleanup(true);
+    step(1);
+  }
 }
 
 TEST_F(RoundSceneTest, TheExperienceBoardFollowsUpdatesCappedAndLeavingStopsObserving) {

@@ -165,6 +165,58 @@ TEST_F(SdlGLViewTest, EscapeIsBackAndF1OrMenuIsMenuWithoutRepeats) {
   EXPECT_EQ(recorder->keys, (std::vector<std::string>{"back", "menu", "menu"}));
 }
 
+TEST_F(SdlGLViewTest, AWheelNotchPinchesOnThePointer) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = 1;
+  e.wheel.mouseX = 100;
+  e.wheel.mouseY = 60;
+  SDL_PushEvent(&e);
+  pollAndDispatch();
+  ASSERT_EQ(recorder->touches.size(), 6u);
+  // Pixel (100, 60) is point (200, 480); the fingers start 300 ÷ 8 pixels (75 points) either side.
+  EXPECT_FLOAT_EQ((recorder->touches[2].at.x + recorder->touches[3].at.x) / 2, 200);
+  EXPECT_FLOAT_EQ(recorder->touches[2].at.y, 480);
+  EXPECT_FLOAT_EQ(recorder->touches[3].at.x - recorder->touches[2].at.x, 150 * 1.25f);
+  EXPECT_EQ(recorder->touches[5].phase, kv::TouchPhase::Cancelled);
+}
+
+// What a recording sees and a replay drives: the mapped events, and input made before the frame.
+TEST_F(SdlGLViewTest, TheObserverSeesWhatTheMappingTookAndLiveInputCanBeTurnedOff) {
+  std::vector<kv::HostInputKind> seen;
+  view->setInputObserver([&seen](const kv::HostInputEvent& event) { seen.push_back(event.kind); });
+  pushMotion(10, 10);  // no button down: not mapped, not seen
+  pushMouseButton(true, SDL_BUTTON_LEFT, 100, 75);
+  pushMouseButton(false, SDL_BUTTON_LEFT, 100, 75);
+  pushKey(SDLK_ESCAPE);
+  pollAndDispatch();
+  EXPECT_EQ(seen,
+            (std::vector<kv::HostInputKind>{kv::HostInputKind::ButtonDown,
+                                            kv::HostInputKind::ButtonUp, kv::HostInputKind::Key}));
+  EXPECT_EQ(recorder->touches.size(), 2u);
+
+  seen.clear();
+  recorder->touches.clear();
+  recorder->keys.clear();
+  view->setLiveInput(false);
+  view->setBeforeFrameHandler([this] {
+    kv::HostInputEvent down;
+    down.kind = kv::HostInputKind::ButtonDown;
+    down.x = 200;
+    down.y = 150;
+    view->applyInput(down);
+  });
+  pushMouseButton(true, SDL_BUTTON_LEFT, 100, 75);
+  pushKey(SDLK_ESCAPE);
+  pollAndDispatch();
+  // The window's own mouse and keys are dropped; the event applied before the frame reaches it.
+  EXPECT_TRUE(recorder->keys.empty());
+  ASSERT_EQ(recorder->touches.size(), 1u);
+  EXPECT_FLOAT_EQ(recorder->touches[0].at.x, 400);
+  EXPECT_FLOAT_EQ(recorder->touches[0].at.y, 300);
+  EXPECT_EQ(seen, (std::vector<kv::HostInputKind>{kv::HostInputKind::ButtonDown}));
+}
+
 TEST_F(SdlGLViewTest, TypingReachesOnlyAnAttachedTextDelegate) {
   Typist typist;
   pushText("lost");

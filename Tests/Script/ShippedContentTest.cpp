@@ -229,9 +229,9 @@ TEST_F(ShippedContentTest, EachCutSceneIsPlayedToTheSceneItEndsIn) {
   }
 }
 
+// The first campaign stage opens with the tutorial: entering its battle plays the script first.
 TEST_F(ShippedContentTest, TheTutorialIsAnsweredByTouchesAndEndsInTheBattle) {
-  GameScene* shell = enter(GameScene::create(1, 1, false));
-  shell->ToCinemaShow(false, "script_tuto.bin");
+  GameScene* shell = enter(GameScene::create(0, 1, false));
   ASSERT_TRUE(shell->GetMapLayer()->IsScriptMode());
   std::vector<int> answered;  // the control types, in the order the script asked for them
   int pending = 0;
@@ -247,13 +247,11 @@ TEST_F(ShippedContentTest, TheTutorialIsAnsweredByTouchesAndEndsInTheBattle) {
         return !layer->IsScriptMode();
       },
       8000);
-  if (took < 0 && answered.empty() && pending == 1)
-    GTEST_SKIP() << "the battle input does not answer the scripts' control requests yet";
   ASSERT_GT(took, 0) << "the tutorial did not reach the battle; it waits on control type "
                      << pending;
   EXPECT_EQ(answered, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_FALSE(shell->IsShowingScript());
-  EXPECT_EQ(shell->GetMapLayer()->GetStageID(), 1);
+  EXPECT_EQ(shell->GetMapLayer()->GetStageID(), 0);
 }
 
 TEST_F(ShippedContentTest, AMenuBackgroundLoopsTenTimesWithoutGrowing) {

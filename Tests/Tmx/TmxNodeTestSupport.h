@@ -37,16 +37,17 @@ class TmxNodeTest : public SpritesTest {
 inline const std::filesystem::path kPackaged =
     std::filesystem::path(KV_BINARY_DIR) / "Resources/iphone";
 
-// The game's battle maps in the packaged tree, as the game names them ("map/map1.tmx"), sorted.
+// The game's battle maps in the packaged tree, as the game names them ("map/map1.tmx"), sorted:
+// the maps there with a collision layer "layer1" (the menus' maps, help pages and the like, sit
+// beside them without one).
 inline std::vector<std::string> packagedBattleMaps() {
   std::vector<std::string> maps;
-  // The campaign's world and round maps share the folder; they hold markers and no tile layer.
   for (const auto& entry : std::filesystem::directory_iterator(kPackaged / "map")) {
     if (entry.path().extension() != ".tmx") continue;
-    std::ifstream file(entry.path());
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (text.find("<layer ") == std::string::npos) continue;
-    maps.push_back("map/" + entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("name=\"layer1\"") != std::string::npos)
+      maps.push_back("map/" + entry.path().filename().string());
   }
   std::sort(maps.begin(), maps.end());
   return maps;

@@ -19,6 +19,7 @@
 #include "Animation/ScmlSprite.h"
 #include "Assets/FileUtils.h"
 #include "Assets/Image.h"
+#include "Common/CommonHelper.h"
 #include "Data/StageData.h"
 #include "FileContents.h"
 #include "Sprites/SpriteFrame.h"
@@ -99,6 +100,41 @@ const std::pair<const char*, const char*> kProgressOver[] = {
 // The effects' animations of the pack.
 const char* const kBattleAnimations[] = {"explode_small", "ship_explode", "nuclear_explode",
                                          "ship_water_wave", "ship_water_wave_stop"};
+
+// The weapons' pictures that no art index names: the defaults a projectile or aircraft falls back
+// on, and the fixed pictures of shells, torpedoes, submarines, mines, bombs and cluster bombs (in
+// both of the cluster bomb's variants).
+const char* const kWeaponFrames[] = {
+    "missile_agm84.png",   "missile_agm84_s.png",   "missile_bgm109.png", "missile_bgm109_s.png",
+    "missile_nuclear.png", "missile_nuclear_s.png", "missile_df21d.png",  "missile_df21d_s.png",
+    "missile_rim7.png",    "missile_rim7_s.png",    "plane_f18.png",      "plane_f18_s.png",
+    "plane_uh60.png",      "plane_uh60_s.png",      "plane_uh60_p.png",   "plane_av8.png",
+    "plane_av8_s.png",     "plane_e3.png",          "plane_e3_s.png",     "plane_b2.png",
+    "plane_b2_s.png",      "plane_b52a.png",        "plane_b52b.png",     "plane_b52_s.png",
+    "plane_c17.png",       "plane_c17_s.png",       "bullet_line.png",    "torpedo_1.png",
+    "submarine_0.png",     "navalmine.png",         "bomb.png",           "cluster_m_1.png",
+    "cluster_m_2.png",     "cluster_m_3.png",       "cluster_m_up.png",   "cluster_c.png",
+    "2_cluster_m_1.png",   "2_cluster_m_2.png",     "2_cluster_m_3.png",  "2_cluster_m_up.png",
+    "2_cluster_c.png"};
+const char* const kWeaponAnimations[] = {
+    "laser_cpb",  "laser_cpb_fire", "torpedo",   "submarine_water_enter", "submarine_water_stop",
+    "ship_fire1", "ship_fire2",     "ship_fire3"};
+
+// Which way a picture points at rotation 0. Missiles, homing weapons, aircraft, bombs, cluster
+// pieces and muzzle flashes fly toward -y, the bottom of the picture; shells toward +y.
+enum class Nose { Down, Up };
+struct Facing {
+  const char* frame;
+  Nose nose;
+};
+const Facing kFacings[] = {{"bullet_line.png", Nose::Up},     {"torpedo_1.png", Nose::Down},
+                           {"torpedo_01.png", Nose::Down},    {"bomb.png", Nose::Down},
+                           {"cluster_m_1.png", Nose::Down},   {"cluster_c.png", Nose::Down},
+                           {"2_cluster_m_1.png", Nose::Down}, {"2_cluster_c.png", Nose::Down},
+                           {"ship_fire1_01.png", Nose::Down}, {"ship_fire2_01.png", Nose::Down},
+                           {"ship_fire3_01.png", Nose::Down}, {"plane_e3.png", Nose::Down},
+                           {"plane_b2.png", Nose::Down},      {"plane_b52b.png", Nose::Down},
+                           {"plane_c17.png", Nose::Down}};
 
 class BattleArtTest : public kv::test::SpritesTest {
  protected:
@@ -275,3 +311,110 @@ TEST_F(BattleArtTest, FramesLaidOutInRowsFitTheirPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every art index a family can hold, the table's rows and the indices beyond them: the pictures
+// each index gives (or none) and the names the battle falls back on.
+std::vector<std::string> PicturesOfEveryArtIndex() {
+  std::vector<std::string> names;
+  for (int index = -1; index < 64; ++index)
+    for (std::string (*table)(int) :
+         {&CommonHelper::GetMissileImageName, &CommonHelper::GetMissileImageShadowName,
+          &CommonHelper::GetPlaneImageName, &CommonHelper::GetPlaneImageShadowName,
+          &CommonHelper::GetPlanePropellerImageName})
+      if (std::string name = table(index); !name.empty()) names.push_back(name);
+  for (const char* name : kWeaponFrames) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> AnimationsOfEveryArtIndex() {
+  std::vector<std::string> names(std::begin(kWeaponAnimations), std::end(kWeaponAnimations));
+  for (int index = -1; index < 64; ++index)
+    for (std::string (*table)(int) :
+         {&CommonHelper::GetLaserAnimName, &CommonHelper::GetLaserFireAnimName})
+      if (std::string name = table(index); !name.empty()) names.push_back(name);
+  return names;
+}
+
+// The opaque pixels of one row of a frame of the sheet.
+int OpaqueInRow(const kv::Image& sheet, const kv::Rect& r, int row) {
+  int n = 0;
+  for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width); ++x)
+    n += sheet.getData()[(size_t(int(r.origin.y) + row) * sheet.getWidth() + x) * 4 + 3] > 0;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(BattleArtTest, EveryWeaponPictureAndAnimationAnArtIndexCanNameIsInTheBattleSheet) {
+  kv::Texture2D* inbattle = loadSheet("inbattle");
+  ASSERT_NE(inbattle, nullptr);
+  for (const std::string& name : PicturesOfEveryArtIndex()) {
+    kv::SpriteFrame* f = frame(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(f->getTexture(), inbattle) << name;
+  }
+  AnimatePacker* packer = AnimatePacker::getInstance();
+  ASSERT_TRUE(packer->loadAnimations("anim/anim_inbattle.xml"));
+  for (const std::string& name : AnimationsOfEveryArtIndex()) {
+    kv::Animation* animation = packer->getAnimation(name);
+    ASSERT_NE(animation, nullptr) << name;
+    EXPECT_GE(animation->getFrames().size(), 2u) << name;
+    for (const kv::Animation::Frame& f : animation->getFrames())
+      EXPECT_EQ(f.frame->getTexture(), inbattle) << name;
+  }
+  // Every family of the catalogue has its icon, for the command menu and the armory.
+  kv::Texture2D* ships = loadSheet("ships");
+  ASSERT_FALSE(catalogue().weaponInfos.empty());
+  for (const auto& [id, family] : catalogue().weaponInfos) {
+    kv::SpriteFrame* icon = frame(family.icon + ".png");
+    ASSERT_NE(icon, nullptr) << "family " << id << " icon " << family.icon;
+    EXPECT_EQ(icon->getTexture(), ships) << family.icon;
+  }
+}
+
+TEST_F(BattleArtTest, WeaponsAndAircraftPointWhereTheyFlyAtRotationZero) {
+  ASSERT_NE(loadSheet("inbattle"), nullptr);
+  ASSERT_TRUE(AnimatePacker::getInstance()->loadAnimations("anim/anim_inbattle.xml"));
+  kv::Image sheet;
+  ASSERT_TRUE(sheet.initWithImageFile(kPackaged + "inbattle.png"));
+  std::vector<std::pair<std::string, Nose>> facings;
+  for (const Facing& f : kFacings) facings.emplace_back(f.frame, f.nose);
+  // Every missile and aircraft picture of the tables, and their shadows, fly nose first.
+  for (int index = 0; index < 64; ++index)
+    for (std::string (*table)(int) :
+         {&CommonHelper::GetMissileImageName, &CommonHelper::GetMissileImageShadowName,
+          &CommonHelper::GetPlaneImageName, &CommonHelper::GetPlaneImageShadowName})
+      if (std::string name = table(index); !name.empty()) facings.emplace_back(name, Nose::Down);
+  for (const auto& [name, nose] : facings) {
+    SCOPED_TRACE(name);
+    kv::SpriteFrame* f = frame(name);
+    ASSERT_NE(f, nullptr);
+    const kv::Rect r = f->getRect();
+    const int h = int(r.size.height);
+    // A nose is narrower than the body an eighth of the picture from the other end.
+    const int top = OpaqueInRow(sheet, r, h / 8), bottom = OpaqueInRow(sheet, r, h - 1 - h / 8);
+    if (nose == Nose::Down)
+      EXPECT_LT(bottom, top) << "the nose is at the bottom of the picture (-y)";
+    else
+      EXPECT_LT(top, bottom) << "the nose is at the top of the picture (+y)";
+  }
+  // A laser beam stands on its gun (anchor at its bottom) and is stretched along +y: each frame is
+  // taller than wide and lit down its middle from its bottom row to its top row.
+  for (int index = 0; index < 64; ++index) {
+    const std::string beam = CommonHelper::GetLaserAnimName(index);
+    if (beam.empty()) continue;
+    SCOPED_TRACE(beam);
+    kv::Animation* animation = AnimatePacker::getInstance()->getAnimation(beam);
+    ASSERT_NE(animation, nullptr);
+    for (const kv::Animation::Frame& af : animation->getFrames()) {
+      const kv::Rect r = af.frame->getRect();
+      EXPECT_GT(r.size.height, r.size.width);
+      const int cx = int(r.origin.x + r.size.width / 2);
+      for (int y = 0; y < int(r.size.height); ++y)
+        ASSERT_GT(sheet.getData()[(size_t(int(r.origin.y) + y) * sheet.getWidth() + cx) * 4 + 3], 0)
+            << "row " << y;
+    }
+  }
+}

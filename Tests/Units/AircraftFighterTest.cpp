@@ -245,6 +245,8 @@ TEST_F(AircraftFighterTest, TheRaidsEscortsCanBeInterceptedAndTheRaidCannot) {
   Battleship* guard = armedMine({30, 12}, {kAntiMissile});
   guard->SetLockHp(true);
   base()->SetLockHp(true);
+  // The escorts sent follow the hit points, so the base gets its own rather than the sample's.
+  base()->SetHp(2000);
   // Escorts of damage 1000: one at the guard (100 hit points), three at the base (2000).
   kv::RefPtr<AirAssault> raid = manager()->AddAirAssault(
       kSideEnemy, kv::Vec2(), kv::Vec2(), aircraft(kLaunchAirAssault, 240, 40, 0, 1000));

@@ -89,9 +89,12 @@ void Canvas::drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount) 
         case Shape::NineSlice: {
           if (box > 0) break;
           const int edge = std::min({x, y, m_width - 1 - x, m_height - 1 - y});
-          if (box > -2) blend(x, y, dark, 255);
-          else if (edge < 8) blend(x, y, colour, 255);
-          else blend(x, y, colour, 150);
+          if (box > -2)
+            blend(x, y, dark, 255);
+          else if (edge < 8)
+            blend(x, y, colour, 255);
+          else
+            blend(x, y, colour, 150);
           break;
         }
         case Shape::Disc:
@@ -115,12 +118,39 @@ void Canvas::drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount) 
           if (inside >= 3 && y >= 3 && y < m_height - 3) blend(x, y, Rgb{255, 255, 255}, 160);
           break;
         }
+        case Shape::NoseDown:
+        case Shape::NoseUp: {
+          // Rows counted from the tail: the nose tapers over the last two fifths, and the tail
+          // carries fins a little wider than the body.
+          const int fromTail = shape == Shape::NoseDown ? y : m_height - 1 - y;
+          const float noseStart = m_height * 0.6f;
+          float half = beam * 0.6f;
+          if (fromTail < m_height * 0.2f) half = beam;
+          if (fromTail > noseStart)
+            half *= std::sqrt(std::max(0.0f, (m_height - fromTail) / (m_height - noseStart)));
+          const float inside = half - std::fabs(x - cx);
+          if (inside < 0) break;
+          blend(x, y, inside < 1.5f || fromTail < 2 ? dark : colour, 255);
+          break;
+        }
+        case Shape::Beam: {
+          // A bright core and a glow that pulses with the frame.
+          const float glow = beam * (0.6f + 0.4f * ((frameIndex % 2) ? 1.0f : 0.8f));
+          const float d = std::fabs(x - cx);
+          if (d <= glow / 3)
+            blend(x, y, Rgb{255, 255, 255}, 230);
+          else if (d <= glow)
+            blend(x, y, colour, 150);
+          break;
+        }
         case Shape::Tile: blend(x, y, colour, 255); break;
         case Shape::Burst: {
           const float grown = radius * (0.35f + 0.65f * (frameIndex + 1) / std::max(frameCount, 1));
           const float d = std::hypot(x - cx, y - cy);
-          if (d <= grown && d >= grown - 6) blend(x, y, colour, 255);
-          else if (d < grown - 6) blend(x, y, colour, 90);
+          if (d <= grown && d >= grown - 6)
+            blend(x, y, colour, 255);
+          else if (d < grown - 6)
+            blend(x, y, colour, 90);
           break;
         }
       }
@@ -131,7 +161,8 @@ void Canvas::drawShape(Shape shape, Rgb colour, int frameIndex, int frameCount) 
 namespace {
 bool fits(TTF_Font* font, int size, const std::string& text, int maxWidth) {
   int w = 0, h = 0;
-  return TTF_SetFontSize(font, size) == 0 && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w <= maxWidth;
+  return TTF_SetFontSize(font, size) == 0 && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 &&
+         w <= maxWidth;
 }
 }  // namespace
 
@@ -144,7 +175,8 @@ void Canvas::drawText(TTF_Font* font, const std::string& fullText) {
   // Too wide even at the smallest size: leading "word_" parts (the shared "com_" and the like)
   // go first, as they say least about the picture.
   std::string text = fullText;
-  while (!fits(font, 8, text, maxWidth) && text.find('_') != std::string::npos) text.erase(0, text.find('_') + 1);
+  while (!fits(font, 8, text, maxWidth) && text.find('_') != std::string::npos)
+    text.erase(0, text.find('_') + 1);
   // A picture too small for even that (a pip of a row, a bar segment) stays plain: text spilling
   // over its border would only smear it.
   if (!fits(font, 8, text, maxWidth) || TTF_FontHeight(font) > m_height) return;

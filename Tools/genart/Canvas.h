@@ -16,6 +16,10 @@ enum class Shape {
   Hull,       // a ship seen from above, bow at the top of the picture (+y in the game)
   Paint,      // a ship's paint: the hull's inside in white, half clear, for the game to tint
   Tile,       // a repeating picture (the sea): opaque to its edges, so copies meet without seams
+  NoseDown,   // a missile, bomb or aircraft seen from above, its nose at the bottom of the picture
+              // (-y in the game): the battle turns them so, with rotation 0 flying toward -y
+  NoseUp,     // a shell, nose at the top of the picture (+y in the game)
+  Beam,       // a laser beam running the whole height, anchored at its bottom and reaching +y
 };
 
 struct Rgb {

@@ -151,7 +151,8 @@ bool readList(const std::string& path, ArtList* list) {
     std::string kind;
     in >> kind;
     const std::string where = path + ":" + std::to_string(number) + ": ";
-    const bool inSheet = kind == "frame" || kind == "hull" || kind == "paint";
+    const bool inSheet =
+        kind == "frame" || kind == "hull" || kind == "paint" || kind == "craft" || kind == "shell";
     if (inSheet || kind == "image") {
       std::string sheet, name, size;
       if (inSheet) in >> sheet;
@@ -160,13 +161,19 @@ bool readList(const std::string& path, ArtList* list) {
       p.name = name;
       const bool nameOk = inSheet ? safeName(sheet) && safeName(name) : safePath(name);
       if (!nameOk || !isPngName(name)) return fail(where + "bad sheet or picture name");
-      if (!parseSize(size, &p.width, &p.height)) return fail(where + "bad size '" + size + "' (WxH, 1-1024)");
+      if (!parseSize(size, &p.width, &p.height))
+        return fail(where + "bad size '" + size + "' (WxH, 1-1024)");
       p.text = restOfLine(in);
       if (p.text.empty()) p.text = name.substr(0, name.size() - 4);
-      p.shape = kind == "hull" ? Shape::Hull : kind == "paint" ? Shape::Paint : shapeFor(name);
+      p.shape = kind == "hull"    ? Shape::Hull
+                : kind == "paint" ? Shape::Paint
+                : kind == "craft" ? Shape::NoseDown
+                : kind == "shell" ? Shape::NoseUp
+                                  : shapeFor(name);
       if (inSheet)
         list->sheets[sheet].push_back(p);
-      else list->images.push_back(p);
+      else
+        list->images.push_back(p);
     } else if (kind == "part") {
       Part part;
       std::string size;
@@ -212,17 +219,33 @@ bool readList(const std::string& path, ArtList* list) {
     } else if (kind == "anim") {
       Animation a;
       in >> a.name >> a.frames >> a.delay;
-      if (!in || !safeName(a.name) || a.frames < 1 || a.frames > 32 || !(a.delay > 0 && a.delay < 10))
+      if (!in || !safeName(a.name) || a.frames < 1 || a.frames > 32 ||
+          !(a.delay > 0 && a.delay < 10))
         return fail(where + "bad animation line (name, 1-32 frames, delay in seconds)");
+      // Frames are growing rings of 64 x 64 unless the line gives another shape and size.
+      Shape shape = Shape::Burst;
+      int width = 64, height = 64;
+      std::string form, size;
+      if (in >> form) {
+        if (form == "craft")
+          shape = Shape::NoseDown;
+        else if (form == "beam")
+          shape = Shape::Beam;
+        else if (form != "burst")
+          return fail(where + "bad animation shape '" + form + "' (burst, craft or beam)");
+        if (!(in >> size) || !parseSize(size, &width, &height) || !restOfLine(in).empty())
+          return fail(where + "bad animation size (a shape is followed by WxH, 1-1024)");
+      }
       list->animations.push_back(a);
       for (int i = 0; i < a.frames; ++i) {
         Picture p;
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "_%02d.png", i + 1);
         p.name = a.name + suffix;
-        p.width = p.height = 64;
+        p.width = width;
+        p.height = height;
         p.text = a.name;
-        p.shape = Shape::Burst;
+        p.shape = shape;
         p.frameIndex = i;
         p.frameCount = a.frames;
         list->sheets["inbattle"].push_back(p);
@@ -237,11 +260,13 @@ bool readList(const std::string& path, ArtList* list) {
 Canvas drawPicture(const Picture& p, TTF_Font* font) {
   Canvas canvas(p.width, p.height);
   // An animation keeps one colour across its frames.
-  canvas.drawShape(p.shape, colourForName(p.frameCount ? p.text : p.name), p.frameIndex, p.frameCount);
+  canvas.drawShape(p.shape, colourForName(p.frameCount ? p.text : p.name), p.frameIndex,
+                   p.frameCount);
   // A 9-slice stretches its middle: text there would smear, so boards and buttons stay plain. A
   // paint lies over its hull, whose name already shows.
   // A ring is scaled to the range it shows, so a name inside it would sprawl across the map.
-  if (p.shape != Shape::NineSlice && p.shape != Shape::Paint && p.shape != Shape::Ring)
+  if (p.shape != Shape::NineSlice && p.shape != Shape::Paint && p.shape != Shape::Ring &&
+      p.shape != Shape::Beam)
     canvas.drawText(font, p.text);
   return canvas;
 }
@@ -255,7 +280,8 @@ struct Placed {
 std::vector<Placed> pack(const std::vector<Picture>& pictures, int* sheetW, int* sheetH) {
   std::vector<const Picture*> order;
   for (const Picture& p : pictures) order.push_back(&p);
-  std::stable_sort(order.begin(), order.end(), [](const Picture* a, const Picture* b) { return a->height > b->height; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Picture* a, const Picture* b) { return a->height > b->height; });
   int width = 1024;
   for (const Picture* p : order) width = std::max(width, p->width + 4);
   std::vector<Placed> placed;
@@ -278,12 +304,14 @@ std::vector<Placed> pack(const std::vector<Picture>& pictures, int* sheetW, int*
 std::string plistFor(const std::string& texture, const std::vector<Placed>& placed, int w, int h) {
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
   for (const Placed& p : placed) {
     const int fw = p.picture->width, fh = p.picture->height;
     out << "    <key>" << p.picture->name << "</key>\n    <dict>\n"
-        << "      <key>frame</key><string>{{" << p.x << "," << p.y << "},{" << fw << "," << fh << "}}</string>\n"
+        << "      <key>frame</key><string>{{" << p.x << "," << p.y << "},{" << fw << "," << fh
+        << "}}</string>\n"
         << "      <key>offset</key><string>{0,0}</string>\n"
         << "      <key>rotated</key><false/>\n"
         << "      <key>sourceColorRect</key><string>{{0,0},{" << fw << "," << fh << "}}</string>\n"
@@ -301,9 +329,11 @@ std::string plistFor(const std::string& texture, const std::vector<Placed>& plac
 
 std::string packXml(const std::vector<Animation>& animations) {
   std::ostringstream out;
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animations>\n  <plist>inbattle.plist</plist>\n";
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animations>\n  "
+         "<plist>inbattle.plist</plist>\n";
   for (const Animation& a : animations) {
-    out << "  <animation>\n    <name>" << a.name << "</name>\n    <delay>" << a.delay << "</delay>\n";
+    out << "  <animation>\n    <name>" << a.name << "</name>\n    <delay>" << a.delay
+        << "</delay>\n";
     for (int i = 0; i < a.frames; ++i) {
       char frame[160];
       std::snprintf(frame, sizeof frame, "%s_%02d.png", a.name.c_str(), i + 1);

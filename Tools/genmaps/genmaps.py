@@ -158,7 +158,8 @@ MAPS["map2"] = dict(
 )
 
 # Stage 3: the target ship waits at the west entrance of route 1; two fire-point groups, "fp0"
-# and "fp9", each with tied times (4 and 4.5 both count as 4 s); no oil fields, no launch tiles
+# (the barrage's, round the base) and "fp9", each with tied times (a time counts the barrage's
+# frames, and 30 and 30.5 both count as 30); no oil fields, no launch tiles
 # (bought ships start at the base), no air drops; a shader name; smoke with and without "dir".
 MAPS["map3"] = dict(
     size=(56, 36),
@@ -184,8 +185,8 @@ MAPS["map3"] = dict(
         entrance((0, 29), rows, 90, 2),
     ],
     firepoints={
-        0: [point(1100, 600, "0"), point(1250, 700, "4"), point(1250, 500, "4.5")],
-        9: [point(900, 1000, "2"), point(900, 150, "2")],
+        0: [point(1100, 600, "0"), point(1250, 700, "30"), point(1250, 500, "30.5")],
+        9: [point(900, 1000, "20"), point(900, 150, "20")],
     },
 )
 

@@ -62,7 +62,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     const bool takesValue = name == "--stage" || name == "--hard" || name == "--seed" ||
                             name == "--frames" || name == "--orders" || name == "--hash-every" ||
-                            name == "--save" || name == "--resources";
+                            name == "--save" || name == "--resources" || name == "--seeds" ||
+                            name == "--jobs";
     if (!takesValue) return Fail("unknown option '" + name + "'");
     if (!hasInline) {
       if (i + 1 >= args.size()) return Fail(name + " needs a value");
@@ -94,6 +95,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return Fail("--hash-every wants a whole number from " + Range(1, kMaxFrames) + ", not '" +
                     value + "'");
       o.hashEvery = n;
+    } else if (name == "--seeds") {
+      const size_t dots = value.find("..");
+      int64_t first = 0, last = 0;
+      if (dots == std::string::npos ||
+          !ParseInteger(value.substr(0, dots), 0, UINT32_MAX, &first) ||
+          !ParseInteger(value.substr(dots + 2), 0, UINT32_MAX, &last))
+        return Fail("--seeds wants A..B, two whole numbers from " + Range(0, UINT32_MAX) +
+                    ", not '" + value + "'");
+      if (first > last) return Fail("--seeds wants A..B with A at most B, not '" + value + "'");
+      if (last - first + 1 > kMaxSweepSeeds)
+        return Fail("--seeds covers at most " + std::to_string(kMaxSweepSeeds) + " seeds, not " +
+                    std::to_string(last - first + 1));
+      o.sweep = true;
+      o.seedFirst = uint32_t(first);
+      o.seedLast = uint32_t(last);
+    } else if (name == "--jobs") {
+      if (!ParseInteger(value, 1, kMaxJobs, &n))
+        return Fail("--jobs wants a whole number from " + Range(1, kMaxJobs) + ", not '" + value +
+                    "'");
+      o.jobs = int(n);
     } else {
       if (value.empty()) return Fail(name + " needs a non-empty value");
       if (name == "--orders") o.orders = value;
@@ -102,6 +123,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (!o.help && !stageGiven) return Fail("--stage is required");
+  const auto given = [&seen](const char* option) {
+    return std::find(seen.begin(), seen.end(), option) != seen.end();
+  };
+  if (given("--seeds") && given("--seed")) return Fail("--seed and --seeds cannot go together");
+  if (given("--jobs") && !given("--seeds")) return Fail("--jobs goes only with --seeds");
   result.ok = true;
   return result;
 }
@@ -119,6 +145,9 @@ std::string UsageText() {
          "  --hash-every N    a hash line every N frames (default 60), and at the last\n"
          "  --save FILE       start from this save file, read only (default: a new game)\n"
          "  --resources DIR   resource root, the folder holding \"iphone\" (default: the build's)\n"
+         "  --seeds A..B      play the battle once per seed from A to B, side by side, and print\n"
+         "                    one end line per seed and a closing sweep line\n"
+         "  --jobs N          worker processes of a sweep (default: one per core)\n"
          "  --help            this text\n"
          "Exit status: 0 the battle ran, 2 bad arguments or orders, 3 the content or map did not "
          "load.\n";

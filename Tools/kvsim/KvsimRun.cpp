@@ -15,6 +15,7 @@
 #include "App/ContentLoading.h"
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
+#include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
 #include "Base/Ref.h"
 #include "Battle/BattleAutopilot.h"
@@ -111,6 +112,9 @@ class Services {
     if (auto* renderer = dynamic_cast<kv::NullRenderer*>(director->getRenderer()))
       renderer->setRecording(false);
     kv::AudioEngine::getInstance()->useNullBackend();
+    // Nothing reads what a battle played: keep no record of its thousands of sounds.
+    if (kv::NullAudioBackend* audio = kv::AudioEngine::getInstance()->getNullBackend())
+      audio->setRecording(false);
     kv::Application::setTargetPlatformOverride(kv::TargetPlatform::Android);
     kv::FileUtils* files = kv::FileUtils::getInstance();
     files->setResourceRoot(resources);
@@ -179,18 +183,17 @@ std::string DefaultResourceRoot(const std::string& programDir) {
   return (ec ? path.lexically_normal() : canonical).string();
 }
 
-int Run(const Options& options, const std::string& programDir, RunSummary* summary) {
+int PrepareRun(const Options& options, const std::string& programDir, RunInputs* inputs) {
   // Everything from outside first, so a bad argument costs no loading.
-  std::vector<Order> orders;
+  *inputs = RunInputs();
   if (!options.orders.empty()) {
     OrdersResult parsed = ReadOrdersFile(options.orders);
     if (!parsed.ok) return Refuse(kExitBadArguments, parsed.error);
-    orders = std::move(parsed.orders);
+    inputs->orders = std::move(parsed.orders);
   }
-  std::vector<uint8_t> save;
   if (!options.save.empty()) {
     std::string error;
-    if (!ReadWholeFile(options.save, kMaxSaveFileBytes, &save, &error))
+    if (!ReadWholeFile(options.save, kMaxSaveFileBytes, &inputs->save, &error))
       return Refuse(kExitBadArguments, error);
   }
   std::error_code ec;
@@ -199,8 +202,21 @@ int Run(const Options& options, const std::string& programDir, RunSummary* summa
   if (!fs::is_directory(resources, ec))
     return Refuse(kExitBadArguments, "the resource folder '" + resources + "' is not a folder");
   // The file caches resolve names again from the root: only an absolute one survives that.
-  resources = fs::absolute(resources, ec).lexically_normal().string();
+  inputs->resources = fs::absolute(resources, ec).lexically_normal().string();
+  return kExitRan;
+}
 
+int Run(const Options& options, const std::string& programDir, RunSummary* summary) {
+  RunInputs inputs;
+  if (const int status = PrepareRun(options, programDir, &inputs); status != kExitRan)
+    return status;
+  return PlayRun(options, inputs, summary);
+}
+
+int PlayRun(const Options& options, const RunInputs& inputs, RunSummary* summary) {
+  const std::vector<Order>& orders = inputs.orders;
+  const std::vector<uint8_t>& save = inputs.save;
+  const std::string& resources = inputs.resources;
   TempFolder writable;
   if (writable.path().empty()) return Refuse(kExitFailed, "no temporary folder could be made");
   Services services(resources, writable.path());
@@ -268,14 +284,17 @@ int Run(const Options& options, const std::string& programDir, RunSummary* summa
       std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   const Totals end = Totals::Now();
   const char* outcome = !result ? "timeout" : result->win ? "victory" : "defeat";
-  std::printf("end frames=%" PRId64
-              " outcome=%s coins=%d exp=%d kills=%d lost=%d waves=%d/%d shots=%zu peak=%zu "
-              "hash=%s\n",
-              frame, outcome, end.coins, end.exp - start.exp, end.kills - start.kills,
-              losses.Lost(), waves, layer->GetWaveCount(),
-              BulletManager::GetInstance()->GetCreatedCount(), peak, Hex16(hash).c_str());
+  char endLine[320];
+  std::snprintf(endLine, sizeof endLine,
+                "end frames=%" PRId64
+                " outcome=%s coins=%d exp=%d kills=%d lost=%d waves=%d/%d shots=%zu peak=%zu "
+                "hash=%s",
+                frame, outcome, end.coins, end.exp - start.exp, end.kills - start.kills,
+                losses.Lost(), waves, layer->GetWaveCount(),
+                BulletManager::GetInstance()->GetCreatedCount(), peak, Hex16(hash).c_str());
+  std::printf("%s\n", endLine);
   std::fflush(stdout);
-  if (summary) *summary = RunSummary{frame, outcome, frameSeconds};
+  if (summary) *summary = RunSummary{frame, outcome, frameSeconds, endLine};
   return kExitRan;
 }
 

@@ -14,8 +14,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "KvsimOptions.h"
+#include "KvsimOrders.h"
 
 namespace kvsim {
 
@@ -35,10 +37,25 @@ struct RunSummary {
   // Wall-clock seconds the battle frames took (loading left out): read for the report only, the
   // battle never sees a clock.
   double frameSeconds = 0;
+  std::string endLine;  // the "end ..." line as printed, without its line end
 };
 
-// `programDir` finds the build's resources when the options name none.
+// What a run reads from outside before it loads anything: the orders, the save file's bytes and
+// the resource root (absolute).
+struct RunInputs {
+  std::vector<Order> orders;
+  std::vector<uint8_t> save;
+  std::string resources;
+};
+
+// `programDir` finds the build's resources when the options name none. Run is PrepareRun and
+// then PlayRun.
 int Run(const Options& options, const std::string& programDir, RunSummary* summary = nullptr);
+// Reads and checks the files the options name; kExitRan, or the status after the reason was
+// printed on standard error.
+int PrepareRun(const Options& options, const std::string& programDir, RunInputs* inputs);
+// The battle itself, from inputs PrepareRun accepted.
+int PlayRun(const Options& options, const RunInputs& inputs, RunSummary* summary = nullptr);
 
 // The build's resource root seen from the program's folder (build/Tools/kvsim → build/Resources).
 std::string DefaultResourceRoot(const std::string& programDir);

@@ -10,6 +10,7 @@
 
 #include "KvsimOptions.h"
 #include "KvsimRun.h"
+#include "KvsimSweep.h"
 
 namespace {
 
@@ -33,5 +34,11 @@ int main(int argc, char** argv) {
     std::printf("%s", kvsim::UsageText().c_str());
     return 0;
   }
-  return kvsim::Run(parsed.options, ProgramDir(argc > 0 ? argv[0] : nullptr));
+  const std::string programDir = ProgramDir(argc > 0 ? argv[0] : nullptr);
+  if (!parsed.options.sweep) return kvsim::Run(parsed.options, programDir);
+  kvsim::RunInputs inputs;
+  if (const int status = kvsim::PrepareRun(parsed.options, programDir, &inputs);
+      status != kvsim::kExitRan)
+    return status;
+  return kvsim::RunSweep(parsed.options, inputs);
 }

@@ -1,16 +1,17 @@
-#include "BattleBench.h"
+#include "BattleBenchSupport.h"
+
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include <unistd.h>
-
 #include "App/ContentLoading.h"
 #include "Assets/FileUtils.h"
 #include "Audio/AudioEngine.h"
+#include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
 #include "Battle/MapLayerHelper.h"
 #include "Core/Director.h"
@@ -25,6 +26,10 @@ namespace kv::bench {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+fs::path g_scratch;
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -32,26 +37,7 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-bool LoadQuietCatalogue(const std::function<void(nlohmann::ordered_json&)>& edit) {
-  using Json = nlohmann::ordered_json;
-  Json c = Json::parse(ReadText(std::string(KV_SOURCE_DIR) + "/Content/data/catalogue.json"));
-  for (Json& stage : c["stages"]) {
-    if (stage["id"] != 1) continue;
-    stage.erase("prebuilt");
-    stage["waves"] = Json::array(
-        {Json{{"wait", 100000}, {"entrances", Json::array()}, {"units", Json::array()}}});
-    stage["oil"] = 0;
-    stage["oil_time"] = 0;
-  }
-  if (edit) edit(c);
-  Warnings warnings;
-  const std::vector<uint8_t> file = findKind("catalogue")->build(c.dump(), warnings);
-  return StageData::GetInstance()->LoadFromBuffer(file);
-}
-
-}  // namespace
-
-std::string OpenSeaMap(int columns, int rows) {
+std::string OpenSea(int columns, int rows) {
   std::ostringstream map;
   map << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" "
       << "orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << columns
@@ -66,30 +52,55 @@ std::string OpenSeaMap(int columns, int rows) {
   return map.str();
 }
 
-std::filesystem::path LoadBattleContent(const std::string& program, const std::string& map,
-                                        const std::function<void(nlohmann::ordered_json&)>& edit) {
-  namespace fs = std::filesystem;
-  const fs::path scratch = fs::temp_directory_path() / (program + "_" + std::to_string(getpid()));
-  fs::create_directories(scratch / "resources/map");
-  std::ofstream(scratch / "resources/map/map1.tmx") << map;
+}  // namespace
+
+bool LoadOpenSeaContent(const std::string& program, int columns, int rows,
+                        const std::function<void(Catalogue&)>& edit) {
+  g_scratch = fs::temp_directory_path() / (program + "_" + std::to_string(getpid()));
+  fs::create_directories(g_scratch / "resources/map");
+  std::ofstream(g_scratch / "resources/map/map1.tmx") << OpenSea(columns, rows);
 
   kv::AudioEngine::getInstance()->useNullBackend();
+  if (kv::NullAudioBackend* audio = kv::AudioEngine::getInstance()->getNullBackend())
+    audio->setRecording(false);  // a battle's sounds, unheard, with no record kept
   kv::Application::setTargetPlatformOverride(kv::TargetPlatform::Android);
   kv::FileUtils* files = kv::FileUtils::getInstance();
   const std::string resources = std::string(KV_BINARY_DIR) + "/Resources/";
-  files->setWritablePath((scratch / "").string());
+  files->setWritablePath((g_scratch / "").string());
   files->setResourceRoot(resources);
-  files->setSearchPaths({(scratch / "resources/").string(), "iphone"});
-  if (!ContentLoading::LoadAll(false) || !LoadQuietCatalogue(edit)) {
+  files->setSearchPaths({(g_scratch / "resources/").string(), "iphone"});
+  if (!ContentLoading::LoadAll(false)) {
     std::fprintf(stderr, "%s: the content did not load from %s\n", program.c_str(),
                  resources.c_str());
-    fs::remove_all(scratch);
-    std::exit(1);
+    return false;
   }
-  return scratch;
+  Catalogue c =
+      Catalogue::parse(ReadText(std::string(KV_SOURCE_DIR) + "/Content/data/catalogue.json"));
+  for (Catalogue& stage : c["stages"]) {
+    if (stage["id"] != 1) continue;
+    stage.erase("prebuilt");
+    stage["waves"] = Catalogue::array({Catalogue{
+        {"wait", 100000}, {"entrances", Catalogue::array()}, {"units", Catalogue::array()}}});
+    stage["oil"] = 0;
+    stage["oil_time"] = 0;
+  }
+  if (edit) edit(c);
+  Warnings warnings;
+  const std::vector<uint8_t> file = findKind("catalogue")->build(c.dump(), warnings);
+  if (file.empty() || !StageData::GetInstance()->LoadFromBuffer(file)) {
+    std::fprintf(stderr, "%s: the edited catalogue was refused\n", program.c_str());
+    for (const auto& w : warnings) std::fprintf(stderr, "  %s\n", w.c_str());
+    return false;
+  }
+  return true;
 }
 
-MapLayerHelper* EnterQuietBattle() {
+void RemoveOpenSeaContent() {
+  std::error_code ec;
+  if (!g_scratch.empty()) fs::remove_all(g_scratch, ec);
+}
+
+MapLayerHelper* EnterOpenSea(const std::string& program) {
   kv::Director* director = kv::Director::getInstance();
   director->reset();
   director->setOpenGLView(kv::HeadlessView::create(1280, 720));
@@ -103,11 +114,15 @@ MapLayerHelper* EnterQuietBattle() {
   layer->SetHardLevel(1, 1);
   layer->SetStageID(1);
   scene->addChild(layer);
+  if (!layer->GetMapNode()) {
+    std::fprintf(stderr, "%s: the open sea did not load\n", program.c_str());
+    return nullptr;
+  }
   return layer;
 }
 
-void LeaveBattle(MapLayerHelper* layer) {
-  layer->removeFromParentAndCleanup(true);
+void LeaveOpenSea(MapLayerHelper* layer) {
+  if (layer) layer->removeFromParentAndCleanup(true);
   MapLayerHelper::PurgeInstance();
   kv::Director::getInstance()->reset();
 }
