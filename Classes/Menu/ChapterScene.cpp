@@ -45,7 +45,7 @@ kv::Scene* ChapterScene::scene() {
 
 ChapterScene* ChapterScene::create() { return kv::createAutoreleased<ChapterScene>(); }
 
-bool ChapterScene::IsChapterOpen(const ChapterData& chapter, const GameData&) {
+bool ChapterScene::IsChapterOpen(const ChapterData& chapter) {
   if (!chapter.gated || chapter.requiredStages.empty()) return true;
   return stagesStarred(chapter.requiredStages);
 }
@@ -98,7 +98,7 @@ void ChapterScene::Build() {
   GameData* save = GameData::GetInstance();
   bool anyOpen = false;
   for (const ChapterData& chapter : StoryData::GetInstance()->GetChapterVecData()) {
-    if (!IsChapterOpen(chapter, *save)) continue;
+    if (!IsChapterOpen(chapter)) continue;
     const kv::Vec2* at = map.Point(chapter.positionId);
     if (!at) continue;
     const bool passed = save->IsChapterPass(chapter.id);

@@ -24,7 +24,6 @@ class Scene;
 class ScrollView;
 }  // namespace kv
 struct ChapterData;
-class GameData;
 class TutorialTextBox;
 
 class ChapterScene : public kv::Layer {
@@ -36,8 +35,9 @@ class ChapterScene : public kv::Layer {
   static kv::Scene* scene();
   static ChapterScene* create();
 
-  // Whether the chapter's gate lets it show (the position is checked separately).
-  static bool IsChapterOpen(const ChapterData& chapter, const GameData& save);
+  // Whether the chapter's gate lets it show, by the save's campaign records (the position is
+  // checked separately).
+  static bool IsChapterOpen(const ChapterData& chapter);
 
   bool init() override;
   void onEnter() override;

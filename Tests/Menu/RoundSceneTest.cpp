@@ -369,6 +369,15 @@ TEST_F(RoundSceneTest, TheExperienceBoardFollowsUpdatesCappedAndLeavingStopsObse
   EXPECT_EQ(scene->GetExpLabel()->getString(), before) << "a scene that has left is not called";
 }
 
+TEST_F(RoundSceneTest, ExperienceAfterTheRoundMapHasGoneReachesNothingOfIt) {
+  useRounds({round(0, {pot(1, 1, 0)})}, 0);
+  open();
+  show(kv::Scene::create());
+  step(2);  // the round map is freed
+  GameData::GetInstance()->AddExp(10, true);
+  step(1);
+}
+
 class WorldMapInfoTest : public RoundSceneTest {
  protected:
   UIWorldMapInfo* openInfo(RoundScene* scene) {
