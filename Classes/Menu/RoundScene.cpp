@@ -317,6 +317,11 @@ void RoundScene::RefreshRound() {
   }
 }
 
+void RoundScene::ShowRound(int roundId) {
+  m_roundId = roundId;
+  RefreshRound();
+}
+
 void RoundScene::GeneratePots() {
   const RoundData* round = StoryData::GetInstance()->GetRoundData(m_chapterId, m_roundId);
   if (!round) return;
@@ -419,8 +424,7 @@ void RoundScene::NextRoundCallback(kv::Ref*) {
   if (!chapter) return;
   const std::pair<int, int> place = RoundPlace(*chapter, m_roundId);
   if (place.first > 0 && place.first < place.second) {
-    m_roundId = chapter->rounds[size_t(place.first)].id;
-    RefreshRound();
+    ShowRound(chapter->rounds[size_t(place.first)].id);
     save->SetCurRoundID(m_roundId);
     save->Save();
     return;

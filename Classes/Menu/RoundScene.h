@@ -74,6 +74,8 @@ class RoundScene : public kv::Layer {
   void keyBackClicked() override;
 
   void RefreshRound();
+  // Moves the map to another round of the chapter and refreshes it (the save is not touched).
+  void ShowRound(int roundId);
   bool IsRoundFinished() const;
   void NextRoundCallback(kv::Ref* sender);
   void ButtonCallback(kv::Ref* sender);
