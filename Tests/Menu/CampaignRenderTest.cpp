@@ -13,6 +13,7 @@
 
 #include "Assets/Image.h"
 #include "Base/Random.h"
+#include "CampaignTestSupport.h"
 #include "Data/GameData.h"
 #include "GLContext.h"
 #include "Menu/ChapterScene.h"
@@ -20,7 +21,6 @@
 #include "Menu/RoundPot.h"
 #include "Menu/RoundScene.h"
 #include "Menu/UIWorldMapInfo.h"
-#include "CampaignTestSupport.h"
 #include "ReferenceImage.h"
 
 namespace kv::test {
