@@ -34,7 +34,7 @@ play: configure-play
 # callback, scenes replaced from a touch) are only proven free of use-after-free under the
 # sanitizers. Left out: the host program's runs with a real GL window, where the GL driver's own
 # allocations trip the leak checker.
-ASAN_SKIP ?= ^(HostProgram\.|SdlGLViewTest\.|PlayRunTest\.(ScreenshotOfTheTitleIsNotBlank|DamagedCatalogueInAWindowShowsTheMessageOverTheGame))
+ASAN_SKIP ?= ^(HostProgram\.|SdlGLViewTest\.|PlayRunTest\.(ScreenshotOfTheTitleIsNotBlank|DamagedCatalogueInAWindowShowsTheMessageOverTheGame)|HostSession\.AClickOnPauseShowsTheBoardInTheScreenshotOfItsOwnFrame|ConsoleHostTest\.(WithoutConsoleF12MakesNoConsoleAndEscapeIsTheBackKey|F12TogglesTheBandAndEscapeClosesItWithoutReachingTheGame))
 asan-test: deps
 	cmake --preset asan >/dev/null
 	cmake --build build-asan -j $(JOBS)
