@@ -1,33 +1,32 @@
-// The battle's exits. Those whose screens do not exist yet go to the title scene and trace where
-// they were bound, so a run shows what the menus will have to take over; free mode is real.
+// The battle's exits, each to its screen. Every exit traces where it went, so a traced run shows
+// how a battle (or a script) left.
 
 #include "Battle/BattleExits.h"
 
 #include <string>
 
-#include "App/TitlePlaceholderScene.h"
-#include "Assets/FileUtils.h"
 #include "Battle/BattleTrace.h"
 #include "Core/Director.h"
+#include "Menu/ChapterScene.h"
 #include "Menu/FreeModeScene.h"
+#include "Menu/GameMainMenu.h"
+#include "Menu/RoundScene.h"
 
 namespace {
 
-void toTitle(const std::string& destination) {
-  BattleTrace("exit: " + destination + " -> title");
-  kv::FileUtils* files = kv::FileUtils::getInstance();
-  const bool saved = files->isFileExist(files->getWritablePath() + "savedata.bin");
-  kv::Director::getInstance()->replaceScene(TitlePlaceholderScene::scene(saved ? 1 : 0));
+void go(const std::string& destination, kv::Scene* next) {
+  BattleTrace("exit: " + destination);
+  kv::Director::getInstance()->replaceScene(next);
 }
 
 }  // namespace
 
 void ExitToRoundMap(int stage, bool saveOnEnter) {
-  toTitle("round-map " + std::to_string(stage) + (saveOnEnter ? "" : " no-save"));
+  go("round-map " + std::to_string(stage) + (saveOnEnter ? "" : " no-save"),
+     RoundScene::scene(stage, saveOnEnter));
 }
-void ExitToChapterMap() { toTitle("chapter-map"); }
-void ExitToFreeMode() {
-  BattleTrace("exit: free-mode");
-  kv::Director::getInstance()->replaceScene(FreeModeScene::scene());
-}
-void ExitToMainMenu() { toTitle("main-menu"); }
+void ExitToChapterMap() { go("chapter-map", ChapterScene::scene()); }
+void ExitToFreeMode() { go("free-mode", FreeModeScene::scene()); }
+// A battle or a script only runs inside a game, so the menu offers to continue; a save without
+// progress still reads as none there.
+void ExitToMainMenu() { go("main-menu", GameMainMenu::scene(true)); }

@@ -4,12 +4,12 @@
 
 #include "App/ContentLoading.h"
 #include "App/ScreenLayer.h"
-#include "App/TitlePlaceholderScene.h"
 #include "Base/Log.h"
 #include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Core/Layer.h"
 #include "Data/TextData.h"
+#include "Menu/GameMainMenu.h"
 #include "Net/GameUpdateScene.h"
 #include "Net/UIUpdateNoticeLayer.h"
 #include "Platform/MessageBox.h"
@@ -74,9 +74,7 @@ void LoadingScene::Fail() {
 void LoadingScene::Step(float /*dt*/) {
   if (m_busy || m_stopped) return;
   switch (m_step) {
-    case 0:
-      m_step = 1;
-      break;
+    case 0: m_step = 1; break;
     case 1:
       if (!ContentLoading::LoadTables()) {
         Fail();
@@ -114,7 +112,8 @@ void LoadingScene::Step(float /*dt*/) {
       // Busy at once: the layer starts the one notice download of this launch.
       m_step = 7;
       m_busy = true;
-      addChild(UIUpdateNoticeLayer::create(this, callfunc_selector(LoadingScene::NoticeFinished)), kNoticeZOrder);
+      addChild(UIUpdateNoticeLayer::create(this, callfunc_selector(LoadingScene::NoticeFinished)),
+               kNoticeZOrder);
       break;
     }
     case 8: {
@@ -122,12 +121,11 @@ void LoadingScene::Step(float /*dt*/) {
       ContentLoading::LoadStory();
       RefreshLabel();
       kv::Scene* next =
-          g_handOver ? g_handOver(m_saveExisted) : TitlePlaceholderScene::scene(m_saveExisted);
+          g_handOver ? g_handOver(m_saveExisted) : GameMainMenu::scene(m_saveExisted != 0);
       if (next) kv::Director::getInstance()->replaceScene(next);
       return;
     }
-    default:
-      return;
+    default: return;
   }
   RefreshLabel();
 }

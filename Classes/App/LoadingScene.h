@@ -7,16 +7,16 @@
 //     values, the first texture                    download; the step becomes 7 at once
 //   2 the other textures, one a frame           7 waiting for the notice layer's finish callback,
 //   3 the sprite sheets, one a frame               which moves to 8
-//   4 the animation pack                        8 the story data file 1, then the title scene is
+//   4 the animation pack                        8 the story data file 1, then the main menu is
 //                                                  told whether a save file existed
 //
 // After each step the label shows text 2243 and ⌊step × 0.625⌋ times " .". A damaged
 // configuration or catalogue removes downloaded update data, shows the corruption message once
 // and stops here; the scene stays on screen.
 //
-// The last step hands over to the title scene, or to what a hand-over set by the host makes (the
-// desktop host's --stage starts a battle there); a hand-over that makes no scene leaves this one
-// running, and the host ends the launch.
+// The last step hands over to the main menu (GameMainMenu::scene), or to what a hand-over set by
+// the host makes (the desktop host's --stage starts a battle there); a hand-over that makes no
+// scene leaves this one running, and the host ends the launch.
 
 #include <functional>
 #include <string>
@@ -31,7 +31,8 @@ class LoadingScene : public kv::Scene {
  public:
   static constexpr int kNoticeZOrder = 160;
   static constexpr const char* kCorruptMessage =
-      "The file data is corrupt. Please restart game or  remove the application and download again from Store.";
+      "The file data is corrupt. Please restart game or  remove the application and download again "
+      "from Store.";
 
   static LoadingScene* scene();
   bool init() override;
@@ -45,8 +46,8 @@ class LoadingScene : public kv::Scene {
   // The loading text for a step: text 2243 followed by the dots.
   static std::string LabelText(int step);
 
-  // Makes the scene the last step runs instead of the title scene; saveExisted as the title
-  // scene takes it. An empty hand-over puts the title scene back.
+  // Makes the scene the last step runs instead of the main menu; saveExisted as the main menu
+  // takes it. An empty hand-over puts the main menu back.
   using HandOver = std::function<kv::Scene*(int saveExisted)>;
   static void SetHandOver(HandOver handOver);
 

@@ -1,13 +1,13 @@
-// The main menu's entry until the main menu exists: the title scene, told whether a save exists,
-// and the trace line of the battle's own exit there.
+// The menus' way back to the main menu, told whether there is a game to continue; traced as the
+// battle's own exit there is.
 
 #include "Menu/MainMenuExit.h"
 
-#include "App/TitlePlaceholderScene.h"
 #include "Battle/BattleTrace.h"
 #include "Core/Director.h"
+#include "Menu/GameMainMenu.h"
 
 void OpenMainMenu(bool saveExists) {
-  BattleTrace("exit: main-menu -> title");
-  kv::Director::getInstance()->replaceScene(TitlePlaceholderScene::scene(saveExists ? 1 : 0));
+  BattleTrace("exit: main-menu");
+  kv::Director::getInstance()->replaceScene(GameMainMenu::scene(saveExists));
 }

@@ -26,9 +26,13 @@ std::string className(const kv::Node& node) {
 
 std::string sceneClassName(const kv::Scene& scene) {
   // A screen made as a layer in a plain scene (GameScene::scene(), GameReportLayer::scene()) is
-  // named after its layer: the scene object's own class says nothing.
+  // named after its layer: the scene object's own class says nothing. A background the screen
+  // puts below itself (the main menu's cinema at z -1) is not the screen.
   if (typeid(scene) == typeid(kv::Scene)) {
     const std::vector<kv::Node*>& children = scene.getChildren();
+    for (const kv::Node* child : children) {
+      if (child && child->getZOrder() >= 0) return className(*child);
+    }
     if (!children.empty() && children.front()) return className(*children.front());
   }
   return className(scene);

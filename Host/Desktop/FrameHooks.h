@@ -12,7 +12,8 @@ namespace kvhost {
 
 // The dynamic class of a scene, demangled, without "(anonymous namespace)::" ("LogoScene"). A
 // plain kv::Scene that wraps a layer (the scene() functions of the battle and the service record)
-// is named after its first child in draw order ("GameScene"); an empty one is "kv::Scene".
+// is named after its first child in draw order at z 0 or above ("GameScene"; the main menu's
+// background below it does not count); an empty one is "kv::Scene".
 std::string sceneClassName(const kv::Scene& scene);
 
 // One line per change of the running scene: "scene: <class name>".

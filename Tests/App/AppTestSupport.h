@@ -78,9 +78,16 @@ class ShellTest : public ::testing::Test {
     return -1;
   }
 
+  // The running scene as a T, or the T layer a plain scene holds (the main menu, the round map).
   template <class T>
   static T* running() {
-    return dynamic_cast<T*>(director()->getRunningScene());
+    kv::Scene* scene = director()->getRunningScene();
+    if (auto* found = dynamic_cast<T*>(scene)) return found;
+    if (!scene) return nullptr;
+    for (kv::Node* child : scene->getChildren()) {
+      if (auto* found = dynamic_cast<T*>(child)) return found;
+    }
+    return nullptr;
   }
 
   std::unique_ptr<AppDelegate> m_app;

@@ -14,7 +14,6 @@
 #include "App/IdentityHolders.h"
 #include "App/LoadingScene.h"
 #include "App/LogoScene.h"
-#include "App/TitlePlaceholderScene.h"
 #include "AppTestSupport.h"
 #include "Assets/AssetsManager.h"
 #include "Assets/UserDefault.h"
@@ -24,6 +23,7 @@
 #include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "LogCapture.h"
+#include "Menu/GameMainMenu.h"
 #include "Net/UIUpdateNoticeLayer.h"
 #include "Net/UpdateServer.h"
 #include "Text/LabelTTF.h"
@@ -198,7 +198,7 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
           StepDots now{loading->GetStep(), countDots(loading->GetLabel()->getString(), base)};
           if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
         }
-        return running<TitlePlaceholderScene>() != nullptr;
+        return running<GameMainMenu>() != nullptr;
       },
       600);
   // Ten frames reach step 7 (0, 1, two more textures, three sheets, pack, save, notice); with no
@@ -207,8 +207,7 @@ TEST_F(ShellTest, HeadlessLaunchReachesTheTitleThroughLogoAndLoadingSteps) {
   const std::vector<StepDots> expected = {{1, 0}, {2, 1}, {3, 1}, {4, 2},
                                           {5, 3}, {6, 3}, {7, 4}, {8, 5}};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 0)
-      << "no save file: the title is told 0";
+  EXPECT_FALSE(running<GameMainMenu>()->GetSaveExists()) << "no save file: the title is told so";
 }
 
 TEST_F(ShellTest, AHandOverRunsItsSceneInsteadOfTheTitleOrDeclinesAndLoadingStays) {
@@ -242,7 +241,7 @@ TEST_F(ShellTest, AHandOverRunsItsSceneInsteadOfTheTitleOrDeclinesAndLoadingStay
   // Without one, the title again.
   LoadingScene::SetHandOver(nullptr);
   launch();
-  EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 600), 0);
+  EXPECT_GT(stepUntil([] { return running<GameMainMenu>() != nullptr; }, 600), 0);
 }
 
 TEST_F(ShellTest, LoadingLabelIsTheWordThenOneDotPerStep) {
@@ -300,17 +299,18 @@ TEST_F(ShellTest, LaunchScreensAreCentredOnTheVisiblePartOfTheDesign) {
     EXPECT_NEAR(worldPosition(title).x, centre.x, 0.01);
     EXPECT_NEAR(worldPosition(title).y, origin.y + visible.height * 0.6f, 0.01);
 
-    ASSERT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 600), 0);
-    kv::LabelTTF* line = findChild<kv::LabelTTF>(running<TitlePlaceholderScene>());
-    ASSERT_NE(line, nullptr);
-    EXPECT_NEAR(worldPosition(line).x, centre.x, 0.01);
+    ASSERT_GT(stepUntil([] { return running<GameMainMenu>() != nullptr; }, 600), 0);
+    kv::Sprite* titleArt = findChild<kv::Sprite>(running<GameMainMenu>());
+    ASSERT_NE(titleArt, nullptr);
+    EXPECT_NEAR(worldPosition(titleArt).x, centre.x, 0.01);
+    EXPECT_NEAR(worldPosition(titleArt).y, origin.y + visible.height * 0.6f, 0.01);
   }
 }
 
 TEST_F(ShellTest, ContentHasEveryFrameAndFileTheShellNames) {
   // A missing frame would only show the engine's placeholder, so nothing else notices it.
   launch();
-  ASSERT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+  ASSERT_GT(stepUntil([] { return running<GameMainMenu>() != nullptr; }, 800), 0);
   const char* const frames[] = {
       "com_btn9_red.png",          "com_btn9_red_hl.png",
       "com_btn9_yellow.png",       "com_btn9_yellow_hl.png",
@@ -369,7 +369,7 @@ TEST_F(ShellTest, NoticeStepStartsExactlyOneDownload) {
             }
           }
         }
-        return running<TitlePlaceholderScene>() != nullptr;
+        return running<GameMainMenu>() != nullptr;
       },
       60 * 30);
   kv::UserDefault::getInstance()->setStringForKey(UpdateServerKey::kHost, "");
@@ -380,12 +380,14 @@ TEST_F(ShellTest, NoticeStepStartsExactlyOneDownload) {
 
 TEST_F(ShellTest, TitleIsToldWhenASaveFileExisted) {
   launch();
-  ASSERT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+  ASSERT_GT(stepUntil([] { return running<GameMainMenu>() != nullptr; }, 800), 0);
+  // A save with progress: one without reads as no save on the title whatever the loading says.
+  GameData::GetInstance()->SetCurChapterID(0);
   ASSERT_TRUE(GameData::GetInstance()->Save());
 
   launch();
-  ASSERT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
-  EXPECT_EQ(running<TitlePlaceholderScene>()->GetSaveExisted(), 1);
+  ASSERT_GT(stepUntil([] { return running<GameMainMenu>() != nullptr; }, 800), 0);
+  EXPECT_TRUE(running<GameMainMenu>()->GetSaveExists());
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -451,7 +453,7 @@ TEST_F(ShellTest, DamagedDownloadedDataStopsLoadingAndIsRemoved) {
   }
   // The next launch uses the packaged files again and gets through.
   launch();
-  EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+  EXPECT_GT(stepUntil([] { return running<GameMainMenu>() != nullptr; }, 800), 0);
 }
 
 TEST_F(ShellTest, DamagedArtAndOptionalDataNeverStopTheLaunch) {
@@ -480,7 +482,7 @@ TEST_F(ShellTest, DamagedArtAndOptionalDataNeverStopTheLaunch) {
       kv::clearRecordedMessageBoxes();
       kv::test::LogCapture refusals;  // of the damaged file, and of what then lacks it
       launch();
-      EXPECT_GT(stepUntil([] { return running<TitlePlaceholderScene>() != nullptr; }, 800), 0);
+      EXPECT_GT(stepUntil([] { return running<GameMainMenu>() != nullptr; }, 800), 0);
       for (const kv::MessageBoxCall& box : kv::recordedMessageBoxes())
         EXPECT_NE(box.text, LoadingScene::kCorruptMessage);
       step(2);  // the title scene draws

@@ -16,7 +16,7 @@ namespace {
 using kv::test::RunResult;
 
 const std::vector<std::string> kSceneLines = {"scene: LogoScene", "scene: LoadingScene",
-                                              "scene: TitlePlaceholderScene"};
+                                              "scene: GameMainMenu"};
 
 class PlayRunTest : public ::testing::Test {
  protected:

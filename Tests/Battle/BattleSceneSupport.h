@@ -83,6 +83,32 @@ std::unique_ptr<GLContext> openBattleGLContext(int width, int height, std::strin
 // Whether the scene is free mode's (the battle's way out after a free-mode battle).
 bool RunsFreeMode(const kv::Scene* scene);
 
+// The "exit: " lines of a BattleTrace record, in order. Other lines come between them: the main
+// menu a battle leaves to plays a scripted background, which traces its commands.
+inline std::vector<std::string> ExitLines(const std::vector<std::string>& trace) {
+  std::vector<std::string> exits;
+  for (const std::string& line : trace) {
+    if (line.rfind("exit: ", 0) == 0) exits.push_back(line);
+  }
+  return exits;
+}
+// The last of them, or "" when there is none.
+inline std::string LastExit(const std::vector<std::string>& trace) {
+  const std::vector<std::string> exits = ExitLines(trace);
+  return exits.empty() ? std::string() : exits.back();
+}
+
+// The screen layer of type T a plain scene holds (the round map, the chapter map, the main menu:
+// each scene() wraps its layer), or nullptr.
+template <class T>
+T* ScreenOf(const kv::Scene* scene) {
+  if (!scene) return nullptr;
+  for (kv::Node* child : scene->getChildren()) {
+    if (auto* screen = dynamic_cast<T*>(child)) return screen;
+  }
+  return nullptr;
+}
+
 }  // namespace kv::test
 
 // The layer's private state, for tests that need the battle where its own flow takes long to get

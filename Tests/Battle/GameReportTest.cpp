@@ -170,14 +170,14 @@ TEST_F(GameReportTest, DoneLeavesForTheMainMenuFromItsOwnSceneAndRemovesTheLayer
   EXPECT_EQ(report->getTouchPriority(), -GameReportLayer::kSceneZ);
   step(10);
   tap(report->GetDoneButton());
-  EXPECT_EQ(m_trace.back(), "exit: main-menu -> title");
+  EXPECT_EQ(LastExit(m_trace), "exit: main-menu");
 
   GameReportLayer* layer = showLayer();
   EXPECT_FALSE(layer->IsScene());
   layer->retain();
   tap(layer->GetDoneButton());
   EXPECT_EQ(layer->getParent(), nullptr);
-  EXPECT_EQ(m_trace.size(), 1u) << "no exit";
+  EXPECT_EQ(ExitLines(m_trace).size(), 1u) << "no exit";
   layer->release();
 }
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "Actions/Actions.h"
-#include "App/TitlePlaceholderScene.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
@@ -25,8 +24,11 @@
 #include "LogCapture.h"
 #include "MapLayerTestSupport.h"
 #include "Menu/FreeModeScene.h"
+#include "Menu/GameMainMenu.h"
+#include "Menu/RoundScene.h"
 #include "Platform/MessageBox.h"
 #include "Render/NullRenderer.h"
+#include "Script/CinemaScene.h"
 #include "Sprites/ParticleSystem.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteBatchNode.h"
@@ -569,15 +571,17 @@ TEST_F(MapLayerTest, TheStagesMusicPlaysInALoopAndARefusedNameNone) {
 TEST_F(MapLayerTest, AMapWithoutACollisionLayerTellsThePlayerAndLeavesTheWayItCame) {
   std::string tmx = fixtureMap("battle.tmx");
   tmx.replace(tmx.find("name=\"layer1\""), 13, "name=\"layerX\"");
+  enum Screen { kRoundMap, kFreeMode, kMainMenu };
   struct Case {
     int stage;
     bool freeMode;
     const char* exit;
+    Screen screen;
   };
   const Case cases[] = {
-      {1, false, "exit: round-map 1 -> title"},
-      {1, true, "exit: free-mode"},
-      {-1, false, "exit: main-menu -> title"},
+      {1, false, "exit: round-map 1", kRoundMap},
+      {1, true, "exit: free-mode", kFreeMode},
+      {-1, false, "exit: main-menu", kMainMenu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exit);
@@ -593,11 +597,16 @@ TEST_F(MapLayerTest, AMapWithoutACollisionLayerTellsThePlayerAndLeavesTheWayItCa
     ASSERT_FALSE(m_trace.empty());
     EXPECT_EQ(m_trace.back(), c.exit);
     step();
-    if (c.freeMode)
-      EXPECT_TRUE(RunsFreeMode(director()->getRunningScene()));
+    const kv::Scene* running = director()->getRunningScene();
+    EXPECT_EQ(RunsFreeMode(running), c.screen == kFreeMode);
+    EXPECT_EQ(ScreenOf<RoundScene>(running) != nullptr, c.screen == kRoundMap);
+    EXPECT_EQ(ScreenOf<GameMainMenu>(running) != nullptr, c.screen == kMainMenu);
+    // The battle left with its scene; the main menu's background plays on a battle layer of its
+    // own.
+    if (const GameMainMenu* menu = ScreenOf<GameMainMenu>(running))
+      EXPECT_EQ(MapLayerHelper::Peek()->getParent(), static_cast<kv::Node*>(menu->GetBackground()));
     else
-      EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
-    EXPECT_EQ(MapLayerHelper::Peek(), nullptr) << "the battle left with its scene";
+      EXPECT_EQ(MapLayerHelper::Peek(), nullptr);
     freshScene();  // the next case enters a battle scene of its own
   }
 }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "App/TitlePlaceholderScene.h"
 #include "Assets/UserDefault.h"
 #include "Battle/GameScene.h"
 #include "Battle/MapLayerHelper.h"
@@ -27,6 +26,7 @@
 #include "FileContents.h"
 #include "Input/TouchDispatcher.h"
 #include "Menu/FreeModeScene.h"
+#include "Menu/RoundScene.h"
 #include "Render/NullRenderer.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Sprites/Sprite.h"
@@ -196,11 +196,11 @@ TEST_F(PauseMenuTest, QuitWritesTheSaveWithTheExperienceWonAndLeavesCancelTouche
     SaveImage saved;
     ASSERT_TRUE(readSaveFile(saved));
     EXPECT_EQ(saved.exp, exp + 40);
-    EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode" : "exit: round-map -1 -> title");
+    EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode" : "exit: round-map -1");
     if (freeMode)
       EXPECT_TRUE(RunsFreeMode(director()->getRunningScene()));
     else
-      EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
+      EXPECT_NE(ScreenOf<RoundScene>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(MapLayerHelper::Peek(), nullptr);
   }
 }
@@ -222,8 +222,8 @@ TEST_F(PauseMenuTest, ATutorialStageRestartsAndQuitsAtOnce) {
   ASSERT_FALSE(std::filesystem::exists(savePath()));
   // Asked nothing, the battle is gone with its scene when the press has been handled.
   tap(buttonOf(menu, UIPauseMenu::kQuitTag));
-  EXPECT_EQ(m_trace.back(), "exit: round-map -1 -> title");
-  EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
+  EXPECT_EQ(m_trace.back(), "exit: round-map -1");
+  EXPECT_NE(ScreenOf<RoundScene>(director()->getRunningScene()), nullptr);
   EXPECT_TRUE(std::filesystem::exists(savePath()));
 }
 
@@ -330,7 +330,8 @@ TEST_F(PauseMenuTest, AfterQuittingTheBattlesNotificationsReachNothingThatHasGon
   tap(buttonOf(menu, UIPauseMenu::kQuitTag));
   answer(game, 0);
   step(2);
-  ASSERT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
+  ASSERT_NE(director()->getRunningScene(), nullptr);
+  ASSERT_EQ(ScreenOf<GameScene>(director()->getRunningScene()), nullptr) << "the battle has gone";
   kv::Node* carried = kv::Node::create();  // something for the notifications to carry
   kv::NotificationCenter* centre = kv::NotificationCenter::getInstance();
   for (const char* name :

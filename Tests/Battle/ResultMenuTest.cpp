@@ -346,7 +346,7 @@ TEST_F(ResultMenuTest, TheDefeatHintFollowsTheDrawAndTheButtonsTakePressesAtOnce
   EXPECT_TRUE(enabled(menu));
   EXPECT_TRUE(std::filesystem::exists(savePath()));
   tap(buttonOf(menu, UIResultMenu::kLeaveTag));
-  EXPECT_EQ(m_trace.back(), "exit: round-map 1 -> title");
+  EXPECT_EQ(m_trace.back(), "exit: round-map 1");
 }
 
 TEST_F(ResultMenuTest, ContinueLeavesForTheRoundMapOnTheStageOrForFreeMode) {
@@ -360,7 +360,7 @@ TEST_F(ResultMenuTest, ContinueLeavesForTheRoundMapOnTheStageOrForFreeMode) {
     clearAudio();
     tap(buttonOf(menu, UIResultMenu::kLeaveTag));
     EXPECT_EQ(effectPlays(SoundArchive::kClickSound), 1);
-    EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode" : "exit: round-map 1 -> title");
+    EXPECT_EQ(m_trace.back(), freeMode ? "exit: free-mode" : "exit: round-map 1");
     EXPECT_EQ(MapLayerHelper::Peek(), nullptr);
     step();
     EXPECT_EQ(RunsFreeMode(director()->getRunningScene()), freeMode);
@@ -419,10 +419,10 @@ TEST_F(ResultMenuTest, ContinueAfterAVictoryWithAClosingScriptHandsTheBattleToTh
     // end passes the round argument on.
     if (skip) {
       tap(game->GetPauseButton());
-      EXPECT_EQ(m_trace.back(), "exit: round-map -1 -> title");
+      EXPECT_EQ(m_trace.back(), "exit: round-map -1");
     } else {
       game->CinemaToWorldmap();
-      EXPECT_EQ(m_trace.back(), "exit: round-map 1 no-save -> title");
+      EXPECT_EQ(m_trace.back(), "exit: round-map 1 no-save");
     }
     step();
   }

@@ -1,13 +1,12 @@
 // The console drawn through a real OpenGL ES context on a 1136 x 640 frame, as its reference
-// picture (Tests/Console/reference/console_band.png) shows it: the band open over the title, "sta"
-// typed after an auto-complete printed the line of "stage", the cursor mark behind it, and the
-// statistics display switched on from the console.
+// picture (Tests/Console/reference/console_band.png) shows it: the band open over the title art,
+// "sta" typed after an auto-complete printed the line of "stage", the cursor mark behind it, and
+// the statistics display switched on from the console.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "App/TitlePlaceholderScene.h"
 #include "Assets/Image.h"
 #include "BattleSceneSupport.h"
 #include "Console/ConsoleControllerBase.h"
@@ -16,12 +15,25 @@
 #include "Console/ConsoleScreenView.h"
 #include "Console/StringSimilarHelper.h"
 #include "Core/Director.h"
+#include "Core/Scene.h"
 #include "GLContext.h"
 #include "ReferenceImage.h"
 #include "Sprites/Sprite.h"
+#include "Sprites/SpriteFrameCache.h"
 #include "Text/LabelBMFont.h"
 
 namespace {
+
+// The title art alone on black, where the title screen shows it: a still picture under the band.
+kv::Scene* titleArtScene() {
+  kv::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mainmenu.plist", "mainmenu.png");
+  kv::Scene* scene = kv::Scene::create();
+  const kv::Size visible = kv::Director::getInstance()->getVisibleSize();
+  kv::Sprite* title = kv::Sprite::createWithSpriteFrameName("mainmenu_title_text.png");
+  title->setPosition(visible.width / 2, visible.height * 0.6f);
+  scene->addChild(title);
+  return scene;
+}
 
 class ConsoleRenderTest : public kv::test::BattleTest {
  protected:
@@ -43,7 +55,7 @@ class ConsoleRenderTest : public kv::test::BattleTest {
 };
 
 TEST_F(ConsoleRenderTest, TheBandOverTheTitleWithAnAutoCompletedLineAndTheStatistics) {
-  runScene(TitlePlaceholderScene::scene(0));
+  runScene(titleArtScene());
   ConsoleLib::ConsoleOverlayLayer* overlay = ConsoleLib::ConsoleOverlayLayer::create();
   ASSERT_NE(overlay, nullptr);
   director()->setOverlayNode(overlay);

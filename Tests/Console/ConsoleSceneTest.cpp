@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "App/TitlePlaceholderScene.h"
 #include "Battle/GameScene.h"
 #include "BattleSceneSupport.h"
 #include "Common/Notifications.h"
@@ -589,7 +588,7 @@ TEST_F(ConsoleOverlayTest, TheCursorFadesOutOver36FramesAndBackOverTheNext36) {
 }
 
 TEST_F(ConsoleOverlayTest, TheConsoleKeepsItsStateAcrossClosingAndAcrossAScenesReplacement) {
-  runScene(TitlePlaceholderScene::scene(0));
+  runScene(kv::Scene::create());
   ConsoleOverlayLayer* overlay = install();
   overlay->onConsoleButtonClick(nullptr);
   ConsoleControllerBase* controller = overlay->GetController();

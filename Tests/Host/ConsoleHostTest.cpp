@@ -1,7 +1,6 @@
 // The desktop's console in process: made once the loading is done, F12 and Escape through a real
-// (offscreen) window, and --exec lines typed one a frame. The round map, where Escape asks the
-// player to quit, is not built yet: the Escape rule is shown over the title placeholder with a
-// back-key listener of the test's own.
+// (offscreen) window, and --exec lines typed one a frame. The Escape rule is shown over a screen of
+// the test's own whose back-key listener counts the presses that reach the game.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@
 #include <string>
 
 #include "App/LoadingScene.h"
-#include "App/TitlePlaceholderScene.h"
 #include "BattleSceneSupport.h"
 #include "Console/ConsoleControllerBase.h"
 #include "Console/ConsoleDataManager.h"
@@ -56,17 +54,17 @@ class ConsoleHostTest : public kv::test::BattleTest {
     ConsoleLib::ConsoleDataManager::Release();
     ConsoleLib::StringSimilarHelper::Release();
   }
-  // The title placeholder running with a back-key listener, after a frame on the loading scene.
+  // A screen with a back-key listener running, after a frame on the loading scene.
   void launch(const ConsoleOptions& options) {
     host = std::make_unique<ConsoleHost>(options, nullptr);
     runScene(LoadingScene::scene());
     host->FrameEnded();
     EXPECT_FALSE(host->HasOverlay());  // still loading
-    kv::Scene* title = TitlePlaceholderScene::scene(0);
+    kv::Scene* screen = kv::Scene::create();
     listener = kv::createAutoreleased<BackListener>();
     listener->setKeypadEnabled(true);
-    title->addChild(listener);
-    director()->replaceScene(title);
+    screen->addChild(listener);
+    director()->replaceScene(screen);
     step();
     host->FrameEnded();
   }
@@ -136,7 +134,7 @@ TEST_F(ConsoleHostTest, ExecLinesAreTypedOneAFrameAndTracedAsTheConsolePrintsThe
   std::FILE* trace = std::tmpfile();
   ASSERT_NE(trace, nullptr);
   host = std::make_unique<ConsoleHost>(options, trace);
-  runScene(TitlePlaceholderScene::scene(0));
+  runScene(kv::Scene::create());
   const int coins = GameData::GetInstance()->GetCoin();
   host->FrameEnded();  // makes the overlay and types the first line
   EXPECT_EQ(host->PendingLines(), 2u);

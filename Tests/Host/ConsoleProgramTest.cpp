@@ -40,13 +40,13 @@ TEST_F(ConsoleProgram, ExecStageStartsTheBattleAfterTheLoading) {
   const std::vector<std::string> scenes = linesStarting(r.out, "scene: ");
   // The battle scene is a plain scene holding the battle layer: the trace names the layer.
   EXPECT_EQ(scenes, (std::vector<std::string>{"scene: LogoScene", "scene: LoadingScene",
-                                              "scene: TitlePlaceholderScene", "scene: GameScene"}))
+                                              "scene: GameMainMenu", "scene: GameScene"}))
       << r.out;
   const size_t typed = r.out.find("console: stage = 1 ( Change To Stage ) \n");
   const size_t started = r.out.find("battle: start 1\n");
   ASSERT_NE(typed, std::string::npos) << r.out;
   ASSERT_NE(started, std::string::npos) << r.out;
-  EXPECT_LT(r.out.find("scene: TitlePlaceholderScene"), typed);
+  EXPECT_LT(r.out.find("scene: GameMainMenu"), typed);
   EXPECT_LT(typed, started);
 }
 
@@ -58,7 +58,7 @@ TEST_F(ConsoleProgram, ExecScriptPlaysTheOpeningCutSceneInACinema) {
   ASSERT_NE(typed, std::string::npos) << r.out;
   ASSERT_NE(played, std::string::npos) << r.out;
   EXPECT_LT(typed, played);
-  EXPECT_EQ(linesStarting(r.out, "scene: ")[2], "scene: TitlePlaceholderScene");
+  EXPECT_EQ(linesStarting(r.out, "scene: ")[2], "scene: GameMainMenu");
   EXPECT_EQ(r.out.find("script error!"), std::string::npos) << r.out;
 }
 
@@ -79,7 +79,7 @@ TEST_F(ConsoleProgram, LinesRunInOrderOneAFrameAndAnUnknownOneChangesNothing) {
   EXPECT_EQ(linesStarting(r.out, "console: "),
             (std::vector<std::string>{"console: coin = 500 ( Show me the money ) ",
                                       "console: renderInfo = 0 ( Variable of render info ) "}));
-  EXPECT_EQ(linesStarting(r.out, "scene: ").back(), "scene: TitlePlaceholderScene");
+  EXPECT_EQ(linesStarting(r.out, "scene: ").back(), "scene: GameMainMenu");
 }
 
 TEST_F(ConsoleProgram, AConsoleWithoutExecPrintsNothingOfItsOwn) {

@@ -41,17 +41,24 @@ TEST(HostSceneTrace, OneLinePerChangeWithTheDemangledClass) {
   kv::AutoreleasePool::getInstance().drain();
 }
 
-// The battle and the service record are layers their scene() functions wrap in a plain scene.
+// The battle, the service record and the menus are layers their scene() functions wrap in a
+// plain scene; the main menu puts its background cinema below itself, in the same scene.
 TEST(HostSceneTrace, APlainSceneIsNamedAfterTheLayerItWraps) {
   kv::RefPtr<kv::Scene> battle(kv::Scene::create());
-  battle->addChild(kv::createAutoreleased<BattleLayer>());
-  battle->addChild(kv::createAutoreleased<BoardLayer>(), -1);  // drawn first: it names the scene
+  battle->addChild(kv::createAutoreleased<BattleLayer>(), 5);
+  battle->addChild(kv::createAutoreleased<BoardLayer>(), 0);  // drawn first at 0: it names it
+  kv::RefPtr<kv::Scene> menu(kv::Scene::create());
+  menu->addChild(kv::createAutoreleased<BoardLayer>(), 130);
+  menu->addChild(kv::createAutoreleased<BattleLayer>(), -1);  // a background, drawn first
+  kv::RefPtr<kv::Scene> below(kv::Scene::create());
+  below->addChild(kv::createAutoreleased<BattleLayer>(), -1);  // nothing else: it names it
   kv::RefPtr<kv::Scene> title(kv::createAutoreleased<TitleScene>());
   title->addChild(
       kv::createAutoreleased<BattleLayer>());  // a scene class of its own keeps its name
   kv::RefPtr<kv::Scene> empty(kv::Scene::create());
-  EXPECT_EQ(traced({battle.get(), title.get(), empty.get()}),
-            "scene: BoardLayer\nscene: TitleScene\nscene: kv::Scene\n");
+  EXPECT_EQ(traced({battle.get(), menu.get(), below.get(), title.get(), empty.get()}),
+            "scene: BoardLayer\nscene: BoardLayer\nscene: BattleLayer\nscene: TitleScene\n"
+            "scene: kv::Scene\n");
   kv::AutoreleasePool::getInstance().drain();
 }
 

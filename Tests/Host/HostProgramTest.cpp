@@ -28,13 +28,16 @@ class HostProgram : public ::testing::Test {
     return runKorvane(args, dir.path());
   }
   // The window runs need a GL ES context (Mesa's offscreen driver); without one they skip.
-  bool noWindow(const RunResult& r) const { return r.exitCode == 1 && r.err.find("no window") != std::string::npos; }
+  bool noWindow(const RunResult& r) const {
+    return r.exitCode == 1 && r.err.find("no window") != std::string::npos;
+  }
 
   ScratchDir dir;
 };
 
 TEST_F(HostProgram, HeadlessRunEndsAfterItsFramesAndTracesTheSceneOnce) {
-  const RunResult r = run({"--headless", "--frames", "30", "--trace", "--seed", "7", "--platform", "android"});
+  const RunResult r =
+      run({"--headless", "--frames", "30", "--trace", "--seed", "7", "--platform", "android"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> lines = splitLines(r.out);
   ASSERT_FALSE(lines.empty()) << "no trace at all";
@@ -57,13 +60,15 @@ TEST_F(HostProgram, WithoutTraceStandardOutputStaysEmpty) {
 }
 
 TEST_F(HostProgram, WritableFolderIsMadeWhenMissing) {
-  const RunResult r = runKorvane({"--headless", "--frames", "1", "--writable", at("a/b/c")}, dir.path());
+  const RunResult r =
+      runKorvane({"--headless", "--frames", "1", "--writable", at("a/b/c")}, dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(std::filesystem::is_directory(at("a/b/c")));
 }
 
 TEST_F(HostProgram, WindowedRunWritesANonBlankScreenshotOfTheFrameSize) {
-  const RunResult r = run({"--frames", "20", "--size", "320x200", "--no-audio", "--trace", "--screenshot", "shot.png"});
+  const RunResult r = run(
+      {"--frames", "20", "--size", "320x200", "--no-audio", "--trace", "--screenshot", "shot.png"});
   if (noWindow(r)) GTEST_SKIP() << "no GL ES window here: " << r.err;
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("scene: ", 0), 0u) << r.out;
@@ -101,7 +106,8 @@ TEST_F(HostProgram, HelpPrintsUsageWithTheDefaultResourceFolder) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("usage: korvane"), std::string::npos);
   const std::string resources =
-      std::filesystem::weakly_canonical(std::filesystem::path(KV_BINARY_DIR) / "Resources").string();
+      std::filesystem::weakly_canonical(std::filesystem::path(KV_BINARY_DIR) / "Resources")
+          .string();
   EXPECT_NE(r.out.find(resources), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");
 }
@@ -258,7 +264,7 @@ TEST_F(HostProgram, StageRunsTheLaunchThenTheBattleInsteadOfTheTitle) {
     EXPECT_EQ(lines[2], "battle: start " + std::string(stage));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[3], "scene: GameScene");
-    EXPECT_EQ(r.out.find("TitlePlaceholderScene"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("GameMainMenu"), std::string::npos) << r.out;
   }
 }
 
@@ -301,8 +307,11 @@ TEST_F(HostProgram, ScriptRunsTheLaunchThenACinemaThatTracesItsCommands) {
   r = run({"--headless", "--frames", "300", "--trace", "--script", "../missing.bin"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("message: Error: script error!\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("exit: main-menu -> title\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("script: "), std::string::npos) << r.out;
+  const size_t left = r.out.find("exit: main-menu\n");
+  EXPECT_NE(left, std::string::npos) << r.out;
+  // Nothing of the missing script ran; the main menu's background traces its own after the exit.
+  EXPECT_GT(r.out.find("script: "), left) << r.out;
+  EXPECT_EQ(r.out.find("missing.bin "), std::string::npos) << r.out;
 }
 
 }  // namespace

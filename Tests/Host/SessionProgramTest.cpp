@@ -66,7 +66,7 @@ class HostSession : public ::testing::Test {
   ScratchDir dir;
 };
 
-TEST_F(HostSession, TheVictorySessionWinsAndItsLastClickOnContinueLeavesForTheTitle) {
+TEST_F(HostSession, TheVictorySessionWinsAndItsLastClickOnContinueLeavesForTheRoundMap) {
   const std::string session = sessionFile("stage1-victory.session");
   const RunResult r = play(session, {"--record", at("again.session")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -74,10 +74,14 @@ TEST_F(HostSession, TheVictorySessionWinsAndItsLastClickOnContinueLeavesForTheTi
   ASSERT_GE(lines.size(), 4u) << r.out;
   EXPECT_EQ(count(lines, "battle: start 1"), 1u) << r.out;
   EXPECT_EQ(count(lines, "result: victory 3"), 1u) << r.out;
-  // The click on Continue is what leaves: the last lines, after the result.
-  EXPECT_EQ(lines[lines.size() - 2], "exit: round-map 1 -> title") << r.out;
-  EXPECT_EQ(lines.back(), "scene: TitlePlaceholderScene") << r.out;
-  EXPECT_LT(indexOf(lines, "result: victory 3"), lines.size() - 2);
+  // The click on Continue is what leaves, after the result: to the round map, which finds no
+  // campaign position in a save that only ever played this battle and opens the chapter map.
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  const std::vector<std::string> last(lines.end() - 3, lines.end());
+  const std::vector<std::string> leaving = {"exit: round-map 1", "scene: RoundScene",
+                                            "scene: ChapterScene"};
+  EXPECT_EQ(last, leaving) << r.out;
+  EXPECT_LT(indexOf(lines, "result: victory 3"), lines.size() - 3);
   // Recorded again, the replay writes its own file back.
   EXPECT_EQ(readFile(at("again.session")), readFile(session));
 

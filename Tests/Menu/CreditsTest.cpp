@@ -5,14 +5,15 @@
 
 #include <cmath>
 
-#include "App/TitlePlaceholderScene.h"
 #include "Common/Fonts.h"
 #include "Core/Director.h"
 #include "Core/Scene.h"
+#include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "Input/TouchDispatcher.h"
 #include "LogCapture.h"
 #include "Menu/CreditAutoScrollLayer.h"
+#include "Menu/GameMainMenu.h"
 #include "Menu/UICreditMenu.h"
 #include "MenuTestSupport.h"
 #include "Sprites/Sprite.h"
@@ -223,6 +224,8 @@ TEST_F(CreditsTest, TheSampleRollUsesEveryLineForm) {
 }
 
 TEST_F(CreditsTest, TheBackButtonOpensTheMainMenuToldWhetherTheOptionsResetTheGame) {
+  // A campaign under way, so the main menu keeps what it is told.
+  GameData::GetInstance()->SetCurChapterID(0);
   for (bool resetDone : {false, true}) {
     SCOPED_TRACE(resetDone);
     kv::Scene* scene = enter(UICreditMenu::secne(resetDone));
@@ -235,9 +238,9 @@ TEST_F(CreditsTest, TheBackButtonOpensTheMainMenuToldWhetherTheOptionsResetTheGa
     tap(credits->GetBackButton());
     EXPECT_EQ(effectPlays(19), 1);
     step();
-    auto* title = dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene());
+    auto* title = ScreenOf<GameMainMenu>(director()->getRunningScene());
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetSaveExisted(), resetDone ? 0 : 1);
+    EXPECT_EQ(title->GetSaveExists(), !resetDone);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Animation/ColorSprite.h"
-#include "App/TitlePlaceholderScene.h"
 #include "Battle/BattleExits.h"
 #include "Battle/GameScene.h"
 #include "Battle/MiniMap.h"
@@ -16,6 +15,7 @@
 #include "Data/GameData.h"
 #include "Data/TextData.h"
 #include "Menu/FreeModeScene.h"
+#include "Menu/GameMainMenu.h"
 #include "Menu/StageCell.h"
 #include "Menu/UIScrollLabel.h"
 #include "MenuTestSupport.h"
@@ -169,8 +169,8 @@ TEST_F(FreeModeTest, BackOpensTheMainMenu) {
   FreeModeScene* scene = enterFreeMode();
   tap(scene->GetButton(FreeModeScene::kBackTag));
   step();
-  EXPECT_NE(dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene()), nullptr);
-  EXPECT_EQ(m_trace.back(), "exit: main-menu -> title");
+  EXPECT_NE(ScreenOf<GameMainMenu>(director()->getRunningScene()), nullptr);
+  EXPECT_EQ(LastExit(m_trace), "exit: main-menu");
 }
 
 TEST_F(FreeModeTest, TheExperienceBoardFollowsGainsUntilTheSceneLeaves) {

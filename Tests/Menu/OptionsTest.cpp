@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "App/TitlePlaceholderScene.h"
 #include "Assets/UserDefault.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
@@ -19,6 +18,7 @@
 #include "Data/TextData.h"
 #include "Dialog/UIConfirmMenu.h"
 #include "FileContents.h"
+#include "Menu/GameMainMenu.h"
 #include "Menu/GameOptionLayer.h"
 #include "Menu/MenuParts.h"
 #include "Menu/UICreditMenu.h"
@@ -77,15 +77,17 @@ TEST_F(OptionsTest, MusicAtZeroShowsTheOffIconAndTheStoreChangesOnlyOnContinue) 
   EXPECT_FLOAT_EQ(stored("music_vol"), -1) << "nothing written while the sliders move";
   EXPECT_FLOAT_EQ(stored("sfx_vol"), -1);
 
+  GameData::GetInstance()->SetCurChapterID(
+      0);  // a campaign under way: the menu keeps what it is told
   clearAudio();
   tap(buttonOf(options, GameOptionLayer::kContinueTag));
   EXPECT_EQ(effectPlays(SoundArchive::kClickSound), 1);
   EXPECT_FLOAT_EQ(stored("music_vol"), 0);
   EXPECT_FLOAT_EQ(stored("sfx_vol"), 0.5f);
   step();
-  auto* menu = dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene());
+  auto* menu = ScreenOf<GameMainMenu>(director()->getRunningScene());
   ASSERT_NE(menu, nullptr) << "standalone, continue opens the main menu";
-  EXPECT_EQ(menu->GetSaveExisted(), 1);
+  EXPECT_TRUE(menu->GetSaveExists());
 }
 
 TEST_F(OptionsTest, TheEngineVolumesFollowTheSoundArchiveAtLaunchAndFromTheSliders) {
@@ -148,11 +150,14 @@ TEST_F(OptionsTest, ResetAsksThenGivesNewGameValuesAndTheMainMenuAsIfNoSaveExist
   std::sort(sortedDefaults.begin(), sortedDefaults.end());
   EXPECT_EQ(owned, sortedDefaults) << "no ship beyond the defaults";
 
+  // Progress in memory would make the main menu offer to continue if it were told a save
+  // exists: the reset tells it none does.
+  GameData::GetInstance()->SetCurChapterID(0);
   tap(buttonOf(options, GameOptionLayer::kContinueTag));
   step();
-  auto* menu = dynamic_cast<TitlePlaceholderScene*>(director()->getRunningScene());
+  auto* menu = ScreenOf<GameMainMenu>(director()->getRunningScene());
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->GetSaveExisted(), 0);
+  EXPECT_FALSE(menu->GetSaveExists());
 }
 
 TEST_F(OptionsTest, CancellingTheResetChangesNothing) {

@@ -70,7 +70,7 @@ TEST_F(ScriptSceneTest, ACinemaWhoseScriptDoesNotLoadSaysSoOnceAndLeavesForTheMa
     step(2);
     EXPECT_NE(director()->getRunningScene(), scene);
     EXPECT_EQ(exitLines(), 1);
-    EXPECT_NE(std::find(m_trace.begin(), m_trace.end(), "exit: main-menu -> title"), m_trace.end());
+    EXPECT_NE(std::find(m_trace.begin(), m_trace.end(), "exit: main-menu"), m_trace.end());
     EXPECT_EQ(kv::recordedMessageBoxes().size(), 1u);
   }
 }
@@ -125,10 +125,10 @@ TEST_F(ScriptSceneTest, TheSkipButtonLeavesByTheScriptsSkipType) {
   const std::vector<Row> rows = {
       {"", 0, nullptr},
       {"end_to_battle", 1, nullptr},
-      {"end_to_chapter", 2, "exit: chapter-map -> title"},
-      {"end_to_round", 3, "exit: round-map -1 no-save -> title"},
+      {"end_to_chapter", 2, "exit: chapter-map"},
+      {"end_to_round", 3, "exit: round-map -1 no-save"},
       {"jump_to_script script=3", 4, nullptr},
-      {"end_to_main_menu", 5, "exit: main-menu -> title"},
+      {"end_to_main_menu", 5, "exit: main-menu"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.skipType);
@@ -142,7 +142,7 @@ TEST_F(ScriptSceneTest, TheSkipButtonLeavesByTheScriptsSkipType) {
     step();
     EXPECT_EQ(exitLines(), row.exit ? 1 : 0);
     if (row.exit) {
-      EXPECT_EQ(m_trace.back(), row.exit);
+      EXPECT_EQ(LastExit(m_trace), row.exit);
       EXPECT_NE(director()->getRunningScene(), scene);
     } else {
       EXPECT_EQ(director()->getRunningScene(), scene);
@@ -177,7 +177,7 @@ TEST_F(ScriptSceneTest, CommandsAfterASceneEndStillRunAndTheSceneChangesAtTheFra
   EXPECT_EQ(exitLines(), 1);
   step();
   EXPECT_NE(director()->getRunningScene(), scene);
-  EXPECT_NE(std::find(m_trace.begin(), m_trace.end(), "exit: chapter-map -> title"), m_trace.end());
+  EXPECT_NE(std::find(m_trace.begin(), m_trace.end(), "exit: chapter-map"), m_trace.end());
 }
 
 TEST_F(ScriptSceneTest, WaitsThatCannotStartLetTheScriptGoOnAndEveryCommandRunsOnce) {

@@ -201,9 +201,9 @@ TEST_F(ShippedContentTest, EachCutSceneIsPlayedToTheSceneItEndsIn) {
     int frames;        // the most it may take
   };
   const std::vector<Row> rows = {
-      {"script1.bin", "cinema", -1, "exit: chapter-map -> title", 6000},
-      {"script_end.bin", "cinema", -1, "exit: main-menu -> title", 3000},
-      {"script_stage3_end.bin", "battle", 3, "exit: round-map 3 no-save -> title", 3000},
+      {"script1.bin", "cinema", -1, "exit: chapter-map", 6000},
+      {"script_end.bin", "cinema", -1, "exit: main-menu", 3000},
+      {"script_stage3_end.bin", "battle", 3, "exit: round-map 3 no-save", 3000},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.script);
