@@ -17,6 +17,7 @@
 #include "Data/StoryData.h"
 #include "Data/TextData.h"
 #include "Menu/MenuParts.h"
+#include "Menu/MenuScreens.h"
 #include "Menu/StageCell.h"
 #include "Menu/UIScrollLabel.h"
 #include "Sprites/Scale9Sprite.h"
@@ -255,8 +256,10 @@ void FreeModeScene::menuCallback(kv::Ref* sender, uint32_t) {
       g_freeModeHardLevel = (std::clamp(g_freeModeHardLevel, 0, 2) + 1) % 3;
       UpdateDifficultyIcon();
       break;
+    case kShipyardTag: OpenShipyard(this, kShopZ, 0); break;
+    case kArmoryTag: OpenArmory(this, kShopZ, 0); break;
     case kBackTag: ExitToMainMenu(); break;
-    default: break;  // the shipyard and the armory open over the scene once they exist
+    default: break;
   }
 }
 

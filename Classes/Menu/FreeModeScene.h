@@ -49,6 +49,8 @@ class FreeModeScene : public kv::Layer,
   static int g_freeModeHardLevel;
 
   static constexpr int kTitleText = 2084;
+  // The shipyard (shop 0) and the armory (shop 0) open over the screen at this z.
+  static constexpr int kShopZ = 132;
   enum ButtonTag {
     kArmoryTag = 0,
     kShipyardTag = 1,

@@ -1,6 +1,5 @@
 #include "Menu/MenuScreens.h"
 
-#include "Base/Log.h"
 #include "Battle/GameReportLayer.h"
 #include "Core/Director.h"
 #include "Core/Node.h"
@@ -8,10 +7,24 @@
 #include "Menu/FreeModeScene.h"
 #include "Menu/GameOptionLayer.h"
 #include "Menu/UIHelpLayer.h"
+#include "Shop/ShopKinds.h"
+#include "Shop/UIShipShop.h"
+#include "Shop/UIWeaponShop.h"
 
 namespace {
 
-void notBuilt(const char* screen) { kv::log("menu: %s is not built yet", screen); }
+// The shops place the help page their hook gives them at their board's place with setPosition:
+// here that centres the page there, and the layer itself stays where it is, so its dimming still
+// covers the whole screen.
+class ShopHelpPage : public UIHelpLayer {
+ public:
+  void setPosition(const kv::Vec2& boardPlace) override { SetPosition(boardPlace); }
+};
+
+// Set by the first shop the menus open; the shops cannot reach the help screen themselves.
+void useMenuHelp() {
+  g_openShopHelp = [](int kind) -> kv::Node* { return kv::createAutoreleased<ShopHelpPage>(kind); };
+}
 
 }  // namespace
 
@@ -27,5 +40,13 @@ void OpenReportLayer(kv::Node* parent, int z) {
 void OpenHelpLayer(kv::Node* parent, int z, int kind) {
   if (parent) parent->addChild(UIHelpLayer::create(kind), z);
 }
-void OpenShipyard(kv::Node*, int, int) { notBuilt("shipyard"); }
-void OpenArmory(kv::Node*, int, int) { notBuilt("armory"); }
+void OpenShipyard(kv::Node* parent, int z, int shopId) {
+  if (!parent) return;
+  useMenuHelp();
+  parent->addChild(UIShipShop::create(shopId), z);
+}
+void OpenArmory(kv::Node* parent, int z, int shopId) {
+  if (!parent) return;
+  useMenuHelp();
+  parent->addChild(UIWeaponShop::create(shopId), z);
+}

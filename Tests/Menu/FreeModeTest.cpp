@@ -19,6 +19,8 @@
 #include "Menu/StageCell.h"
 #include "Menu/UIScrollLabel.h"
 #include "MenuTestSupport.h"
+#include "Shop/UIShipShop.h"
+#include "Shop/UIWeaponShop.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Text/LabelTTF.h"
 #include "UI/ControlButton.h"
@@ -163,6 +165,20 @@ TEST_F(FreeModeTest, TheDifficultyButtonCyclesAndTheBattleStartsAtItInFreeMode) 
   step();
   EXPECT_TRUE(RunsFreeMode(director()->getRunningScene()));
   EXPECT_EQ(m_trace.back(), "exit: free-mode");
+}
+
+TEST_F(FreeModeTest, TheShipyardAndArmoryButtonsOpenShopZeroOverTheScreen) {
+  FreeModeScene* scene = enterFreeMode();
+  tap(scene->GetButton(FreeModeScene::kShipyardTag));
+  UIShipShop* shipyard = find<UIShipShop>(scene);
+  ASSERT_NE(shipyard, nullptr);
+  EXPECT_EQ(shipyard->getZOrder(), FreeModeScene::kShopZ);
+  EXPECT_EQ(shipyard->GetShopID(), 0);
+  shipyard->removeFromParentAndCleanup(true);
+  tap(scene->GetButton(FreeModeScene::kArmoryTag));
+  UIWeaponShop* armory = find<UIWeaponShop>(scene);
+  ASSERT_NE(armory, nullptr);
+  EXPECT_EQ(armory->getZOrder(), FreeModeScene::kShopZ);
 }
 
 TEST_F(FreeModeTest, BackOpensTheMainMenu) {

@@ -29,10 +29,13 @@
 #include "Menu/UIHelpLayer.h"
 #include "Menu/UIWorldMapInfo.h"
 #include "Script/CinemaScene.h"
+#include "Shop/UIShipShop.h"
+#include "Shop/UIWeaponShop.h"
 #include "Sprites/Scale9Sprite.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Text/LabelTTF.h"
+#include "Tmx/TMXTiledMap.h"
 #include "UI/ControlButton.h"
 #include "UI/Menu.h"
 
@@ -380,6 +383,41 @@ TEST_F(RoundSceneTest, ExperienceAfterTheRoundMapHasGoneReachesNothingOfIt) {
   step(2);  // the round map is freed
   GameData::GetInstance()->AddExp(10, true);
   step(1);
+}
+
+// The shop pots open their shop over the map on the pot's target id; a shop's help button shows
+// the menus' help page of its kind centred on the shop's board, its dimming over the whole screen.
+TEST_F(RoundSceneTest, TheShopPotsOpenTheirShopOnThePotsTargetWithItsHelpPage) {
+  useRounds({round(0, {pot(1, 4, 2), pot(2, 5, 3)})}, 0);
+  RoundScene* scene = open();
+  ASSERT_EQ(scene->GetPots().size(), 2u);
+
+  scene->PotCallback(scene->GetPots().at(0));
+  UIShipShop* shipyard = child<UIShipShop>(scene);
+  ASSERT_NE(shipyard, nullptr);
+  EXPECT_EQ(shipyard->getZOrder(), RoundScene::kShopZ);
+  EXPECT_EQ(shipyard->GetShopID(), 4);
+  step(30);
+  shipyard->HelpCallback(nullptr, 0);
+  UIHelpLayer* help = child<UIHelpLayer>(shipyard);
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->GetKind(), UIHelpLayer::kShipyard);
+  EXPECT_EQ(help->getPosition(), kv::Vec2(0, 0));
+  ASSERT_NE(help->GetMap(), nullptr);
+  EXPECT_EQ(help->GetMap()->getPosition(), shipyard->GetBoard()->getPosition());
+  shipyard->removeFromParentAndCleanup(true);
+
+  scene->PotCallback(scene->GetPots().at(1));
+  UIWeaponShop* armory = child<UIWeaponShop>(scene);
+  ASSERT_NE(armory, nullptr);
+  EXPECT_EQ(armory->getZOrder(), RoundScene::kShopZ);
+  step(30);
+  armory->HelpCallback(nullptr, 0);
+  help = child<UIHelpLayer>(armory);
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->GetKind(), UIHelpLayer::kArmory);
+  ASSERT_NE(help->GetMap(), nullptr);
+  EXPECT_EQ(help->GetMap()->getPosition(), armory->GetBoard()->getPosition());
 }
 
 class WorldMapInfoTest : public RoundSceneTest {
