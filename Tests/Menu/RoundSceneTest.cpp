@@ -11,6 +11,7 @@
 #include "Audio/AudioEngine.h"
 #include "Audio/NullAudioBackend.h"
 #include "Base/Random.h"
+#include "Battle/BattleExits.h"
 #include "Battle/GameScene.h"
 #include "CampaignTestSupport.h"
 #include "Common/Notifications.h"
@@ -383,6 +384,23 @@ TEST_F(RoundSceneTest, ExperienceAfterTheRoundMapHasGoneReachesNothingOfIt) {
   step(2);  // the round map is freed
   GameData::GetInstance()->AddExp(10, true);
   step(1);
+}
+
+// The battle's way back: the round map with the stage just won, saving on entering only when the
+// caller asks (a closing script after a win does not, so the won pot fades out).
+TEST_F(RoundSceneTest, TheBattlesExitOpensTheRoundMapOnTheStageJustWonSavingAsAsked) {
+  useRounds({round(0, {pot(1, 1, 0)})}, 0);
+  show(kv::Scene::create());
+  for (bool saveOnEnter : {false, true}) {
+    SCOPED_TRACE(saveOnEnter);
+    forgetSave();
+    ExitToRoundMap(1, saveOnEnter);
+    step(2);
+    RoundScene* scene = running<RoundScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetStageJustWon(), 1);
+    EXPECT_EQ(saveWritten(), saveOnEnter);
+  }
 }
 
 // The shop pots open their shop over the map on the pot's target id; a shop's help button shows
