@@ -1,0 +1,168 @@
+#include "Units/SmokePuffs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Core/Action.h"
+#include "Sprites/GLProgram.h"
+#include "Sprites/ShaderCache.h"
+#include "Sprites/SpriteBatchNode.h"
+#include "Sprites/SpriteFrame.h"
+#include "Sprites/SpriteFrameCache.h"
+#include "Sprites/Texture2D.h"
+
+namespace {
+
+// The trails in running batches (one a batch; a battle has one or two).
+std::vector<SmokePuffs*>& Trails() {
+  static std::vector<SmokePuffs*> trails;
+  return trails;
+}
+
+void Forget(SmokePuffs* trail) {
+  auto& trails = Trails();
+  trails.erase(std::remove(trails.begin(), trails.end(), trail), trails.end());
+}
+
+}  // namespace
+
+// Steps every puff of the trail in the action manager's pass, where each puff's own action
+// stepped, so a puff added during a frame's updates takes its first step on the next frame.
+class SmokePuffsStep : public kv::Action {
+ public:
+  static SmokePuffsStep* create() { return kv::createAutoreleased<SmokePuffsStep>(); }
+  bool init() { return true; }
+  bool isDone() const override { return false; }
+  void step(float dt) override {
+    if (auto* trail = dynamic_cast<SmokePuffs*>(getTarget())) trail->Step(dt);
+  }
+  SmokePuffsStep* clone() const override { return create(); }
+};
+
+SmokePuffs* SmokePuffs::In(kv::SpriteBatchNode* batch) {
+  if (!batch || !batch->isRunning() || !batch->getTexture()) return nullptr;
+  for (SmokePuffs* trail : Trails())
+    if (trail->m_batch == batch && trail->getParent() == batch) return trail;
+  auto* trail = new SmokePuffs();
+  if (!trail->initWithTexture(batch->getTexture(), kv::Rect())) {
+    delete trail;
+    return nullptr;
+  }
+  trail->autorelease();
+  trail->m_batch = batch;
+  batch->addChild(trail, 0);
+  trail->runAction(SmokePuffsStep::create());
+  return trail;
+}
+
+SmokePuffs::~SmokePuffs() { Forget(this); }
+
+void SmokePuffs::onEnter() {
+  kv::Sprite::onEnter();
+  if (std::find(Trails().begin(), Trails().end(), this) == Trails().end()) Trails().push_back(this);
+}
+
+void SmokePuffs::onExit() {
+  Forget(this);
+  kv::Sprite::onExit();
+}
+
+int SmokePuffs::PictureIndex(const char* name) {
+  for (size_t i = 0; i < m_pictures.size(); ++i)
+    if (m_pictures[i].name == name) return int(i);
+  kv::SpriteFrame* frame = kv::SpriteFrameCache::getInstance()->spriteFrameByName(name);
+  if (!frame || !m_batch || frame->getTexture() != m_batch->getTexture()) return -1;
+  // The quad a sprite of the frame draws, so a puff covers exactly what the sprite covered.
+  kv::Sprite* sprite = kv::Sprite::createWithSpriteFrame(frame);
+  if (!sprite) return -1;
+  Picture picture;
+  picture.name = name;
+  picture.frame = frame;
+  picture.quad = sprite->getQuad();
+  picture.anchor = sprite->getAnchorPointInPoints();
+  m_pictures.push_back(picture);
+  return int(m_pictures.size() - 1);
+}
+
+bool SmokePuffs::Add(const kv::Vec2& position, const char* picture, float fadeOutTime,
+                     float startScale, float endScale) {
+  const int index = PictureIndex(picture);
+  if (index < 0) return false;
+  Puff puff;
+  puff.position = position;
+  puff.picture = index;
+  const SmokeSpin spin = DrawSmokeSpin();
+  puff.curve.endScale = endScale;
+  puff.curve.fadeTime = fadeOutTime;
+  puff.curve.spinPeriod = spin.period;
+  puff.curve.spinAngle = spin.angle;
+  puff.curve.fromScaleX = startScale;
+  puff.curve.fromScaleY = startScale;
+  puff.curve.fromOpacity = 255;
+  puff.curve.fromRotation = spin.rotation;
+  puff.duration = puff.curve.Duration();
+  puff.look = {startScale, startScale, spin.rotation, 255};
+  m_puffs.push_back(puff);
+  return true;
+}
+
+kv::SpriteFrame* SmokePuffs::GetPicture(const Puff& puff) const {
+  return m_pictures[size_t(puff.picture)].frame.get();
+}
+
+void SmokePuffs::Step(float dt) {
+  // Every puff steps, then the finished ones go; the rest keep their order (the draw order).
+  for (Puff& puff : m_puffs) {
+    puff.elapsed += dt;
+    const SmokeProgress progress = SmokeProgressAt(puff.elapsed, puff.duration);
+    puff.look = puff.curve.At(progress.elapsed);
+    if (progress.done) puff.duration = -1;  // marks it for removal
+  }
+  m_puffs.erase(std::remove_if(m_puffs.begin(), m_puffs.end(),
+                               [](const Puff& puff) { return puff.duration < 0; }),
+                m_puffs.end());
+}
+
+void SmokePuffs::draw(kv::Renderer& renderer) {
+  if (m_puffs.empty() || !getTexture()) return;
+  kv::Texture2D* texture = getTexture();
+  const bool premultiplied = texture->hasPremultipliedAlpha();
+  m_quads.resize(m_puffs.size());
+  for (size_t i = 0; i < m_puffs.size(); ++i) {
+    const Puff& puff = m_puffs[i];
+    const Picture& picture = m_pictures[size_t(puff.picture)];
+    // The puff's transform as a node's: scale, then a clockwise turn, about the anchor.
+    const float r = kv::degreesToRadians(puff.look.rotation);
+    const float cs = std::cos(r), sn = std::sin(r);
+    const float a = cs * puff.look.scaleX, b = -sn * puff.look.scaleX;
+    const float c = sn * puff.look.scaleY, d = cs * puff.look.scaleY;
+    const float tx = puff.position.x - (a * picture.anchor.x + c * picture.anchor.y);
+    const float ty = puff.position.y - (b * picture.anchor.x + d * picture.anchor.y);
+    const uint8_t o = puff.look.opacity;
+    const kv::Color4B color =
+        premultiplied ? kv::Color4B(o, o, o, o) : kv::Color4B(255, 255, 255, o);
+    kv::Quad& quad = m_quads[i];
+    quad = picture.quad;
+    for (kv::V3F_C4B_T2F* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+      const float x = v->x, y = v->y;
+      v->x = a * x + c * y + tx;
+      v->y = b * x + d * y + ty;
+      v->color = color;
+    }
+  }
+  kv::DrawQuads command;
+  command.texture = texture->getName();
+  command.quads = m_quads.data();
+  command.quadCount = m_quads.size();
+  kv::GLProgram* program =
+      m_batch && getParent() == m_batch ? m_batch->getShaderProgram() : nullptr;
+  if (!program)
+    program = kv::ShaderCache::getInstance()->programForKey(kv::kShaderPositionTextureColor);
+  command.blend = m_batch && getParent() == m_batch ? m_batch->getBlendFunc() : getBlendFunc();
+  if (program) {
+    command.program = program->getProgram();
+    command.uniforms = program->getUniforms();
+    command.uniformCount = program->getUniformCount();
+  }
+  renderer.drawQuads(command);
+}
