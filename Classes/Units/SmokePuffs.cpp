@@ -10,6 +10,7 @@
 #include "Sprites/SpriteFrame.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Sprites/Texture2D.h"
+#include "Units/EffectParts.h"
 
 namespace {
 
@@ -72,8 +73,9 @@ int SmokePuffs::PictureIndex(const char* name) {
     if (m_pictures[i].name == name) return int(i);
   kv::SpriteFrame* frame = kv::SpriteFrameCache::getInstance()->spriteFrameByName(name);
   if (!frame || !m_batch || frame->getTexture() != m_batch->getTexture()) return -1;
-  // The quad a sprite of the frame draws, so a puff covers exactly what the sprite covered.
-  kv::Sprite* sprite = kv::Sprite::createWithSpriteFrame(frame);
+  // The quad and anchor of a puff sprite of the frame, made as the puff sprites are made, so a
+  // puff covers exactly what the sprite covered.
+  kv::Sprite* sprite = CreateEffectSprite<kv::Sprite>(name, kv::Vec2());
   if (!sprite) return -1;
   Picture picture;
   picture.name = name;
