@@ -82,6 +82,9 @@ int SmokePuffs::PictureIndex(const char* name) {
   picture.frame = frame;
   picture.quad = sprite->getQuad();
   picture.anchor = sprite->getAnchorPointInPoints();
+  for (const kv::V3F_C4B_T2F* v :
+       {&picture.quad.tl, &picture.quad.bl, &picture.quad.tr, &picture.quad.br})
+    picture.reach = std::max(picture.reach, (kv::Vec2(v->x, v->y) - picture.anchor).length());
   m_pictures.push_back(picture);
   return int(m_pictures.size() - 1);
 }
@@ -103,7 +106,8 @@ bool SmokePuffs::Add(const kv::Vec2& position, const char* picture, float fadeOu
   puff.curve.fromOpacity = 255;
   puff.curve.fromRotation = spin.rotation;
   puff.duration = puff.curve.Duration();
-  puff.look = {startScale, startScale, spin.rotation, 255};
+  puff.reach =
+      m_pictures[size_t(index)].reach * std::max({std::fabs(startScale), std::fabs(endScale)});
   m_puffs.push_back(puff);
   return true;
 }
@@ -112,16 +116,18 @@ kv::SpriteFrame* SmokePuffs::GetPicture(const Puff& puff) const {
   return m_pictures[size_t(puff.picture)].frame.get();
 }
 
+SmokeCurve::Look SmokePuffs::LookOf(const Puff& puff) {
+  return puff.curve.At(SmokeProgressAt(puff.elapsed, puff.duration).elapsed);
+}
+
 void SmokePuffs::Step(float dt) {
-  // Every puff steps, then the finished ones go; the rest keep their order (the draw order).
-  for (Puff& puff : m_puffs) {
-    puff.elapsed += dt;
-    const SmokeProgress progress = SmokeProgressAt(puff.elapsed, puff.duration);
-    puff.look = puff.curve.At(progress.elapsed);
-    if (progress.done) puff.duration = -1;  // marks it for removal
-  }
+  // Every puff steps, and the finished ones go (a puff sprite's last step removes it before it
+  // is drawn again); the rest keep their order, the draw order.
+  for (Puff& puff : m_puffs) puff.elapsed += dt;
   m_puffs.erase(std::remove_if(m_puffs.begin(), m_puffs.end(),
-                               [](const Puff& puff) { return puff.duration < 0; }),
+                               [](const Puff& puff) {
+                                 return SmokeProgressAt(puff.elapsed, puff.duration).done;
+                               }),
                 m_puffs.end());
 }
 
@@ -129,22 +135,39 @@ void SmokePuffs::draw(kv::Renderer& renderer) {
   if (m_puffs.empty() || !getTexture()) return;
   kv::Texture2D* texture = getTexture();
   const bool premultiplied = texture->hasPremultipliedAlpha();
-  m_quads.resize(m_puffs.size());
-  for (size_t i = 0; i < m_puffs.size(); ++i) {
-    const Puff& puff = m_puffs[i];
+  // The target's area in design points, as the renderer's vertices arrive there; without a
+  // usable viewport every puff is drawn.
+  const kv::Viewport& vp = renderer.getTargetViewport();
+  const bool cull =
+      vp.scaleX > 0 && vp.scaleY > 0 && vp.targetPixels.width > 0 && vp.targetPixels.height > 0;
+  const float x0 = cull ? -vp.originPixels.x / vp.scaleX : 0;
+  const float x1 = cull ? (vp.targetPixels.width - vp.originPixels.x) / vp.scaleX : 0;
+  const float y0 = cull ? -vp.originPixels.y / vp.scaleY : 0;
+  const float y1 = cull ? (vp.targetPixels.height - vp.originPixels.y) / vp.scaleY : 0;
+  const kv::AffineTransform& mv = renderer.getModelView();
+  const float stretch = std::max(std::hypot(mv.a, mv.b), std::hypot(mv.c, mv.d));
+  m_quads.clear();
+  for (const Puff& puff : m_puffs) {
+    if (cull) {
+      const kv::Vec2 at = mv.apply(puff.position);
+      const float reach = puff.reach * stretch + 1;  // a point to spare for rounding
+      if (at.x + reach < x0 || at.x - reach > x1 || at.y + reach < y0 || at.y - reach > y1)
+        continue;
+    }
     const Picture& picture = m_pictures[size_t(puff.picture)];
+    const SmokeCurve::Look look = LookOf(puff);
     // The puff's transform as a node's: scale, then a clockwise turn, about the anchor.
-    const float r = kv::degreesToRadians(puff.look.rotation);
+    const float r = kv::degreesToRadians(look.rotation);
     const float cs = std::cos(r), sn = std::sin(r);
-    const float a = cs * puff.look.scaleX, b = -sn * puff.look.scaleX;
-    const float c = sn * puff.look.scaleY, d = cs * puff.look.scaleY;
+    const float a = cs * look.scaleX, b = -sn * look.scaleX;
+    const float c = sn * look.scaleY, d = cs * look.scaleY;
     const float tx = puff.position.x - (a * picture.anchor.x + c * picture.anchor.y);
     const float ty = puff.position.y - (b * picture.anchor.x + d * picture.anchor.y);
-    const uint8_t o = puff.look.opacity;
+    const uint8_t o = look.opacity;
     const kv::Color4B color =
         premultiplied ? kv::Color4B(o, o, o, o) : kv::Color4B(255, 255, 255, o);
-    kv::Quad& quad = m_quads[i];
-    quad = picture.quad;
+    m_quads.push_back(picture.quad);
+    kv::Quad& quad = m_quads.back();
     for (kv::V3F_C4B_T2F* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
       const float x = v->x, y = v->y;
       v->x = a * x + c * y + tx;
@@ -152,6 +175,7 @@ void SmokePuffs::draw(kv::Renderer& renderer) {
       v->color = color;
     }
   }
+  if (m_quads.empty()) return;
   kv::DrawQuads command;
   command.texture = texture->getName();
   command.quads = m_quads.data();

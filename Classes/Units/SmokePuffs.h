@@ -8,7 +8,8 @@
 // moment: the same draws in the same order when it is added, the same curves, its first step on
 // the frame after the one that added it, gone when its life ends. Puffs draw in the order they
 // were added, where the trail node stands among the batch's children (it joins at z 0 when the
-// first puff comes).
+// first puff comes). Puffs wholly outside the target being drawn are left out of the submission
+// (they would show nothing); a puff's look is worked out only when it is drawn.
 
 #include <string>
 #include <vector>
@@ -40,11 +41,13 @@ class SmokePuffs : public kv::Sprite {
     SmokeCurve curve;
     float duration = 0;
     double elapsed = 0;  // seconds stepped
-    SmokeCurve::Look look{};
+    float reach = 0;     // the farthest its quad gets from its position, in points
   };
   const std::vector<Puff>& GetPuffs() const { return m_puffs; }
   // The frame a puff shows.
   kv::SpriteFrame* GetPicture(const Puff& puff) const;
+  // How a puff looks now (what a puff sprite would show after the same steps).
+  static SmokeCurve::Look LookOf(const Puff& puff);
 
   void onEnter() override;
   void onExit() override;
@@ -60,7 +63,8 @@ class SmokePuffs : public kv::Sprite {
     std::string name;
     kv::RefPtr<kv::SpriteFrame> frame;
     kv::Quad quad;    // in the puff's own space, colour unset
-    kv::Vec2 anchor;  // the centre of the content, in points
+    kv::Vec2 anchor;  // the sprite's anchor, in points
+    float reach = 0;  // the farthest corner from the anchor at scale 1, in points
   };
   std::vector<Picture> m_pictures;
   std::vector<Puff> m_puffs;

@@ -64,11 +64,12 @@ TEST_F(SmokePuffsTest, APuffLooksAndLastsAsAPuffSpriteOfTheSameDraws) {
     while (sprite->getParent() && frames < 600) {
       ASSERT_EQ(puffs()->GetPuffs().size(), 1u) << frames;
       const SmokePuffs::Puff& puff = puffs()->GetPuffs()[0];
+      const SmokeCurve::Look look = SmokePuffs::LookOf(puff);
       EXPECT_EQ(puff.position, sprite->getPosition());
-      EXPECT_EQ(puff.look.scaleX, sprite->getScaleX()) << frames;
-      EXPECT_EQ(puff.look.scaleY, sprite->getScaleY()) << frames;
-      EXPECT_EQ(puff.look.rotation, sprite->getRotation()) << frames;
-      EXPECT_EQ(puff.look.opacity, sprite->getOpacity()) << frames;
+      EXPECT_EQ(look.scaleX, sprite->getScaleX()) << frames;
+      EXPECT_EQ(look.scaleY, sprite->getScaleY()) << frames;
+      EXPECT_EQ(look.rotation, sprite->getRotation()) << frames;
+      EXPECT_EQ(look.opacity, sprite->getOpacity()) << frames;
       EXPECT_TRUE(sprite->isFrameDisplayed(puffs()->GetPicture(puff)));
       step();
       ++frames;
@@ -106,6 +107,39 @@ TEST_F(SmokePuffsTest, PuffsDrawAsTheSpritesDidInTheBatchsOneCall) {
       EXPECT_EQ(a[v]->color, e[v]->color) << v;
     }
   }
+}
+
+TEST_F(SmokePuffsTest, PuffsWhollyOutsideTheTargetAreLeftOutOfTheDraw) {
+  const kv::Size design = renderer()->getViewport().designSize;
+  ASSERT_GT(design.width, 0);
+  const struct {
+    kv::Vec2 at;
+    bool shown;
+  } cases[] = {{{100, 100}, true},
+               {{-300, 100}, false},
+               {{design.width + 300, 100}, false},
+               {{100, -300}, false},
+               {{100, design.height + 300}, false},
+               {{design.width - 5, design.height - 5}, true}};
+  size_t shown = 0;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(puffs()->Add(c.at, "smoke.png", 1.5f, 0.2f, 2.0f));
+    shown += c.shown;
+  }
+  for (int frames : {1, 80}) {  // small and grown
+    SCOPED_TRACE(frames);
+    step(frames);
+    ASSERT_EQ(renderer()->draws().size(), 1u);
+    EXPECT_EQ(renderer()->draws()[0].quads.size(), shown);
+  }
+  // The batch moved right: the left one comes into view, the corner one leaves it.
+  m_batch->setPosition(400, 0);
+  step();
+  ASSERT_EQ(renderer()->draws().size(), 1u);
+  const std::vector<kv::Quad>& quads = renderer()->draws()[0].quads;
+  ASSERT_EQ(quads.size(), shown);
+  EXPECT_NEAR(quads[0].bl.x, 500, 50);  // the first, at 100 + 400
+  EXPECT_NEAR(quads[1].bl.x, 100, 50);  // the left one, at -300 + 400
 }
 
 TEST_F(SmokePuffsTest, OnePuffNodeABatchAndNoneForAFrameOfAnotherTexture) {
