@@ -25,6 +25,23 @@ void Forget(SmokePuffs* trail) {
   trails.erase(std::remove(trails.begin(), trails.end(), trail), trails.end());
 }
 
+// The sine and cosine of a turn in degrees, to within 1e-6: the turn is brought into
+// [-45, 45] degrees by quarter turns and short series do the rest. Tens of thousands of puffs
+// turn every frame; the library's sincosf was the costliest step of drawing them.
+void SinCosDegrees(float degrees, float* sine, float* cosine) {
+  const float quarters = std::floor(degrees / 90 + 0.5f);
+  const float x = kv::degreesToRadians(degrees - 90 * quarters);
+  const float x2 = x * x;
+  const float s = x * (1 + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040))));
+  const float c = 1 + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320))));
+  switch (static_cast<int>(static_cast<long>(quarters) & 3)) {
+    case 0: *sine = s, *cosine = c; break;
+    case 1: *sine = c, *cosine = -s; break;
+    case 2: *sine = -s, *cosine = -c; break;
+    default: *sine = -c, *cosine = s; break;
+  }
+}
+
 }  // namespace
 
 // Steps every puff of the trail in the action manager's pass, where each puff's own action
@@ -157,8 +174,8 @@ void SmokePuffs::draw(kv::Renderer& renderer) {
     const Picture& picture = m_pictures[size_t(puff.picture)];
     const SmokeCurve::Look look = LookOf(puff);
     // The puff's transform as a node's: scale, then a clockwise turn, about the anchor.
-    const float r = kv::degreesToRadians(look.rotation);
-    const float cs = std::cos(r), sn = std::sin(r);
+    float sn = 0, cs = 1;
+    SinCosDegrees(look.rotation, &sn, &cs);
     const float a = cs * look.scaleX, b = -sn * look.scaleX;
     const float c = sn * look.scaleY, d = cs * look.scaleY;
     const float tx = puff.position.x - (a * picture.anchor.x + c * picture.anchor.y);

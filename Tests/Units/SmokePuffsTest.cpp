@@ -80,32 +80,38 @@ TEST_F(SmokePuffsTest, APuffLooksAndLastsAsAPuffSpriteOfTheSameDraws) {
 }
 
 TEST_F(SmokePuffsTest, PuffsDrawAsTheSpritesDidInTheBatchsOneCall) {
-  const double draws[3] = {0.3, 0.6, 0.015};
-  kv::Sprite* before = kv::Sprite::createWithSpriteFrameName("fire.png");
-  m_batch->addChild(before);
-  kv::RefPtr<SmokeEffectNode> sprite = addSprite("smoke2.png", 1.5f, 0.2f, 0.8f, draws);
-  setSpinDraws(draws);
-  ASSERT_TRUE(puffs()->Add(kAt, "smoke2.png"));
-  kv::Sprite* after = kv::Sprite::createWithSpriteFrameName("fire.png");
-  m_batch->addChild(after);
-  // At once, mid-growth and turned, and fading late in life (frames 1, 41 and 81).
-  for (int frames : {1, 40, 40}) {
-    SCOPED_TRACE(frames);
-    step(frames);
-    ASSERT_EQ(renderer()->draws().size(), 1u);
-    const std::vector<kv::Quad>& quads = renderer()->draws()[0].quads;
-    ASSERT_EQ(quads.size(), 4u);  // before, the sprite, the puff, after
-    const kv::Quad& expected = quads[1];
-    const kv::Quad& actual = quads[2];
-    const kv::V3F_C4B_T2F* e[] = {&expected.tl, &expected.bl, &expected.tr, &expected.br};
-    const kv::V3F_C4B_T2F* a[] = {&actual.tl, &actual.bl, &actual.tr, &actual.br};
-    for (int v = 0; v < 4; ++v) {
-      EXPECT_NEAR(a[v]->x, e[v]->x, 1e-3) << v;
-      EXPECT_NEAR(a[v]->y, e[v]->y, 1e-3) << v;
-      EXPECT_EQ(a[v]->u, e[v]->u) << v;
-      EXPECT_EQ(a[v]->v, e[v]->v) << v;
-      EXPECT_EQ(a[v]->color, e[v]->color) << v;
+  // First turns of 44, 125, 215 and 305 degrees: one in each quarter.
+  for (double turnDraw : {0.00125, 0.0035, 0.006, 0.0085}) {
+    SCOPED_TRACE(turnDraw);
+    m_batch->removeAllChildren();
+    const double draws[3] = {turnDraw, 0.6, 0.015};
+    kv::Sprite* before = kv::Sprite::createWithSpriteFrameName("fire.png");
+    m_batch->addChild(before);
+    kv::RefPtr<SmokeEffectNode> sprite = addSprite("smoke2.png", 1.5f, 0.2f, 0.8f, draws);
+    setSpinDraws(draws);
+    ASSERT_TRUE(puffs()->Add(kAt, "smoke2.png"));
+    kv::Sprite* after = kv::Sprite::createWithSpriteFrameName("fire.png");
+    m_batch->addChild(after);
+    // At once, mid-growth and turned, and fading late in life (frames 1, 41 and 81).
+    for (int frames : {1, 40, 40}) {
+      SCOPED_TRACE(frames);
+      step(frames);
+      ASSERT_EQ(renderer()->draws().size(), 1u);
+      const std::vector<kv::Quad>& quads = renderer()->draws()[0].quads;
+      ASSERT_EQ(quads.size(), 4u);  // before, the sprite, the puff, after
+      const kv::Quad& expected = quads[1];
+      const kv::Quad& actual = quads[2];
+      const kv::V3F_C4B_T2F* e[] = {&expected.tl, &expected.bl, &expected.tr, &expected.br};
+      const kv::V3F_C4B_T2F* a[] = {&actual.tl, &actual.bl, &actual.tr, &actual.br};
+      for (int v = 0; v < 4; ++v) {
+        EXPECT_NEAR(a[v]->x, e[v]->x, 1e-3) << v;
+        EXPECT_NEAR(a[v]->y, e[v]->y, 1e-3) << v;
+        EXPECT_EQ(a[v]->u, e[v]->u) << v;
+        EXPECT_EQ(a[v]->v, e[v]->v) << v;
+        EXPECT_EQ(a[v]->color, e[v]->color) << v;
+      }
     }
+    step(60);  // both gone
   }
 }
 
