@@ -141,11 +141,10 @@ void SmokePuffs::Step(float dt) {
   // Every puff steps, and the finished ones go (a puff sprite's last step removes it before it
   // is drawn again); the rest keep their order, the draw order.
   for (Puff& puff : m_puffs) puff.elapsed += dt;
-  m_puffs.erase(std::remove_if(m_puffs.begin(), m_puffs.end(),
-                               [](const Puff& puff) {
-                                 return SmokeProgressAt(puff.elapsed, puff.duration).done;
-                               }),
-                m_puffs.end());
+  m_puffs.erase(
+      std::remove_if(m_puffs.begin(), m_puffs.end(),
+                     [](const Puff& puff) { return SmokeDone(puff.elapsed, puff.duration); }),
+      m_puffs.end());
 }
 
 void SmokePuffs::draw(kv::Renderer& renderer) {
