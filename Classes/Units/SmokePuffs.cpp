@@ -25,23 +25,6 @@ void Forget(SmokePuffs* trail) {
   trails.erase(std::remove(trails.begin(), trails.end(), trail), trails.end());
 }
 
-// The sine and cosine of a turn in degrees, to within 1e-6: the turn is brought into
-// [-45, 45] degrees by quarter turns and short series do the rest. Tens of thousands of puffs
-// turn every frame; the library's sincosf was the costliest step of drawing them.
-void SinCosDegrees(float degrees, float* sine, float* cosine) {
-  const float quarters = std::floor(degrees / 90 + 0.5f);
-  const float x = kv::degreesToRadians(degrees - 90 * quarters);
-  const float x2 = x * x;
-  const float s = x * (1 + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040))));
-  const float c = 1 + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320))));
-  switch (static_cast<int>(static_cast<long>(quarters) & 3)) {
-    case 0: *sine = s, *cosine = c; break;
-    case 1: *sine = c, *cosine = -s; break;
-    case 2: *sine = -s, *cosine = -c; break;
-    default: *sine = -c, *cosine = s; break;
-  }
-}
-
 }  // namespace
 
 // Steps every puff of the trail in the action manager's pass, where each puff's own action
@@ -133,18 +116,22 @@ kv::SpriteFrame* SmokePuffs::GetPicture(const Puff& puff) const {
   return m_pictures[size_t(puff.picture)].frame.get();
 }
 
-SmokeCurve::Look SmokePuffs::LookOf(const Puff& puff) {
-  return puff.curve.At(SmokeProgressAt(puff.elapsed, puff.duration).elapsed);
-}
+SmokeCurve::Look SmokePuffs::LookOf(const Puff& puff) { return puff.look; }
 
 void SmokePuffs::Step(float dt) {
   // Every puff steps, and the finished ones go (a puff sprite's last step removes it before it
   // is drawn again); the rest keep their order, the draw order.
-  for (Puff& puff : m_puffs) puff.elapsed += dt;
-  m_puffs.erase(
-      std::remove_if(m_puffs.begin(), m_puffs.end(),
-                     [](const Puff& puff) { return SmokeDone(puff.elapsed, puff.duration); }),
-      m_puffs.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < m_puffs.size(); ++i) {
+    Puff& puff = m_puffs[i];
+    puff.elapsed += dt;
+    const SmokeProgress progress = SmokeProgressAt(puff.elapsed, puff.duration);
+    if (progress.done) continue;
+    puff.look = puff.curve.At(progress.elapsed);
+    if (kept != i) m_puffs[kept] = puff;
+    ++kept;
+  }
+  m_puffs.resize(kept);
 }
 
 void SmokePuffs::draw(kv::Renderer& renderer) {
@@ -171,10 +158,10 @@ void SmokePuffs::draw(kv::Renderer& renderer) {
         continue;
     }
     const Picture& picture = m_pictures[size_t(puff.picture)];
-    const SmokeCurve::Look look = LookOf(puff);
+    const SmokeCurve::Look& look = puff.look;
     // The puff's transform as a node's: scale, then a clockwise turn, about the anchor.
-    float sn = 0, cs = 1;
-    SinCosDegrees(look.rotation, &sn, &cs);
+    const float r = kv::degreesToRadians(look.rotation);
+    const float cs = std::cos(r), sn = std::sin(r);
     const float a = cs * look.scaleX, b = -sn * look.scaleX;
     const float c = sn * look.scaleY, d = cs * look.scaleY;
     const float tx = puff.position.x - (a * picture.anchor.x + c * picture.anchor.y);

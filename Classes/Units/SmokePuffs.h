@@ -9,7 +9,7 @@
 // the frame after the one that added it, gone when its life ends. Puffs draw in the order they
 // were added, where the trail node stands among the batch's children (it joins at z 0 when the
 // first puff comes). Puffs wholly outside the target being drawn are left out of the submission
-// (they would show nothing); a puff's look is worked out only when it is drawn.
+// (they would show nothing).
 
 #include <string>
 #include <vector>
@@ -40,8 +40,9 @@ class SmokePuffs : public kv::Sprite {
     int picture = 0;  // index of m_pictures
     SmokeCurve curve;
     float duration = 0;
-    double elapsed = 0;  // seconds stepped
-    float reach = 0;     // the farthest its quad gets from its position, in points
+    double elapsed = 0;       // seconds stepped
+    float reach = 0;          // the farthest its quad gets from its position, in points
+    SmokeCurve::Look look{};  // as of the last step
   };
   const std::vector<Puff>& GetPuffs() const { return m_puffs; }
   // The frame a puff shows.
