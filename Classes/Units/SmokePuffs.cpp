@@ -106,6 +106,7 @@ bool SmokePuffs::Add(const kv::Vec2& position, const char* picture, float fadeOu
   puff.curve.fromOpacity = 255;
   puff.curve.fromRotation = spin.rotation;
   puff.duration = puff.curve.Duration();
+  puff.look = {startScale, startScale, spin.rotation, 255};
   puff.reach =
       m_pictures[size_t(index)].reach * std::max({std::fabs(startScale), std::fabs(endScale)});
   m_puffs.push_back(puff);
