@@ -167,6 +167,10 @@ void SmokePuffs::draw(kv::Renderer& renderer) {
     const float c = sn * look.scaleY, d = cs * look.scaleY;
     const float tx = puff.position.x - (a * picture.anchor.x + c * picture.anchor.y);
     const float ty = puff.position.y - (b * picture.anchor.x + d * picture.anchor.y);
+    // Carried on through the model-view here, so the renderer takes the quad as it is.
+    const float ma = mv.a * a + mv.c * b, mb = mv.b * a + mv.d * b;
+    const float mc = mv.a * c + mv.c * d, md = mv.b * c + mv.d * d;
+    const float mtx = mv.a * tx + mv.c * ty + mv.tx, mty = mv.b * tx + mv.d * ty + mv.ty;
     const uint8_t o = look.opacity;
     const kv::Color4B color =
         premultiplied ? kv::Color4B(o, o, o, o) : kv::Color4B(255, 255, 255, o);
@@ -174,8 +178,8 @@ void SmokePuffs::draw(kv::Renderer& renderer) {
     kv::Quad& quad = m_quads.back();
     for (kv::V3F_C4B_T2F* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
       const float x = v->x, y = v->y;
-      v->x = a * x + c * y + tx;
-      v->y = b * x + d * y + ty;
+      v->x = ma * x + mc * y + mtx;
+      v->y = mb * x + md * y + mty;
       v->color = color;
     }
   }
@@ -184,6 +188,7 @@ void SmokePuffs::draw(kv::Renderer& renderer) {
   command.texture = texture->getName();
   command.quads = m_quads.data();
   command.quadCount = m_quads.size();
+  command.inDesignPoints = true;
   kv::GLProgram* program =
       m_batch && getParent() == m_batch ? m_batch->getShaderProgram() : nullptr;
   if (!program)
