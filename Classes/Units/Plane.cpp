@@ -4,6 +4,7 @@
 #include "Sprites/Sprite.h"
 #include "Units/BattleEffects.h"
 #include "Units/BulletManager.h"
+#include "Units/SmokePuffs.h"
 #include "Units/WeaponSupport.h"
 
 namespace {
@@ -56,6 +57,8 @@ void Plane::onEnter() {
 void Plane::Contrail(float) {
   MapLayerHelper* layer = MapLayerHelper::Peek();
   if (!layer) return;
+  SmokePuffs* trail = SmokePuffs::In(layer->GetEffectBatch());
+  if (trail && trail->Add(getPosition(), "smoke3.png", kContrailFade)) return;
   if (SmokeEffectNode* puff = SmokeEffectNode::create(getPosition(), "smoke3.png")) {
     puff->SetFadeOutTime(kContrailFade);
     layer->AddEffect(puff);

@@ -8,6 +8,8 @@
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteFrameCache.h"
 #include "Units/BattleEffects.h"
+#include "Units/SmokeDrift.h"
+#include "Units/SmokePuffs.h"
 #include "Units/WeaponParams.h"
 
 namespace {
@@ -38,7 +40,10 @@ kv::Sprite* WeaponSprite(const std::string& frame, const std::string& fallback) 
 void AddSmokePuff(const kv::Vec2& position) {
   MapLayerHelper* layer = MapLayerHelper::Peek();
   if (!layer) return;
-  if (SmokeEffectNode* puff = SmokeEffectNode::create(position)) layer->AddEffect(puff);
+  const char* picture = DrawSmokePicture();
+  SmokePuffs* trail = SmokePuffs::In(layer->GetEffectBatch());
+  if (trail && trail->Add(position, picture)) return;
+  if (SmokeEffectNode* puff = SmokeEffectNode::create(position, picture)) layer->AddEffect(puff);
 }
 
 void AddWaterSplash(const kv::Vec2& position) {

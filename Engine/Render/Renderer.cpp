@@ -128,6 +128,10 @@ void Renderer::drawQuads(const DrawQuads& c) {
     for (uint8_t i = 0; i < c.uniformCount; ++i) m_batch.uniforms[i] = c.uniforms[i];
     m_batchOpen = true;
   }
+  if (c.inDesignPoints) {
+    m_batchQuads.insert(m_batchQuads.end(), c.quads, c.quads + c.quadCount);
+    return;
+  }
   const AffineTransform& t = m_modelView.back();
   for (size_t i = 0; i < c.quadCount; ++i) {
     const Quad& q = c.quads[i];

@@ -96,6 +96,9 @@ struct DrawQuads {
   uint8_t uniformCount = 0;  // at most kMaxUniforms
   const Quad* quads = nullptr;
   size_t quadCount = 0;
+  // The quads are in design points already (the node carried them through getModelView()
+  // itself, folding that into transforms of its own): the model-view is not applied again.
+  bool inDesignPoints = false;
 };
 
 // One draw call as the backend receives it: vertices already in design points.

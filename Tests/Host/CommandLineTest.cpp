@@ -78,7 +78,8 @@ TEST(HostCommandLine, AStageWithItsHardLevelFreeModeAndAutopilot) {
 }
 
 TEST(HostCommandLine, SessionsAndTheReport) {
-  kvhost::ParseResult r = parseCommandLine({"--input=a.session", "--record", "b.session", "--headless"});
+  kvhost::ParseResult r =
+      parseCommandLine({"--input=a.session", "--record", "b.session", "--headless"});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.options.input, "a.session");
   EXPECT_EQ(r.options.record, "b.session");

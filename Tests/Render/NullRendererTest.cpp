@@ -131,6 +131,29 @@ TEST_F(RendererTest, QuadsAreCarriedThroughTheModelViewStack) {
   EXPECT_EQ(q[2].tr.x, 1);
 }
 
+TEST_F(RendererTest, QuadsInDesignPointsSkipTheModelViewAndStillJoinTheBatch) {
+  begin();
+  r.pushModelView(kv::makeTranslation(100, 50));
+  draw(r, 1, unitQuad(1));
+  const kv::Quad placed = unitQuad(2);
+  kv::DrawQuads c;
+  c.texture = 1;
+  c.quads = &placed;
+  c.quadCount = 1;
+  c.inDesignPoints = true;
+  r.drawQuads(c);
+  draw(r, 1, unitQuad(3));
+  r.popModelView();
+  r.endFrame();
+  ASSERT_EQ(r.draws().size(), 1u);
+  const auto& q = r.draws()[0].quads;
+  ASSERT_EQ(q.size(), 3u);
+  EXPECT_EQ(q[0].tr.x, 101);
+  EXPECT_EQ(q[1].tr.x, 1);
+  EXPECT_EQ(q[1].tr.y, 1);
+  EXPECT_EQ(q[2].tr.x, 101);
+}
+
 TEST_F(RendererTest, ScissorNestsByIntersectionAndRestores) {
   begin();
   EXPECT_FALSE(r.isScissorEnabled());

@@ -22,6 +22,7 @@
 #include "Units/Missile.h"
 #include "Units/NuclearExplodeEffectNode.h"
 #include "Units/NuclearMissile.h"
+#include "Units/SmokePuffs.h"
 #include "Units/TrackingMissile.h"
 #include "Units/UnderWaterMine.h"
 #include "WeaponTestSupport.h"
@@ -67,6 +68,13 @@ class WeaponProjectileTest : public WeaponTest {
     size_t n = 0;
     for (kv::Node* child : m_layer->GetEffectBatch()->getChildren())
       if (dynamic_cast<T*>(child)) ++n;
+    return n;
+  }
+  // Puffs of smoke in the effect batch: sprites and the puffs its trail node keeps.
+  size_t smokePuffs() const {
+    size_t n = effectsOf<SmokeEffectNode>();
+    for (kv::Node* child : m_layer->GetEffectBatch()->getChildren())
+      if (auto* puffs = dynamic_cast<SmokePuffs*>(child)) n += puffs->GetPuffs().size();
     return n;
   }
 };
@@ -137,16 +145,30 @@ TEST_F(WeaponProjectileTest, ASpeedOfZeroExplodesAtOnceOnThePointWithoutSmoke) {
   enterArmedSea();
   const kv::Vec2 to = tileCentre({25, 15});
   Battleship* target = enemyAt(to);
-  const size_t smoke = effectsOf<SmokeEffectNode>();
+  const size_t smoke = smokePuffs();
   Missile* missile = manager()->AddMissile(kSidePlayer, tileCentre({15, 15}), to, weapon(0, 10, 30),
                                            nullptr, 1, 3.0f);
   EXPECT_EQ(framesUntilGone(missile, 10), 1);
   EXPECT_EQ(target->GetHp(), 70);
-  EXPECT_EQ(effectsOf<SmokeEffectNode>(), smoke);
+  EXPECT_EQ(smokePuffs(), smoke);
   NuclearMissile* nuclear =
       manager()->AddNuclearMissile(kSidePlayer, tileCentre({15, 15}), to, weapon(0, 0, 50));
   EXPECT_EQ(framesUntilGone(nuclear, 10), 1);
-  EXPECT_EQ(effectsOf<SmokeEffectNode>(), smoke);
+  EXPECT_EQ(smokePuffs(), smoke);
+}
+
+TEST_F(WeaponProjectileTest, AMissileInFlightLeavesItsTrailAsPuffsOfTheEffectBatch) {
+  enterArmedSea();
+  const size_t sprites = effectsOf<SmokeEffectNode>();
+  const kv::Vec2 from = tileCentre({15, 15});
+  manager()->AddMissile(kSidePlayer, from, from + kv::Vec2(300, 0), weapon(300, 10, 30), nullptr, 1,
+                        3.0f);
+  step(20);
+  const size_t early = smokePuffs();
+  EXPECT_GT(early, 0u);
+  step(20);
+  EXPECT_GT(smokePuffs(), early);
+  EXPECT_EQ(effectsOf<SmokeEffectNode>(), sprites);
 }
 
 TEST_F(WeaponProjectileTest, TheNuclearMissileComesFromBeyondTheRightEdgeAndHandsOnItsDamage) {

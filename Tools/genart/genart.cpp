@@ -484,7 +484,9 @@ bool generate(const ArtList& list, TTF_Font* font, const Output& out) {
       if (!writeCanvas(out.folder / (sheet + ".png"), canvas)) return false;
     }
     if (!out.kept(sheet + ".plist") &&
-        !writeText(out.folder / (sheet + ".plist"), plistFor(std::filesystem::path(sheet + ".png").filename().string(), placed, w, h)))
+        !writeText(
+            out.folder / (sheet + ".plist"),
+            plistFor(std::filesystem::path(sheet + ".png").filename().string(), placed, w, h)))
       return false;
   }
   if (!out.kept("anim/entity_anim.scml") &&
