@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "GLContext.h"
+#include "Core/Scene.h"
 #include "SceneFixture.h"
 #include "TempDir.h"
 
