@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "GLContext.h"
 #include "Core/Scene.h"
+#include "GLContext.h"
 #include "SceneFixture.h"
 #include "TempDir.h"
 
