@@ -15,6 +15,7 @@
 #include "Audio/AudioEngine.h"
 #include "Core/Director.h"
 #include "Core/GLView.h"
+#include "Core/Scene.h"
 #include "Platform/MessageBox.h"
 #include "SceneFixture.h"
 #include "Sprites/SpriteFrameCache.h"
